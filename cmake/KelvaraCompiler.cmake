@@ -1,0 +1,21 @@
+# Warning and sanitizer flags for every target of the project.
+add_compile_options(-Wall -Wextra)
+if(KELVARA_WERROR)
+  add_compile_options(-Werror)
+endif()
+add_compile_definitions(QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+                        QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
+
+if(KELVARA_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+if(KELVARA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()

@@ -1,0 +1,50 @@
+#include "cglobals.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+const QString CGlobals::ModelName_DeviceInfo = QStringLiteral("DeviceInfo");
+const QString CGlobals::ModelName_Parameter = QStringLiteral("Parameter");
+const QString CGlobals::ModelName_Pab = QStringLiteral("PabOut");
+const QString CGlobals::ModelName_Data = QStringLiteral("_Data");
+const QString CGlobals::ModelName_Setup = QStringLiteral("Setup");
+const QString CGlobals::ModbusMaster = QStringLiteral("ModbusMaster");
+const QString CGlobals::NfcMaster = QStringLiteral("NfcMaster");
+const QString CGlobals::Item_Bestellnummer = QStringLiteral("Bestellnummer");
+const QString CGlobals::Item_Seriennummer = QStringLiteral("Seriennummer");
+const QString CGlobals::Item_SoftwareVersion = QStringLiteral("SoftwareVersion");
+const QString CGlobals::Item_Parameterversion = QStringLiteral("ParameterVersion");
+const QString CGlobals::PluginNameDefault = QStringLiteral("Default");
+const QString CGlobals::PluginIdDefault = QStringLiteral("00000000");
+
+QString CGlobals::orderNumberMask(const QString &orderNumber)
+{
+    if (orderNumber.isEmpty())
+        return QString();
+    // Placeholders "X" stand for the variable digits; the mask is what precedes them.
+    static const QRegularExpression placeholders(QStringLiteral("[Xx].+"));
+    QString mask = orderNumber;
+    return mask.remove(placeholders);
+}
+
+QString CGlobals::createDeviceIdString(const QString &name, const QString &orderNumber,
+                                       const QString &paraVersion)
+{
+    return QStringLiteral("%1 (%2 %3, %4 %5)")
+        .arg(name,
+             QCoreApplication::translate("CGlobals", "Parameter version:"),
+             paraVersion.isEmpty() ? QStringLiteral("0.00") : paraVersion,
+             QCoreApplication::translate("CGlobals", "Order number:"),
+             orderNumber.isEmpty() ? QStringLiteral("0") : orderNumber);
+}
+
+QStringList CGlobals::splitDeviceIdString(const QString &deviceId)
+{
+    const QString open = QStringLiteral(" (");
+    const QString tail = deviceId.split(open).last().remove(QLatin1Char(')'));
+    const QString head = deviceId.split(open).first();
+    const QStringList fields = tail.split(QLatin1Char(','));
+    const QString paraVersion = fields.first().split(QLatin1Char(' ')).last();
+    const QString orderNumber = fields.last().split(QLatin1Char(' ')).last();
+    return {head, paraVersion, orderNumber};
+}

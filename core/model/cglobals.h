@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kelvara_global.h"
+
+#include <QString>
+#include <QStringList>
+
+// Names by which models, protocol masters and device-information items are found, and the
+// order-number and device-id helpers.
+class KELVARA_EXPORT CGlobals
+{
+public:
+    static const QString ModelName_DeviceInfo;
+    static const QString ModelName_Parameter;
+    static const QString ModelName_Pab;
+    static const QString ModelName_Data;
+    static const QString ModelName_Setup;
+    static const QString ModbusMaster;
+    static const QString NfcMaster;
+    static const QString Item_Bestellnummer;
+    static const QString Item_Seriennummer;
+    static const QString Item_SoftwareVersion;
+    static const QString Item_Parameterversion;
+    static const QString PluginNameDefault;
+    static const QString PluginIdDefault;
+
+    static QString orderNumberMask(const QString &orderNumber);
+    static QString createDeviceIdString(const QString &name, const QString &orderNumber,
+                                        const QString &paraVersion);
+    // Returns name, parameter version and order number, in this order.
+    static QStringList splitDeviceIdString(const QString &deviceId);
+};

@@ -1,0 +1,6 @@
+#include "cmessagesender.h"
+
+CMessageSender::CMessageSender(QObject *parent)
+    : QObject(parent)
+{
+}

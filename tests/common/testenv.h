@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Paths and tools of the test environment that the CTest helper sets up.
+namespace TestEnv {
+
+// A file below the source tree, e.g. "tests/data/x.xml".
+QString sourcePath(const QString &relative);
+// A file below the build tree.
+QString binaryPath(const QString &relative);
+// The test's own temporary folder (created by the build, emptied by nobody).
+QString tempPath(const QString &relative = QString());
+// Debian's Python, which sees the packaged pymodbus and pyserial.
+QString python();
+// Runs a program to its end within timeoutMs; returns its exit code, -1 when it could not
+// run or did not finish. Standard output goes to *out when given.
+int run(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
+        int timeoutMs = 30000);
+
+} // namespace TestEnv
