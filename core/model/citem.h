@@ -59,7 +59,8 @@ class KELVARA_EXPORT CItem : public QObject
     Q_OBJECT
 
 public:
-    enum ENUM_DATA_TYPES {
+    // Fixed underlying type: any number may reach an item (it then has no bytes and no texts).
+    enum ENUM_DATA_TYPES : int {
         TYPE_NONE = 0,
         TYPE_CLASS = 1,
         TYPE_ELEMENT = 2,
