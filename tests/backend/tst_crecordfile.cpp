@@ -1,0 +1,185 @@
+#include "crecordfile.h"
+#include "testenv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+const QList<QPair<QString, QString>> kColumns{
+    {"Time of day", "Time of day"}, {"Pab_T1", "Input - Temperature"}, {"Pab_R1", "Relay"}};
+
+} // namespace
+
+class TestCRecordFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QDateTime m_now;
+
+    void useFakeClock(CRecordFile &file)
+    {
+        file.setClock([this] { return m_now; });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName("Kelvara Zudozevi 4.0 CLI");
+        QCoreApplication::setApplicationVersion("1.12.1");
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        m_now = QDateTime(QDate(2024, 2, 3), QTime(14, 5, 9));
+    }
+
+    void headerAndRows()
+    {
+        CRecordFile file;
+        useFakeClock(file);
+        QSignalSpy log(&file, SIGNAL(logMessage(QString)));
+        file.setHeaderNames(kColumns);
+        file.setDevice("DT 4620: Füllstand/2", "1.03");
+        file.setFilePath(m_dir.path());
+        QVERIFY(file.start(QString()));
+        const QString expectedName = m_dir.filePath("DT 4620_ Füllstand_2_20240203140509.csv");
+        QCOMPARE(file.fileName(), expectedName);
+
+        file.appendData({{"Time of day", "03.02.2024 14:05:10,000"}, {"Pab_T1", "21,5"}, {"Other", "x"}});
+        file.appendData({});
+        file.appendData({{"Pab_R1", "On"}});
+        // Every line is on disk before the file is closed.
+        const QStringList lines = readLines(expectedName);
+        QCOMPARE(lines, (QStringList{
+                            "#;Kelvara Zudozevi 4.0 CLI;Version 1.12.1;deutsch;",
+                            "#;Date:;03.02.2024 14:05:09;",
+                            "#;Device:;DT 4620_ Füllstand_2;",
+                            "#;Process data version:;1.03;",
+                            "",
+                            "Time of day;Input - Temperature;Relay;",
+                            "03.02.2024 14:05:10,000;21,5;;",
+                            ";;On;",
+                        }));
+        QVERIFY(file.stop());
+        QCOMPARE(file.fileName(), QString());
+        QCOMPARE(log.count(), 2);
+        QCOMPARE(log.at(0).at(0).toString(), "File created: " + QDir::toNativeSeparators(expectedName));
+        QCOMPARE(log.at(1).at(0).toString(), "File closed: " + QDir::toNativeSeparators(expectedName));
+    }
+
+    void unnamedDeviceAndLanguage()
+    {
+        CRecordFile file;
+        useFakeClock(file);
+        file.setDevice(QString(), "2");
+        file.setLanguage("english");
+        file.setFilePath(m_dir.path());
+        QVERIFY(file.start(QString()));
+        QVERIFY(QFileInfo(file.fileName()).fileName().startsWith("unnamed_20240203140509"));
+        const QStringList lines = readLines(file.fileName());
+        QCOMPARE(lines.at(0), QStringLiteral("#;Kelvara Zudozevi 4.0 CLI;Version 1.12.1;english;"));
+        QCOMPARE(lines.at(2), QStringLiteral("#;Device:;unnamed;"));
+        QCOMPARE(lines.at(5), QString());
+    }
+
+    void appendBeforeStartWritesNothing()
+    {
+        QTemporaryDir dir;
+        CRecordFile file;
+        file.setFilePath(dir.path());
+        file.appendData({{"a", "b"}});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+    }
+
+    void startClosesThePreviousFile()
+    {
+        CRecordFile file;
+        QSignalSpy log(&file, SIGNAL(logMessage(QString)));
+        const QString first = m_dir.filePath("first.csv");
+        const QString second = m_dir.filePath("second.csv");
+        QVERIFY(file.start(first));
+        QVERIFY(file.start(second));
+        QCOMPARE(log.count(), 3);
+        QVERIFY(log.at(1).at(0).toString().startsWith("File closed: "));
+        QVERIFY(log.at(1).at(0).toString().endsWith("first.csv"));
+        QCOMPARE(file.fileName(), second);
+    }
+
+    void uncreatableFileIsReported()
+    {
+        CRecordFile file;
+        QSignalSpy errors(&file, SIGNAL(errorMessage(QString, QString)));
+        const QString path = m_dir.filePath("missing/folder/x.csv");
+        QVERIFY(!file.start(path));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Data recording"));
+        QCOMPARE(errors.at(0).at(1).toString(), "Could not create file '" + QDir::toNativeSeparators(path) + "'!");
+        file.appendData({{"a", "b"}});
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void renewal_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("2 h") << 1 << 2;
+        QTest::newRow("24 h") << 5 << 24;
+        QTest::newRow("48 h") << 6 << 48;
+        QTest::newRow("code 7: none") << 7 << 0;
+        QTest::newRow("code 0: none") << 0 << 0;
+        QTest::newRow("code -1: none") << -1 << 0;
+    }
+    void renewal()
+    {
+        QFETCH(int, code);
+        QFETCH(int, hours);
+        QTemporaryDir dir;
+        CRecordFile file;
+        useFakeClock(file);
+        file.setHeaderNames(kColumns);
+        file.setDevice("Dev", "1");
+        file.setFilePath(dir.path());
+        file.setFileInterval(code);
+        QVERIFY(file.start(dir.filePath("explicit.csv")));
+
+        const int limit = hours ? hours : 1000;
+        m_now = m_now.addSecs(qint64(limit) * 3600 - 1);
+        file.appendData({{"Pab_T1", "1"}});
+        QCOMPARE(file.fileName(), dir.filePath("explicit.csv"));
+        m_now = m_now.addSecs(1);
+        file.appendData({{"Pab_T1", "2"}});
+        if (!hours) {
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+            return;
+        }
+        // The row that reached the limit closes the first file; the next opens a new one.
+        QCOMPARE(readLines(dir.filePath("explicit.csv")).mid(6), (QStringList{";1;;", ";2;;"}));
+        const QString renewed = file.fileName();
+        QCOMPARE(QFileInfo(renewed).fileName(), "Dev_" + m_now.toString("yyyyMMddhhmmss") + ".csv");
+        file.appendData({{"Pab_T1", "3"}});
+        const QStringList lines = readLines(renewed);
+        QCOMPARE(lines.at(1), "#;Date:;" + m_now.toString("dd.MM.yyyy hh:mm:ss") + ";");
+        QCOMPARE(lines.mid(5), (QStringList{"Time of day;Input - Temperature;Relay;", ";3;;"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCRecordFile)
+#include "tst_crecordfile.moc"
