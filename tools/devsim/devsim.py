@@ -1,0 +1,561 @@
+#!/usr/bin/env python3
+"""Simulated field device: serves a device description's register image over Modbus RTU
+(a serial device, usually one end of a pty pair) or Modbus TCP.
+
+The register image is built from the description's objects: every class that carries an
+address feature is a block; its value items, ordered by DataId, are encoded from their
+Default values. Reads, writes, read/write and the device identification are answered;
+addresses outside the image get an exception answer. Fault switches make the device
+silent, slow, answer with a bad CRC or for another unit, or refuse requests.
+
+Every received and sent frame can be written to a log file, and the registers are dumped
+as JSON at exit. The process ends by itself after --max-seconds.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import select
+import signal
+import socket
+import struct
+import sys
+import termios
+import time
+import tty
+import xml.etree.ElementTree as ET
+
+EXC_ILLEGAL_FUNCTION = 1
+EXC_ILLEGAL_ADDRESS = 2
+EXC_ILLEGAL_VALUE = 3
+
+FC_READ_HOLDING = 0x03
+FC_READ_INPUT = 0x04
+FC_WRITE_SINGLE = 0x06
+FC_WRITE_MULTIPLE = 0x10
+FC_READ_WRITE = 0x17
+FC_DEVICE_ID = 0x2B
+MEI_DEVICE_ID = 0x0E
+
+# Room behind a functional feature's address: enough for clock, error log and I/O tables.
+FEATURE_REGISTERS = 256
+
+
+# ---------------------------------------------------------------- coding of item values
+
+TYPE_LENGTH = {
+    "text": 10, "text16_t": 10, "text8_t": 10,
+    "int16_t": 2, "signed short": 2, "short": 2, "uint16_t": 2, "unsigned short": 2,
+    "bool": 2, "list16_t": 2, "list": 2, "liste": 2, "password": 2, "passwort": 2,
+    "version16_t": 2, "version": 2, "bit16_t": 2, "short_time15_t": 2, "short_time15": 2,
+    "int8_t": 1, "signed char": 1, "char": 1, "uint8_t": 1, "unsigned char": 1,
+    "bit8_t": 1, "char_time15_t": 1, "char_time15": 1,
+    "int32_t": 4, "signed int": 4, "int": 4, "uint32_t": 4, "unsigned int": 4,
+    "list32_t": 4, "version32_t": 4, "bit32_t": 4, "long_time15_t": 4, "long_time15": 4,
+    "float": 4, "double": 4, "datetime": 8,
+}
+
+
+def _number(text):
+    try:
+        return int(round(float(text)))
+    except (TypeError, ValueError):
+        return 0
+
+
+def _low_word_first(value):
+    value &= 0xFFFFFFFF
+    return struct.pack(">HH", value & 0xFFFF, value >> 16)
+
+
+def encode_value(datatype, default):
+    """Device bytes of one item: 16-bit words big-endian, 32-bit values low word first."""
+    t = (datatype or "").lower()
+    length = TYPE_LENGTH.get(t, 0)
+    if t in ("text", "text16_t"):
+        raw = (default or "").encode("latin-1", "replace")[:10].ljust(10, b"\0")
+        return b"".join(raw[i + 1:i + 2] + raw[i:i + 1] for i in range(0, 10, 2))
+    if t == "text8_t":
+        return (default or "").encode("latin-1", "replace")[:10].ljust(10, b"\0")
+    if t in ("float", "double"):
+        try:
+            bits = struct.unpack(">I", struct.pack(">f", float(default or 0)))[0]
+        except (ValueError, OverflowError):
+            bits = 0
+        return _low_word_first(bits)
+    if t == "datetime":
+        now = datetime.datetime.now()
+        return struct.pack(">BBBBBBH", now.second, now.isoweekday(), now.hour, now.minute,
+                           now.month, now.day, now.year)
+    value = _number(default)
+    if length == 1:
+        return bytes([value & 0xFF])
+    if length == 2:
+        return struct.pack(">H", value & 0xFFFF)
+    if length == 4:
+        return _low_word_first(value)
+    return b""
+
+
+# ---------------------------------------------------------------- description reading
+
+def read_description(path):
+    """The XML of a description file, with or without its two-byte trailer."""
+    with open(path, "rb") as f:
+        data = f.read()
+    for candidate in (data, data[:-2]):
+        try:
+            return ET.fromstring(candidate)
+        except ET.ParseError:
+            continue
+    raise SystemExit(f"devsim: {path} is not a device description")
+
+
+def _groups(element, name=None):
+    for child in element:
+        if child.tag == "group" and (name is None or child.get("name") == name):
+            yield child
+
+
+def _values(element):
+    return [child for child in element if child.tag == "value"]
+
+
+def _features(element):
+    result = {}
+    for value in _values(element):
+        if value.get("name") and value.get("Default") is not None:
+            result.setdefault(value.get("name"), value.get("Default"))
+    return result
+
+
+def _address(text):
+    try:
+        return int(text, 10) & 0xFFFF
+    except (TypeError, ValueError):
+        return None
+
+
+class RegisterImage:
+    """Words by register address, with the blocks that were built from the description."""
+
+    def __init__(self):
+        self.words = {}
+        self.mirrors = {}          # write address -> read addresses of the same block
+        self.single_targets = {}   # single-write address -> register inside the block
+
+    def place(self, address, data):
+        if len(data) % 2:
+            data += b"\0"
+        for i in range(0, len(data), 2):
+            self.words[(address + i // 2) & 0xFFFF] = struct.unpack(">H", data[i:i + 2])[0]
+
+    def reserve(self, address, count):
+        for i in range(count):
+            self.words.setdefault((address + i) & 0xFFFF, 0)
+
+    def mapped(self, address, count):
+        return all(((address + i) & 0xFFFF) in self.words for i in range(count))
+
+    def read(self, address, count):
+        return [self.words[(address + i) & 0xFFFF] for i in range(count)]
+
+    def write(self, address, values):
+        for i, v in enumerate(values):
+            self.words[(address + i) & 0xFFFF] = v & 0xFFFF
+        for target in self.mirrors.get(address, ()):
+            if target != address:
+                for i, v in enumerate(values):
+                    self.words[(target + i) & 0xFFFF] = v & 0xFFFF
+        single = self.single_targets.get(address)
+        if single is not None and len(values) == 1:
+            self.words[single] = values[0] & 0xFFFF
+
+
+class Description:
+    def __init__(self, path):
+        root = read_description(path)
+        if root.tag != "QZL":
+            raise SystemExit(f"devsim: {path} has no QZL root")
+        self.project = {}
+        for group in _groups(root, "QZL_PROJECT"):
+            for value in _values(group):
+                self.project.update(value.attrib)
+        self.feature_addresses = []
+        for group in _groups(root, "QZL_PROJECT_FEATURES"):
+            for feature in _groups(group):
+                entries = _values(feature) + [v for g in _groups(feature) for v in _values(g)]
+                for value in entries:
+                    if value.get("name", "").startswith("Address_"):
+                        address = _address(value.get("Default"))
+                        if address is not None:
+                            self.feature_addresses.append(address)
+        self.objects = []
+        for group in _groups(root, "QZL_OBJECT"):
+            names = [v.get("QZL_OBJECT_NAME") for v in _values(group) if v.get("QZL_OBJECT_NAME")]
+            if names:
+                self.objects.append((names[-1], group))
+
+    @property
+    def name(self):
+        return self.project.get("QZL_PROJECT_NAME", "")
+
+    @property
+    def order_number(self):
+        return self.project.get("QZL_PROJECT_ORDER_NUMBER", "")
+
+    @property
+    def sw_version(self):
+        return self.project.get("QZL_PROJECT_SW_VERSION", "")
+
+    def build_image(self, image):
+        for _, group in self.objects:
+            for line in _groups(group, "QZL_LINE"):
+                for cls in _groups(line):
+                    self._place_block(image, cls)
+        for address in self.feature_addresses:
+            image.reserve(address, FEATURE_REGISTERS)
+
+    @staticmethod
+    def _place_block(image, cls):
+        features = _features(cls)
+        addresses = {k: _address(features.get(k)) for k in
+                     ("Address_RD", "Address_RW", "Address_WR", "Address_WRS")}
+        if all(a is None for a in addresses.values()):
+            return
+        items = []
+        for element in _groups(cls):
+            for value in _values(element):
+                data_id = value.get("DataId")
+                try:
+                    data_id = int(data_id)
+                except (TypeError, ValueError):
+                    continue
+                items.append((data_id, value))
+        items.sort(key=lambda pair: pair[0])
+        data = b""
+        first16 = None
+        seen = set()
+        for data_id, value in items:
+            if data_id in seen:
+                continue
+            seen.add(data_id)
+            encoded = encode_value(value.get("Datatype"), value.get("Default"))
+            if first16 is None and len(encoded) == 2:
+                first16 = len(data) // 2
+            data += encoded
+        reads = [a for a in (addresses["Address_RD"], addresses["Address_RW"]) if a is not None]
+        for address in reads:
+            image.place(address, data)
+        for key in ("Address_WR", "Address_RW"):
+            if addresses[key] is not None:
+                image.reserve(addresses[key], (len(data) + 1) // 2)
+                image.mirrors.setdefault(addresses[key], []).extend(reads)
+        if addresses["Address_WRS"] is not None:
+            image.reserve(addresses["Address_WRS"], 1)
+            if reads and first16 is not None:
+                image.single_targets[addresses["Address_WRS"]] = (reads[0] + first16) & 0xFFFF
+
+
+# ---------------------------------------------------------------- the device
+
+def crc16(data):
+    crc = 0xFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+class Device:
+    def __init__(self, args, description, settings):
+        self.args = args
+        self.unit = args.unit
+        self.description = description
+        self.image = RegisterImage()
+        description.build_image(self.image)
+        self.vendor = settings.get("device_vendor", "")
+        mask = description.order_number.split("X")[0].split("x")[0]
+        self.product_code = args.product_code or (mask + "X01")
+        version = description.sw_version or "1.00"
+        self.revision = args.revision or ("V" + version)
+        self.refuse = set(args.refuse or ())
+        self.requests = 0
+
+    # PDU in, PDU out (None: stay silent)
+    def handle(self, unit, pdu):
+        self.requests += 1
+        if unit != self.unit and unit != 0:
+            return None
+        if not pdu:
+            return None
+        fc = pdu[0]
+        if fc in self.refuse:
+            return bytes([fc | 0x80, EXC_ILLEGAL_FUNCTION])
+        handler = {
+            FC_READ_HOLDING: self._read,
+            FC_READ_INPUT: self._read,
+            FC_WRITE_SINGLE: self._write_single,
+            FC_WRITE_MULTIPLE: self._write_multiple,
+            FC_READ_WRITE: self._read_write,
+            FC_DEVICE_ID: self._device_id,
+        }.get(fc)
+        if handler is None:
+            return bytes([fc | 0x80, EXC_ILLEGAL_FUNCTION])
+        try:
+            answer = handler(pdu)
+        except (IndexError, struct.error):
+            return bytes([fc | 0x80, EXC_ILLEGAL_VALUE])
+        return None if unit == 0 else answer
+
+    def _exception(self, fc, code):
+        return bytes([fc | 0x80, code])
+
+    def _read(self, pdu):
+        address, count = struct.unpack(">HH", pdu[1:5])
+        if not 1 <= count <= 125:
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        if not self.image.mapped(address, count):
+            return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
+        words = self.image.read(address, count)
+        return bytes([pdu[0], 2 * count]) + struct.pack(f">{count}H", *words)
+
+    def _write_single(self, pdu):
+        address, value = struct.unpack(">HH", pdu[1:5])
+        if not self.image.mapped(address, 1):
+            return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
+        self.image.write(address, [value])
+        return pdu[:5]
+
+    def _write_multiple(self, pdu):
+        address, count, byte_count = struct.unpack(">HHB", pdu[1:6])
+        if not 1 <= count <= 123 or byte_count != 2 * count or len(pdu) < 6 + byte_count:
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        if not self.image.mapped(address, count):
+            return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
+        self.image.write(address, list(struct.unpack(f">{count}H", pdu[6:6 + byte_count])))
+        return pdu[:5]
+
+    def _read_write(self, pdu):
+        read_address, read_count, write_address, write_count, byte_count = \
+            struct.unpack(">HHHHB", pdu[1:10])
+        if (not 1 <= read_count <= 125 or not 1 <= write_count <= 121
+                or byte_count != 2 * write_count or len(pdu) < 10 + byte_count):
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        if not (self.image.mapped(write_address, write_count)
+                and self.image.mapped(read_address, read_count)):
+            return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
+        self.image.write(write_address,
+                         list(struct.unpack(f">{write_count}H", pdu[10:10 + byte_count])))
+        words = self.image.read(read_address, read_count)
+        return bytes([pdu[0], 2 * read_count]) + struct.pack(f">{read_count}H", *words)
+
+    def _device_id(self, pdu):
+        if len(pdu) < 4 or pdu[1] != MEI_DEVICE_ID:
+            return bytes([pdu[0] | 0x80, EXC_ILLEGAL_FUNCTION])
+        if pdu[2] != 1:
+            return bytes([pdu[0] | 0x80, MEI_DEVICE_ID, EXC_ILLEGAL_VALUE])
+        objects = [self.vendor, self.product_code, self.revision]
+        body = bytes([pdu[0], MEI_DEVICE_ID, 1, 0x01, 0, 0, len(objects)])
+        for i, text in enumerate(objects):
+            raw = text.encode("latin-1", "replace")[:240]
+            body += bytes([i, len(raw)]) + raw
+        return body
+
+    def dump(self):
+        return {
+            "name": self.description.name,
+            "product_code": self.product_code,
+            "requests": self.requests,
+            "registers": {str(k): v for k, v in sorted(self.image.words.items())},
+        }
+
+
+# ---------------------------------------------------------------- transports
+
+class FrameLog:
+    def __init__(self, path):
+        self.file = open(path, "a", encoding="ascii") if path else None
+        self.start = time.monotonic()
+
+    def write(self, direction, data):
+        if self.file:
+            self.file.write(f"{time.monotonic() - self.start:10.4f} {direction} {data.hex(' ')}\n")
+            self.file.flush()
+
+
+def rtu_request_length(buffer):
+    """Expected length of an RTU request from its first bytes; None when not yet known."""
+    if len(buffer) < 2:
+        return None
+    fc = buffer[1]
+    if fc in (FC_READ_HOLDING, FC_READ_INPUT, FC_WRITE_SINGLE):
+        return 8
+    if fc == FC_WRITE_MULTIPLE:
+        return 9 + buffer[6] if len(buffer) >= 7 else None
+    if fc == FC_READ_WRITE:
+        return 13 + buffer[10] if len(buffer) >= 11 else None
+    if fc == FC_DEVICE_ID:
+        return 7
+    return None
+
+
+class Faults:
+    def __init__(self, args):
+        self.silent = args.silent
+        self.bad_crc = args.bad_crc
+        self.foreign_unit = args.foreign_unit
+        self.delay = args.delay_ms / 1000.0
+
+    def before_answer(self):
+        if self.delay > 0:
+            time.sleep(self.delay)
+
+
+def serve_rtu(device, args, log, deadline):
+    fd = os.open(args.serial, os.O_RDWR | os.O_NOCTTY)
+    tty.setraw(fd)
+    attrs = termios.tcgetattr(fd)
+    attrs[3] &= ~termios.ECHO
+    termios.tcsetattr(fd, termios.TCSANOW, attrs)
+    faults = Faults(args)
+    buffer = b""
+    last = time.monotonic()
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([fd], [], [], 0.005)
+            if ready:
+                chunk = os.read(fd, 1024)
+                if not chunk:
+                    time.sleep(0.01)
+                    continue
+                buffer += chunk
+                last = time.monotonic()
+            expected = rtu_request_length(buffer)
+            complete = expected is not None and len(buffer) >= expected
+            quiet = buffer and time.monotonic() - last > 0.02
+            if not (complete or quiet):
+                continue
+            frame = buffer[:expected] if complete else buffer
+            buffer = buffer[len(frame):]
+            log.write("rx", frame)
+            if len(frame) < 4 or crc16(frame[:-2]) != struct.unpack("<H", frame[-2:])[0]:
+                continue
+            answer = device.handle(frame[0], frame[1:-2])
+            if answer is None or faults.silent:
+                continue
+            unit = (device.unit + 1) & 0xFF if faults.foreign_unit else device.unit
+            out = bytes([unit]) + answer
+            crc = crc16(out)
+            if faults.bad_crc:
+                crc ^= 0xFFFF
+            out += struct.pack("<H", crc)
+            faults.before_answer()
+            log.write("tx", out)
+            os.write(fd, out)
+    finally:
+        os.close(fd)
+
+
+def serve_tcp(device, args, log, deadline):
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", args.port))
+    server.listen(4)
+    if args.port_file:
+        with open(args.port_file + ".tmp", "w", encoding="ascii") as f:
+            f.write(str(server.getsockname()[1]))
+        os.replace(args.port_file + ".tmp", args.port_file)
+    faults = Faults(args)
+    clients = {}
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([server] + list(clients), [], [], 0.05)
+            for sock in ready:
+                if sock is server:
+                    conn, _ = server.accept()
+                    clients[conn] = b""
+                    continue
+                chunk = sock.recv(4096)
+                if not chunk:
+                    del clients[sock]
+                    sock.close()
+                    continue
+                clients[sock] += chunk
+                while len(clients[sock]) >= 7:
+                    buffer = clients[sock]
+                    length = struct.unpack(">H", buffer[4:6])[0]
+                    if len(buffer) < 6 + length:
+                        break
+                    frame, clients[sock] = buffer[:6 + length], buffer[6 + length:]
+                    log.write("rx", frame)
+                    tid, proto, _, unit = struct.unpack(">HHHB", frame[:7])
+                    if proto != 0:
+                        continue
+                    answer = device.handle(unit, frame[7:])
+                    if answer is None or faults.silent:
+                        continue
+                    if faults.foreign_unit:
+                        unit = (unit + 1) & 0xFF
+                    out = struct.pack(">HHHB", tid, 0, len(answer) + 1, unit) + answer
+                    faults.before_answer()
+                    log.write("tx", out)
+                    sock.sendall(out)
+    finally:
+        for sock in clients:
+            sock.close()
+        server.close()
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("description", help="device description file (with or without trailer)")
+    transport = parser.add_mutually_exclusive_group(required=True)
+    transport.add_argument("--serial", help="serial device to serve Modbus RTU on")
+    transport.add_argument("--tcp", action="store_true", help="serve Modbus TCP on 127.0.0.1")
+    parser.add_argument("--port", type=int, default=0, help="TCP port (0: any free one)")
+    parser.add_argument("--port-file", help="write the TCP port to this file once listening")
+    parser.add_argument("--unit", type=int, default=1, help="unit address (default 1)")
+    parser.add_argument("--settings", help="buildsettings.json of the build")
+    parser.add_argument("--product-code", help="product code of the identification")
+    parser.add_argument("--revision", help="revision of the identification")
+    parser.add_argument("--max-seconds", type=float, default=600.0, help="end after this time")
+    parser.add_argument("--log", help="append every frame to this file")
+    parser.add_argument("--dump", help="write the registers as JSON here at exit")
+    parser.add_argument("--silent", action="store_true", help="never answer")
+    parser.add_argument("--bad-crc", action="store_true", help="answer with a wrong CRC")
+    parser.add_argument("--foreign-unit", action="store_true", help="answer as another unit")
+    parser.add_argument("--delay-ms", type=float, default=0.0, help="wait before answering")
+    parser.add_argument("--refuse", type=lambda s: int(s, 0), action="append",
+                        help="answer this function code with an exception (repeatable)")
+    args = parser.parse_args(argv)
+
+    settings = {}
+    if args.settings:
+        with open(args.settings, encoding="utf-8") as f:
+            settings = json.load(f)
+    device = Device(args, Description(args.description), settings)
+    log = FrameLog(args.log)
+    deadline = time.monotonic() + args.max_seconds
+
+    def finish(*_):
+        raise SystemExit(0)
+
+    signal.signal(signal.SIGTERM, finish)
+    signal.signal(signal.SIGINT, finish)
+    try:
+        if args.serial:
+            serve_rtu(device, args, log, deadline)
+        else:
+            serve_tcp(device, args, log, deadline)
+    finally:
+        if args.dump:
+            with open(args.dump, "w", encoding="utf-8") as f:
+                json.dump(device.dump(), f, indent=1)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
