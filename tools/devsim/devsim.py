@@ -8,8 +8,14 @@ Default values. Reads, writes, read/write and the device identification are answ
 addresses outside the image get an exception answer. Fault switches make the device
 silent, slow, answer with a bad CRC or for another unit, or refuse requests.
 
+The maker's bootloader is simulated too: the go-to-bootloader command (0x57, with the
+build's guard value) switches the device into a bootloader that identifies as "BL-<product
+code>", serves its flash configuration and poll registers and takes firmware blocks (0x59);
+go-to-application returns with the revision of the flashed image.
+
 Every received and sent frame can be written to a log file, and the registers are dumped
-as JSON at exit. The process ends by itself after --max-seconds.
+as JSON at exit (with the flashed image in a file of its own). The process ends by itself
+after --max-seconds.
 """
 
 import argparse
@@ -37,6 +43,13 @@ FC_WRITE_MULTIPLE = 0x10
 FC_READ_WRITE = 0x17
 FC_DEVICE_ID = 0x2B
 MEI_DEVICE_ID = 0x0E
+FC_GOTO = 0x57
+FC_FIRMWARE_BLOCK = 0x59
+
+GOTO_BOOTLOADER = 1
+GOTO_APPLICATION = 2
+FLASH_CONFIG_REGISTER = 0x5000
+BOOTLOADER_POLL_REGISTER = 0x0200
 
 # Room behind a functional feature's address: enough for clock, error log and I/O tables.
 FEATURE_REGISTERS = 256
@@ -283,6 +296,14 @@ class Device:
         self.revision = args.revision or ("V" + version)
         self.refuse = set(args.refuse or ())
         self.requests = 0
+        self.guard = settings.get("bootloader_guard")
+        if args.vendor is not None:
+            self.vendor = args.vendor
+        self.bootloader = args.start_in_bootloader
+        self.flash_mode = args.flash_mode
+        self.block_size = args.block_size
+        self.image = bytearray()
+        self.blocks = 0
 
     # PDU in, PDU out (None: stay silent)
     def handle(self, unit, pdu):
@@ -294,6 +315,20 @@ class Device:
         fc = pdu[0]
         if fc in self.refuse:
             return bytes([fc | 0x80, EXC_ILLEGAL_FUNCTION])
+        if self.bootloader:
+            handler = {
+                FC_READ_HOLDING: self._bootloader_read,
+                FC_DEVICE_ID: self._device_id,
+                FC_GOTO: self._goto,
+                FC_FIRMWARE_BLOCK: self._firmware_block,
+            }.get(fc)
+            if handler is None:
+                return bytes([fc | 0x80, EXC_ILLEGAL_FUNCTION])
+            try:
+                answer = handler(pdu)
+            except (IndexError, struct.error):
+                return bytes([fc | 0x80, EXC_ILLEGAL_VALUE])
+            return None if unit == 0 else answer
         handler = {
             FC_READ_HOLDING: self._read,
             FC_READ_INPUT: self._read,
@@ -301,6 +336,8 @@ class Device:
             FC_WRITE_MULTIPLE: self._write_multiple,
             FC_READ_WRITE: self._read_write,
             FC_DEVICE_ID: self._device_id,
+            FC_GOTO: self._goto,
+            FC_FIRMWARE_BLOCK: self._firmware_block,
         }.get(fc)
         if handler is None:
             return bytes([fc | 0x80, EXC_ILLEGAL_FUNCTION])
@@ -357,18 +394,69 @@ class Device:
             return bytes([pdu[0] | 0x80, EXC_ILLEGAL_FUNCTION])
         if pdu[2] != 1:
             return bytes([pdu[0] | 0x80, MEI_DEVICE_ID, EXC_ILLEGAL_VALUE])
-        objects = [self.vendor, self.product_code, self.revision]
+        code = ("BL-" + self.product_code) if self.bootloader else self.product_code
+        objects = [self.vendor, code, "V0.0" if self.bootloader else self.revision]
         body = bytes([pdu[0], MEI_DEVICE_ID, 1, 0x01, 0, 0, len(objects)])
         for i, text in enumerate(objects):
             raw = text.encode("latin-1", "replace")[:240]
             body += bytes([i, len(raw)]) + raw
         return body
 
+    def _goto(self, pdu):
+        register, count, byte_count, guard, mode = struct.unpack(">HHBIH", pdu[1:12])
+        if count != 3 or byte_count != 6 or (self.guard is not None and guard != self.guard):
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        if mode == GOTO_BOOTLOADER and not self.args.never_bootloader:
+            self.bootloader = True
+        elif mode == GOTO_APPLICATION and self.bootloader:
+            self.bootloader = False
+            if len(self.image) >= 16:
+                self.revision = f"V{self.image[15]}.{self.image[14]:02d}"
+            if self.args.product_after_flash:
+                self.product_code = self.args.product_after_flash
+        elif mode not in (GOTO_BOOTLOADER, GOTO_APPLICATION):
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        if self.args.no_goto_answer:
+            return None
+        return pdu[:5]
+
+    def _bootloader_read(self, pdu):
+        address, count = struct.unpack(">HH", pdu[1:5])
+        if address == FLASH_CONFIG_REGISTER and count == 2:
+            words = [self.flash_mode, self.block_size]
+        elif address == BOOTLOADER_POLL_REGISTER and count == 3:
+            words = [1, self.blocks & 0xFFFF, len(self.image) & 0xFFFF]
+        else:
+            return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
+        return bytes([pdu[0], 2 * count]) + struct.pack(f">{count}H", *words)
+
+    def _firmware_block(self, pdu):
+        address, count, byte_count = struct.unpack(">HHB", pdu[1:6])
+        data = pdu[6:6 + byte_count]
+        if len(data) != byte_count or count != byte_count // 2:
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        index = self.blocks
+        self.blocks += 1
+        if index in (self.args.refuse_block or ()):
+            return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
+        if index in (self.args.drop_block or ()):
+            return None
+        if self.flash_mode == 1:
+            offset = address * self.block_size
+        else:
+            offset = address * 2
+        if len(self.image) < offset + byte_count:
+            self.image.extend(b"\xff" * (offset + byte_count - len(self.image)))
+        self.image[offset:offset + byte_count] = data
+        return pdu[:5]
+
     def dump(self):
         return {
             "name": self.description.name,
             "product_code": self.product_code,
             "requests": self.requests,
+            "bootloader": self.bootloader,
+            "blocks": self.blocks,
             "registers": {str(k): v for k, v in sorted(self.image.words.items())},
         }
 
@@ -399,6 +487,10 @@ def rtu_request_length(buffer):
         return 13 + buffer[10] if len(buffer) >= 11 else None
     if fc == FC_DEVICE_ID:
         return 7
+    if fc == FC_GOTO:
+        return 15
+    if fc == FC_FIRMWARE_BLOCK:
+        return 9 + buffer[6] if len(buffer) >= 7 else None
     return None
 
 
@@ -530,6 +622,20 @@ def main(argv=None):
     parser.add_argument("--delay-ms", type=float, default=0.0, help="wait before answering")
     parser.add_argument("--refuse", type=lambda s: int(s, 0), action="append",
                         help="answer this function code with an exception (repeatable)")
+    parser.add_argument("--vendor", help="vendor name of the identification")
+    parser.add_argument("--start-in-bootloader", action="store_true")
+    parser.add_argument("--never-bootloader", action="store_true",
+                        help="acknowledge go-to-bootloader but stay in the application")
+    parser.add_argument("--no-goto-answer", action="store_true",
+                        help="switch on 0x57 without answering it")
+    parser.add_argument("--flash-mode", type=int, default=0, help="1: block addresses")
+    parser.add_argument("--block-size", type=int, default=224)
+    parser.add_argument("--refuse-block", type=int, action="append",
+                        help="answer this block (counted from 0) with an exception")
+    parser.add_argument("--drop-block", type=int, action="append",
+                        help="never answer this block (counted from 0)")
+    parser.add_argument("--product-after-flash", help="product code after the flash")
+    parser.add_argument("--image", help="write the flashed image here at exit")
     args = parser.parse_args(argv)
 
     settings = {}
@@ -554,6 +660,9 @@ def main(argv=None):
         if args.dump:
             with open(args.dump, "w", encoding="utf-8") as f:
                 json.dump(device.dump(), f, indent=1)
+        if args.image:
+            with open(args.image, "wb") as f:
+                f.write(bytes(device.image))
     return 0
 
 
