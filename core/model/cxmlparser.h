@@ -1,0 +1,92 @@
+#pragma once
+
+#include "cdevicedescription.h"
+#include "celementmap.h"
+#include "cfunctionalfeature.h"
+#include "kelvara_global.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVersionNumber>
+
+class QDomDocument;
+class QDomElement;
+
+// Reader of device-description files (XML followed by a two-byte CRC trailer) and of their
+// translation files. It reports nothing: every failure shows as false or an empty result.
+class KELVARA_EXPORT CXmlParser
+{
+public:
+    static const QString QZL;
+    static const QString QZL_TAG_GROUP;
+    static const QString QZL_TAG_VALUE;
+    static const QString QZL_ATTRIBUTE_NAME;
+    static const QString QZL_PROJECT;
+    static const QString QZL_PROJECT_NAME;
+    static const QString QZL_PROJECT_ORDER_NUMBER;
+    static const QString QZL_PROJECT_SW_VERSION;
+    static const QString QZL_PROJECT_TABLE_VERSION;
+    static const QString QZL_PROJECT_FEATURES;
+    static const QString QZL_OBJECT;
+    static const QString QZL_OBJECT_NAME;
+    static const QString QZL_LINE;
+    static const QString QZL_LIST;
+    static const QString QZL_BITFIELD;
+    static const QString QZL_LANGUAGE;
+    static const QString QZL_LANGUAGE_NAME;
+    static const QString QZL_ATTRIBUTE_PARAMETER;
+    static const QString QZL_ATTRIBUTE_LIST;
+    static const QString QZL_ATTRIBUTE_TEXT;
+    static const QString QZL_ATTRIBUTE_DEFAULT;
+    static const QString QZL_ATTRIBUTE_DIVIDER;
+    static const QString QZL_ATTRIBUTE_VISIBILITY;
+
+    static const QVersionNumber APPLICATION_REF_VERSION_1_0;
+    static const QVersionNumber APPLICATION_REF_VERSION_1_1;
+    static const QVersionNumber APPLICATION_REF_VERSION_1_2;
+    static const QVersionNumber APPLICATION_REF_VERSION_1_7;
+    static const QVersionNumber APPLICATION_REF_VERSION_1_13;
+    static constexpr int PROJECT_TABLE_REF_VERSION_300 = 300;
+    static constexpr int PROJECT_TABLE_REF_VERSION_400 = 400;
+    static constexpr int PROJECT_TABLE_REF_VERSION_500 = 500;
+    static constexpr int PROJECT_TABLE_REF_VERSION_600 = 600;
+
+    CXmlParser();
+    // Releases the maps of content.
+    ~CXmlParser();
+    CXmlParser(const CXmlParser &) = delete;
+    CXmlParser &operator=(const CXmlParser &) = delete;
+
+    bool readFileDeviceId(const QString &fileName);
+    bool readFileContent(const QString &fileName);
+    QPair<QString, QHash<QString, QString>> readDeviceLanguages(const QString &fileName) const;
+
+    static QStringList languageFiles(const CDeviceDescription &description, const QString &folder);
+    static QByteArray parseXmlData(const QByteArray &data, int trailerLength);
+    static bool checkXmlData(const QByteArray &data);
+    static bool checkXmlCrc();
+    static int projectTableRefVersion();
+    static bool checkProjectTableVersion(int version);
+
+    static CDeviceDescription parseFileDeviceId(const QDomDocument *document, const QString &fileName);
+    // The maps are newly allocated and belong to the caller.
+    static QMap<QString, CElementMap *> parseFileContent(const QDomDocument *document,
+                                                         const QString &fileName);
+    static QPair<QString, QHash<QString, QString>> parseFileTranslations(const QDomDocument *document,
+                                                                         const QString &fileName);
+    static FeatureGroups parseFeatures(const QDomElement &group);
+    static FeatureAttributes parseFeature(const QDomElement &value);
+
+    // Object name to the content of that object, owned by the parser.
+    QMap<QString, CElementMap *> content;
+    CDeviceDescription description;
+
+private:
+    void deleteContent();
+    // True when the description has a name and an order number; otherwise it is emptied.
+    bool identified();
+};

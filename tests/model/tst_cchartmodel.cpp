@@ -1,0 +1,517 @@
+#include "cchartmodel.h"
+#include "modelcheck.h"
+#include "realisticdescription.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString Time = QStringLiteral("Time of day");
+
+std::unique_ptr<CChartModel> chartModel(const CElementMap &map, bool *failed = nullptr)
+{
+    auto chart = std::make_unique<CChartModel>(QStringLiteral("PabOut_Prozessdaten_Data"), nullptr);
+    chart->setupListEntries(map.listTypes);
+    chart->setupBitfieldEntries(map.bitfieldTypes);
+    const bool result = chart->setupModel(map.classes);
+    if (failed)
+        *failed = result;
+    return chart;
+}
+
+// A process-data object whose bit set comes last in its block.
+CElementMap bitSetLast()
+{
+    CElementClass process;
+    process.name = "Process";
+    process.text = "Process";
+    process.features = {{"Address_RD", "0"}};
+    CElement element;
+    element.name = "Values";
+    element.text = "Values";
+    element.values = {{{"Parameter", "A"}, {"Datatype", "int16_t"}, {"DataId", "0"}, {"Text", "A"}},
+                      {{"Parameter", "Status"}, {"Datatype", "bit16_t"}, {"DataId", "1"}, {"Text", "Status"}}};
+    process.elements = {element};
+    CElement bits;
+    bits.name = "Status";
+    bits.values = {{{"Parameter", "b0"}, {"Default", "1"}, {"Text", "Bit 0"}},
+                   {{"Parameter", "b1"}, {"Default", "1"}, {"Text", "Bit 1"}}};
+    CElementMap map;
+    map.classes = {process};
+    map.bitfieldTypes = {bits};
+    return map;
+}
+
+QDateTime at(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
+QByteArray bytes(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// One read cycle of the realistic process data: both blocks.
+void readCycle(CChartModel &chart, const char *measured = "0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258",
+               const char *counters = "0010" "04d2" "0000" "0003" "0002")
+{
+    chart.newMultipleData(bytes(measured));
+    chart.newMultipleData(bytes(counters));
+}
+
+QVector<QVariant> times(std::initializer_list<const char *> texts)
+{
+    QVector<QVariant> samples;
+    for (const char *text : texts)
+        samples.append(at(text));
+    return samples;
+}
+
+} // namespace
+
+// Process values as time series: columns, live rows, trimming, recorded data and look-ups.
+class TestCChartModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(description.load());
+    }
+
+    // The programs connect by these strings, in the declared order after the table model's.
+    void metaObjectContract()
+    {
+        const QMetaObject &meta = CChartModel::staticMetaObject;
+        const QList<QPair<QByteArray, QMetaMethod::MethodType>> methods{
+            {"newDataAdded(QHash<QString,QString>)", QMetaMethod::Signal},
+            {"newDataAdded(QVariantHash)", QMetaMethod::Signal},
+            {"dataReseted()", QMetaMethod::Signal},
+            {"offlineAxisXRangeChanged(QDateTime,QDateTime)", QMetaMethod::Signal},
+            {"newMarkerData(int,QVariantHash)", QMetaMethod::Signal},
+            {"setOnline(bool)", QMetaMethod::Slot},
+            {"resetData(int)", QMetaMethod::Slot},
+            {"resetData()", QMetaMethod::Slot},
+            {"setMarkerData(QPointF,int,bool)", QMetaMethod::Slot},
+            {"setMarkerData(QPointF,int)", QMetaMethod::Slot},
+            {"appendData()", QMetaMethod::Slot},
+            {"insertNewValue(QVariant)", QMetaMethod::Slot}};
+        int previous = meta.methodOffset() - 1;
+        for (const auto &method : methods) {
+            const int index = meta.indexOfMethod(method.first.constData());
+            QVERIFY2(index > previous, method.first.constData());
+            QCOMPARE(meta.method(index).methodType(), method.second);
+            previous = index;
+        }
+        QCOMPARE(meta.methodCount() - meta.methodOffset(), methods.size());
+        QVERIFY(meta.indexOfSlot("newMultipleData(QByteArray)") < meta.methodOffset());
+    }
+
+    void columnsFromDescription()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        const QStringList bits{"Grenzwert1", "Vorwarnung", "Fuehlerbruch", "Kurzschluss", "RelaisK1", "Quittierung",
+                               "Selbsttest"};
+        QStringList expected{Time, "Messwerte_Istwert", "Messwerte_Klemmentemperatur", "Messwerte_Status"};
+        for (const QString &bit : bits)
+            expected << "Messwerte_Status_" + bit;
+        expected << "Messwerte_RelaisK1" << "Messwerte_Analogausgang" << "Messwerte_Minimalwert"
+                 << "Messwerte_Maximalwert" << "Zaehlerstaende_Betriebsstunden"
+                 << "Zaehlerstaende_Grenzwertverletzungen" << "Zaehlerstaende_Quittierungen";
+        QCOMPARE(chart->objectNames(), expected);
+        QCOMPARE(chart->columnCount(), 18);
+        QCOMPARE(chart->rowCount(), 0);
+        QVERIFY(!chart->isValid());
+        QCOMPARE(chart->indexOf("Messwerte_Status_Selbsttest"), 10);
+        QCOMPARE(chart->indexOf("Messwerte_Status_Reserve"), -1);
+
+        const QList<QPair<QString, QString>> names = chart->dataNames();
+        QCOMPARE(names.size(), 18);
+        QCOMPARE(names.at(0), qMakePair(Time, Time));
+        QCOMPARE(names.at(1), qMakePair(QStringLiteral("Messwerte_Istwert"), QStringLiteral("Messwerte - Istwert")));
+        QCOMPARE(names.at(4).second, QString::fromUtf8("Messwerte - Gerätestatus - Grenzwert 1 verletzt"));
+        for (const CItem *item : chart->findChildren<CItem *>())
+            QVERIFY(!item->isChartVisible());
+    }
+
+    void nothingToChart()
+    {
+        CElementMap map = description.object("DeviceInfo");
+        map.classes.removeFirst();
+        map.classes.first().elements.removeFirst();
+        const auto chart = chartModel(map);
+        QCOMPARE(chart->objectNames(), QStringList{Time});
+        chart->newMultipleData(bytes("0410" "4142434445464748494a" "4142434445464748494a"));
+        QCOMPARE(chart->rowCount(), 0);
+        QCOMPARE(chart->findChild<QTimer *>()->isActive(), false);
+    }
+
+    void unknownDataTypeMakesNoColumn()
+    {
+        CElementMap map = description.object("PabOut_Prozessdaten");
+        map.classes[0].elements[0].values[0].insert("Datatype", "int12_t");
+        bool failed = false;
+        const auto chart = chartModel(map, &failed);
+        QVERIFY(failed);
+        QCOMPARE(chart->columnCount(), 0);
+    }
+
+    void oneRowPerCompleteReply()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        const ModelCheck check(chart.get());
+        QDateTime now = at("2024-12-17 10:00:00.000");
+        chart->setClock([&now] { return now; });
+        QStringList order;
+        QHash<QString, QString> formatted;
+        QVariantHash raw;
+        connect(chart.get(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), this,
+                [&](const QHash<QString, QString> &row) { order << "formatted"; formatted = row; });
+        connect(chart.get(), qOverload<QVariantHash>(&CChartModel::newDataAdded), this,
+                [&](const QVariantHash &row) { order << "raw"; raw = row; });
+
+        chart->newMultipleData(bytes("0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258"));
+        QCOMPARE(chart->rowCount(), 0);
+        chart->newMultipleData(bytes("0010" "04d2" "0000" "0003" "0002"));
+        QCOMPARE(chart->rowCount(), 1);
+        QCOMPARE(order, (QStringList{"formatted", "raw"}));
+        QCOMPARE(formatted.size(), 18);
+        QCOMPARE(formatted.value(Time), QStringLiteral("17.12.2024 10:00:00,000"));
+        QCOMPARE(formatted.value("Messwerte_Istwert"), QStringLiteral("25,0"));
+        QCOMPARE(formatted.value("Messwerte_Minimalwert"), QStringLiteral("-5,0"));
+        QCOMPARE(formatted.value("Messwerte_Analogausgang"), QStringLiteral("4,00"));
+        QCOMPARE(formatted.value("Messwerte_Status_Vorwarnung"), QStringLiteral("1"));
+        QCOMPARE(formatted.value("Messwerte_Status"), QStringLiteral("18"));
+        QCOMPARE(formatted.value("Messwerte_RelaisK1"), QStringLiteral("On"));
+        QCOMPARE(formatted.value("Zaehlerstaende_Betriebsstunden"), QStringLiteral("1234"));
+        QCOMPARE(raw.value(Time), QVariant(now));
+        QCOMPARE(raw.value("Messwerte_Istwert"), QVariant(25.0));
+        QCOMPARE(raw.value("Messwerte_RelaisK1"), QVariant(true));
+        QCOMPARE(chart->dataEntry(0), formatted);
+        QCOMPARE(chart->data(chart->index(0, 1)), QVariant(25.0));
+        QVERIFY(chart->isValid());
+
+        now = now.addSecs(1);
+        readCycle(*chart);
+        QCOMPARE(chart->rowCount(), 2);
+        QVERIFY(!chart->findChild<QTimer *>()->isActive());
+        QCOMPARE(check.failures(), QStringList());
+    }
+
+    void partialSetDropped()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        const QTimer *timer = chart->findChild<QTimer *>();
+        chart->newMultipleData(bytes("0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258"));
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
+        chart->newMultipleData(bytes("0010" "04d2" "0000" "0003" "0002"));
+        QCOMPARE(chart->rowCount(), 0);
+        // The rest within the wait completes the set.
+        chart->newMultipleData(bytes("0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258"));
+        QCOMPARE(chart->rowCount(), 1);
+        QVERIFY(!timer->isActive());
+    }
+
+    void bitSetChangesInOneReply()
+    {
+        const auto chart = chartModel(bitSetLast());
+        QCOMPARE(chart->objectNames(),
+                 (QStringList{Time, "Values_A", "Values_Status", "Values_Status_b0", "Values_Status_b1"}));
+        QSignalSpy added(chart.get(), qOverload<QVariantHash>(&CChartModel::newDataAdded));
+        chart->newMultipleData(bytes("0000" "0001" "0000"));
+        QCOMPARE(added.count(), 1);
+        // Both bits change in one reply: one row, with the final values only. The reply comes
+        // by the slot's signature, as the protocol master's connection brings it.
+        QVERIFY(QMetaObject::invokeMethod(chart.get(), "newMultipleData", Q_ARG(QByteArray, bytes("0000" "0002" "0003"))));
+        QCOMPARE(added.count(), 2);
+        QCOMPARE(chart->rowCount(), 2);
+        QCOMPARE(chart->valueAtIndex("Values_A", 1), QVariant(2.0));
+        QCOMPARE(chart->valueAtIndex("Values_Status", 1), QVariant(3.0));
+        QCOMPARE(chart->valueAtIndex("Values_Status_b0", 1), QVariant(1.0));
+        QCOMPARE(chart->valueAtIndex("Values_Status_b1", 1), QVariant(1.0));
+        QVERIFY(!chart->findChild<QTimer *>()->isActive());
+    }
+
+    void trimmingKeepsOneDay()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        const ModelCheck check(chart.get());
+        const QDateTime start = at("2024-03-30 12:00:00.000");
+        QDateTime now = start;
+        chart->setClock([&now] { return now; });
+        QSignalSpy removed(chart.get(), &QAbstractItemModel::rowsRemoved);
+        readCycle(*chart);
+        now = start.addSecs(86400);
+        readCycle(*chart);
+        QCOMPARE(chart->rowCount(), 2);
+        QCOMPARE(removed.count(), 0);
+        now = start.addMSecs(86400 * 1000LL + 1);
+        readCycle(*chart);
+        QCOMPARE(chart->rowCount(), 2);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(chart->axisXMin(), start.addSecs(86400));
+        QCOMPARE(chart->axisXMax(), now);
+        QCOMPARE(chart->valueAtIndex("Messwerte_Istwert", 1), QVariant(25.0));
+        QCOMPARE(check.failures(), QStringList());
+    }
+
+    void onlineSwitch()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        QSignalSpy reseted(chart.get(), &CChartModel::dataReseted);
+        readCycle(*chart);
+        chart->setOnline(true);
+        QCOMPARE(chart->rowCount(), 1);
+        QCOMPARE(reseted.count(), 0);
+        chart->setOnline(false);
+        readCycle(*chart);
+        QCOMPARE(chart->rowCount(), 1);
+        chart->setOnline(true);
+        QCOMPARE(chart->rowCount(), 0);
+        QCOMPARE(chart->columnCount(), 18);
+        QCOMPARE(reseted.count(), 1);
+        readCycle(*chart);
+        QCOMPARE(chart->rowCount(), 1);
+    }
+
+    void nextTo_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("nearest");
+        QTest::newRow("tie: the earlier") << Time << QVariant(at("2024-12-17 10:00:01.000"))
+                                          << QVariant(at("2024-12-17 10:00:00.000"));
+        QTest::newRow("nearer the later") << Time << QVariant(at("2024-12-17 10:00:01.001"))
+                                          << QVariant(at("2024-12-17 10:00:02.000"));
+        QTest::newRow("before the first") << Time << QVariant(at("2024-12-17 09:00:00.000"))
+                                          << QVariant(at("2024-12-17 10:00:00.000"));
+        QTest::newRow("after the last") << Time << QVariant(at("2024-12-17 11:00:00.000"))
+                                        << QVariant(at("2024-12-17 10:00:02.000"));
+        QTest::newRow("same instant in UTC") << Time << QVariant(at("2024-12-17 10:00:02.000").toUTC())
+                                             << QVariant(at("2024-12-17 10:00:02.000"));
+        QTest::newRow("numbers: tie") << "Messwerte_Istwert" << QVariant(20) << QVariant(10.0);
+        QTest::newRow("numbers: nearer") << "Messwerte_Istwert" << QVariant(25.5) << QVariant(30.0);
+        QTest::newRow("numbers held as text") << "Messwerte_Istwert" << QVariant("31") << QVariant(30.0);
+        QTest::newRow("no column") << "Nothing" << QVariant(1) << QVariant();
+    }
+    void nextTo()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, nearest);
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        chart->insertRecord({{Time, times({"2024-12-17 10:00:00.000", "2024-12-17 10:00:02.000"})},
+                             {"Messwerte - Istwert", {10.0, 30.0}}},
+                            QString());
+        QCOMPARE(chart->nextTo(column, value), nearest);
+    }
+
+    void indexOfValue_data()
+    {
+        QTest::addColumn<QVector<QVariant>>("samples");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("index");
+        const QVector<QVariant> asText{QVariant("2"), QVariant("10"), QVariant("100")};
+        QTest::newRow("numerically, not as text") << asText << QVariant(5) << 1;
+        QTest::newRow("equal") << asText << QVariant(10.0) << 1;
+        QTest::newRow("below all") << asText << QVariant(-1) << 0;
+        QTest::newRow("above all: the length") << asText << QVariant(101) << 3;
+        QTest::newRow("empty column") << QVector<QVariant>() << QVariant(1) << -1;
+    }
+    void indexOfValue()
+    {
+        QFETCH(QVector<QVariant>, samples);
+        QFETCH(QVariant, value);
+        QFETCH(int, index);
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        chart->insertRecord({{Time, times({"2024-12-17 10:00:00.000"})}, {"Messwerte - Istwert", samples}}, QString());
+        QCOMPARE(chart->indexOfValue("Messwerte_Istwert", value), index);
+        QCOMPARE(chart->indexOfValue("Nothing", value), -1);
+    }
+
+    void timesCompareByMilliseconds()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        chart->insertRecord({{Time, times({"2024-12-17 10:00:00.000", "2024-12-17 10:00:00.500",
+                                           "2024-12-17 10:00:01.000"})}},
+                            QString());
+        QCOMPARE(chart->indexOfValue(Time, at("2024-12-17 10:00:00.499")), 1);
+        QCOMPARE(chart->indexOfValue(Time, at("2024-12-17 10:00:00.500").toUTC()), 1);
+        QCOMPARE(chart->indexOfValue(Time, at("2024-12-17 10:00:00.501")), 2);
+    }
+
+    void markers()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        QSignalSpy marker(chart.get(), &CChartModel::newMarkerData);
+        chart->setMarkerData(QPointF(0, 0), 1);
+        QCOMPARE(marker.count(), 0);
+        chart->setMarkerData(QPointF(0, 0), 3, true);
+        QCOMPARE(marker.count(), 1);
+        QCOMPARE(marker.at(0).at(0).toInt(), 3);
+        QVERIFY(marker.at(0).at(1).toHash().isEmpty());
+
+        chart->insertRecord({{Time, times({"2024-12-17 10:00:00.000", "2024-12-17 10:00:02.000"})},
+                             {"Messwerte - Istwert", {10.0, 30.0}},
+                             {"Messwerte - Klemmentemperatur", {5.0}}},
+                            QString());
+        marker.clear();
+        const double x = double(at("2024-12-17 10:00:01.500").toMSecsSinceEpoch()) + 0.9;
+        chart->setMarkerData(QPointF(x, 1234.0), 2);
+        QCOMPARE(marker.count(), 1);
+        const QVariantHash values = marker.at(0).at(1).toHash();
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values.value(Time), QVariant(at("2024-12-17 10:00:02.000")));
+        QCOMPARE(values.value("Messwerte_Istwert"), QVariant(30.0));
+
+        // A position that is no time marks nothing.
+        chart->setMarkerData(QPointF(std::nan(""), 0), 2);
+        chart->setMarkerData(QPointF(1e300, 0), 2);
+        QCOMPARE(marker.count(), 1);
+    }
+
+    void insertRecord()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        chart->setupTranslationTexts(description.translations());
+        const ModelCheck check(chart.get());
+        QSignalSpy range(chart.get(), &CChartModel::offlineAxisXRangeChanged);
+        QList<QHash<QString, QString>> added;
+        connect(chart.get(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), this,
+                [&added](const QHash<QString, QString> &row) { added.append(row); });
+        QSignalSpy reseted(chart.get(), &CChartModel::dataReseted);
+        const QDateTime moment = at("2024-12-17 10:00:00.000");
+        QVector<QVariant> time(100, moment);
+        QVector<QVariant> actual(100, 21.5);
+        QVector<QVariant> hours(100, 7.0);
+        QVector<QVariant> counters(50, 1.0);
+        chart->insertRecord({{Time, time},
+                             {"Actual value - Measured values", actual},
+                             {"Zaehlerstaende - Counter readings - Operating hours", hours},
+                             {"Counter readings - Acknowledgements", counters},
+                             {"Unknown - Column", actual}},
+                            "english");
+        QCOMPARE(chart->rowCount(), 100);
+        QCOMPARE(reseted.count(), 1);
+        QCOMPARE(added.count(), 1);
+        QVERIFY(added.at(0).isEmpty());
+        QCOMPARE(range.count(), 1);
+        QCOMPARE(range.at(0).at(0).toDateTime(), moment);
+        QCOMPARE(range.at(0).at(1).toDateTime(), moment.addSecs(60));
+        QCOMPARE(chart->valueAtIndex("Messwerte_Istwert", 99), QVariant(21.5));
+        QCOMPARE(chart->valueAtIndex("Zaehlerstaende_Betriebsstunden", 0), QVariant(7.0));
+        QCOMPARE(chart->valueAtIndex("Zaehlerstaende_Quittierungen", 49), QVariant(1.0));
+        QVERIFY(!chart->valueAtIndex("Zaehlerstaende_Quittierungen", 50).isValid());
+        QVERIFY(!chart->valueAtIndex("Messwerte_Klemmentemperatur", 0).isValid());
+        QVERIFY(!chart->data(chart->index(60, chart->indexOf("Zaehlerstaende_Quittierungen"))).isValid());
+
+        // Recorded data stays: live values are ignored.
+        readCycle(*chart);
+        QCOMPARE(chart->rowCount(), 100);
+        QCOMPARE(check.failures(), QStringList());
+    }
+
+    void insertRecordRange()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        QSignalSpy range(chart.get(), &CChartModel::offlineAxisXRangeChanged);
+        chart->insertRecord({{Time, times({"2024-12-17 10:00:00.000", "2024-12-17 10:05:00.000"})}}, QString());
+        QCOMPARE(range.at(0).at(1).toDateTime(), at("2024-12-17 10:05:00.000"));
+        chart->insertRecord(QHash<QString, QVector<QVariant>>(), QString());
+        QCOMPARE(range.count(), 1);
+        QCOMPARE(chart->rowCount(), 2);
+    }
+
+    void recordWithoutTimeColumn()
+    {
+        // A model without columns takes no rows, and announces none.
+        CChartModel chart("Data", nullptr);
+        const ModelCheck check(&chart);
+        chart.insertRecord({{Time, times({"2024-12-17 10:00:00.000"})}}, QString());
+        QCOMPARE(chart.rowCount(), 0);
+        QCOMPARE(check.failures(), QStringList());
+    }
+
+    void recordOfItemWithoutParentText()
+    {
+        CElementMap map = bitSetLast();
+        map.classes[0].elements[0].text.clear();
+        const auto chart = chartModel(map);
+        QCOMPARE(chart->dataNames().at(1).second, QStringLiteral("A"));
+        chart->insertRecord({{Time, times({"2024-12-17 10:00:00.000"})}, {"A", {4.0}}}, QString());
+        QCOMPARE(chart->valueAtIndex("Values_A", 0), QVariant(4.0));
+    }
+
+    void entriesHeadersAndAxes()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        QDateTime now = at("2024-12-17 10:00:00.000");
+        chart->setClock([&now] { return now; });
+        readCycle(*chart);
+        now = now.addSecs(1);
+        readCycle(*chart, "0000" "ff38" "00c8" "0012" "0001" "0190" "ffce" "0258");
+        QVERIFY(chart->dataEntry(-1).isEmpty());
+        QVERIFY(chart->dataEntry(chart->rowCount()).isEmpty());
+        QCOMPARE(chart->dataEntry(1).value(Time), QStringLiteral("17.12.2024 10:00:01,000"));
+        QCOMPARE(chart->dataEntry(1).value("Messwerte_Istwert"), QStringLiteral("-20,0"));
+
+        QCOMPARE(chart->headerData(0, Qt::Vertical), QVariant("1"));
+        QCOMPARE(chart->headerData(41, Qt::Vertical), QVariant("42"));
+        QCOMPARE(chart->headerData(0, Qt::Horizontal), QVariant(Time));
+        QVERIFY(!chart->headerData(chart->columnCount(), Qt::Horizontal).isValid());
+        QVERIFY(!chart->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+        QCOMPARE(chart->data(chart->index(0, 1), Qt::BackgroundRole), QVariant(QColor(Qt::white)));
+        QVERIFY(!chart->data(chart->index(0, 1), Qt::ToolTipRole).isValid());
+        QVERIFY(!chart->flags(chart->index(0, 1)).testFlag(Qt::ItemIsEditable));
+
+        QCOMPARE(chart->axisXMin(), at("2024-12-17 10:00:00.000"));
+        QCOMPARE(chart->axisXMax(), at("2024-12-17 10:00:01.000"));
+        QCOMPARE(chart->axisYMin("Messwerte_Istwert"), -20.0);
+        QCOMPARE(chart->axisYMax("Messwerte_Istwert"), 25.0);
+        QCOMPARE(chart->axisYMin("Nothing"), 0.0);
+        chart->findChild<CItem *>("Messwerte_Istwert")->setYAxis(1);
+        QCOMPARE(chart->axisY("Messwerte_Istwert"), 1);
+        QCOMPARE(chart->axisY("Messwerte_Status_RelaisK1"), 0);
+        QCOMPARE(chart->axisY("Nothing"), 0);
+        QCOMPARE(valueLessThen(QVariant("9"), QVariant(10)), true);
+        QCOMPARE(valueLessThen(QVariant("x"), QVariant(-1)), false);
+    }
+
+    void rowsInView()
+    {
+        const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        const ModelCheck check(chart.get());
+        QDateTime now = at("2024-12-17 10:00:00.000");
+        chart->setClock([&now] { return now; });
+        QTableView view;
+        view.setModel(chart.get());
+        view.resize(800, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = 0; i < 5; ++i) {
+            now = now.addSecs(1);
+            readCycle(*chart);
+        }
+        QCOMPARE(view.verticalHeader()->count(), 5);
+        QCOMPARE(view.horizontalHeader()->count(), 18);
+        QCOMPARE(view.model()->data(view.model()->index(4, 0)), QVariant(now));
+        chart->resetData();
+        QCOMPARE(view.verticalHeader()->count(), 0);
+        QCOMPARE(check.failures(), QStringList());
+    }
+
+private:
+    RealisticDescription description;
+};
+
+QTEST_MAIN(TestCChartModel)
+#include "tst_cchartmodel.moc"
