@@ -1,0 +1,226 @@
+#include "cprotocolmaster.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int ShortTimeoutMs = 1000;
+constexpr int BootloaderTimeoutMs = 2000;
+constexpr int DefaultTimeoutMs = 3000;
+
+// Time the device gets to answer a telegram of this type.
+int answerTimeout(ENUM_REQUEST_TYPE type)
+{
+    switch (type) {
+    case REQUEST_READ_PAB:
+    case REQUEST_READ_WRITE_SETUP:
+        return ShortTimeoutMs;
+    case REQUEST_GOTO_BOOTLOADER:
+    case REQUEST_GOTO_APPLICATION:
+    case REQUEST_FIRMWARE_UPDATE:
+        return BootloaderTimeoutMs;
+    default:
+        return DefaultTimeoutMs;
+    }
+}
+
+// Reads are asked again after a time-out; writes and cyclic reads never are.
+bool isRebuiltOnResend(ENUM_REQUEST_TYPE type)
+{
+    switch (type) {
+    case REQUEST_SCAN:
+    case REQUEST_READ_DEVICE_INFO:
+    case REQUEST_READ_DEVICE_ID:
+    case REQUEST_READ_PARA:
+    case REQUEST_READ_GENERIC:
+    case REQUEST_READ_DATE_TIME:
+    case REQUEST_READ_ERROR_LOG:
+    case REQUEST_READ_IO_MAPPING:
+    case REQUEST_READ_PROGRAM:
+    case REQUEST_READ_DEVICE_RECORD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CProtocolMaster::CProtocolMaster(ENUM_PROTOCOL_TYPE type, QObject *parent)
+    : CMessageSender(parent),
+      protocolType(type),
+      tickTimer(new QTimer(this)),
+      responseTimer(new QTimer(this))
+{
+    connect(responseTimer, &QTimer::timeout, this, &CProtocolMaster::timeout);
+    connect(tickTimer, &QTimer::timeout, this, &CProtocolMaster::statemachine);
+}
+
+void CProtocolMaster::setDeviceAddress(uchar)
+{
+}
+
+void CProtocolMaster::reset()
+{
+    responseTimer->stop();
+    queue.clear();
+    answered = true;
+    state = STATE_IDLE;
+    currentRequest.type = ENUM_REQUEST_TYPE(-1);
+    scanResult.clear();
+    lastScanResult.clear();
+}
+
+void CProtocolMaster::setType(ENUM_PROTOCOL_TYPE type)
+{
+    protocolType = type;
+    reset();
+}
+
+void CProtocolMaster::clearRequests(ENUM_REQUEST_TYPE type)
+{
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        if (queue.at(i).first.type == type)
+            queue.removeAt(i);
+    }
+}
+
+QString CProtocolMaster::requestTypeText(ENUM_REQUEST_TYPE type)
+{
+    switch (type) {
+    case REQUEST_SCAN: return tr("Scan");
+    case REQUEST_READ_DEVICE_INFO: return tr("Read DeviceInfo");
+    case REQUEST_READ_DEVICE_ID: return tr("Read DeviceId");
+    case REQUEST_READ_PARA: return tr("Read Para");
+    case REQUEST_READ_PAB: return QString();
+    case REQUEST_READ_GENERIC: return tr("Read Generic");
+    case REQUEST_READ_DATE_TIME: return tr("Read DateTime");
+    case REQUEST_READ_ERROR_LOG: return tr("Read ErrorLog");
+    case REQUEST_READ_IO_MAPPING: return tr("Read IO Mapping");
+    case REQUEST_READ_PROGRAM: return tr("Read Program");
+    case REQUEST_READ_DEVICE_RECORD: return tr("Read Device Record");
+    case REQUEST_READ_WRITE_SETUP: return QString();
+    case REQUEST_READ_WRITE_GENERIC: return tr("Read Write Generic");
+    case REQUEST_WRITE_PARA: return tr("Write Para");
+    case REQUEST_WRITE_GENERIC_SINGLE: return tr("Write Generic");
+    case REQUEST_WRITE_GENERIC: return tr("Write Generic");
+    case REQUEST_WRITE_DATE_TIME: return tr("Write DateTime");
+    case REQUEST_CLEAR_ERROR_LOG: return tr("Clear ErrorLog");
+    case REQUEST_WRITE_IO_MAPPING: return tr("Write IO Mapping");
+    case REQUEST_WRITE_PROGRAM: return tr("Write Program");
+    case REQUEST_GOTO_BOOTLOADER: return tr("Go to Bootloader");
+    case REQUEST_GOTO_APPLICATION: return tr("Go to Application");
+    case REQUEST_FIRMWARE_UPDATE: return tr("Firmware update");
+    }
+    return QString();
+}
+
+QString CProtocolMaster::requestToString(ENUM_REQUEST_TYPE type)
+{
+    switch (type) {
+    case REQUEST_SCAN: return tr("Scan for Device...");
+    case REQUEST_READ_DEVICE_INFO: return tr("Read Device Info...");
+    case REQUEST_READ_DEVICE_ID: return tr("Read Device Identification...");
+    case REQUEST_READ_PARA: return tr("Read Parameter...");
+    case REQUEST_READ_DATE_TIME: return tr("Read DateTime...");
+    case REQUEST_READ_ERROR_LOG: return tr("Read ErrorLog...");
+    case REQUEST_READ_IO_MAPPING: return tr("Read IO Mapping...");
+    case REQUEST_READ_PROGRAM: return tr("Read Program...");
+    case REQUEST_READ_WRITE_SETUP: return tr("Read Write Inbetriebnahmedaten...");
+    case REQUEST_WRITE_PARA: return tr("Write Parameter...");
+    case REQUEST_WRITE_DATE_TIME: return tr("Write DateTime...");
+    case REQUEST_CLEAR_ERROR_LOG: return tr("Clear ErrorLog...");
+    case REQUEST_WRITE_IO_MAPPING: return tr("Write IO Mapping...");
+    case REQUEST_WRITE_PROGRAM: return tr("Write Program...");
+    case REQUEST_GOTO_BOOTLOADER: return tr("Go to Bootloader...");
+    case REQUEST_GOTO_APPLICATION: return tr("Go to Application...");
+    case REQUEST_READ_PAB:
+    case REQUEST_READ_GENERIC:
+    case REQUEST_READ_DEVICE_RECORD:
+    case REQUEST_READ_WRITE_GENERIC:
+    case REQUEST_WRITE_GENERIC_SINGLE:
+    case REQUEST_WRITE_GENERIC:
+    case REQUEST_FIRMWARE_UPDATE:
+        return QString();
+    }
+    return QString();
+}
+
+QString CProtocolMaster::telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction)
+{
+    QString text;
+    switch (direction) {
+    case LOG_RX:
+        text = QStringLiteral("Rx: ");
+        break;
+    case LOG_TX:
+        text = QStringLiteral("Tx: ");
+        break;
+    default:
+        return QString();
+    }
+    for (char byte : telegram)
+        text += QStringLiteral("0x%1 ").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0'));
+    return text;
+}
+
+void CProtocolMaster::buildRequests(QList<CRequest> requests)
+{
+    for (const CRequest &request : qAsConst(requests))
+        buildRequest(request);
+}
+
+void CProtocolMaster::buildRequest(const CRequest &)
+{
+}
+
+void CProtocolMaster::resolveResponse(const char *, int)
+{
+}
+
+void CProtocolMaster::timeout()
+{
+}
+
+void CProtocolMaster::statemachine()
+{
+    switch (state) {
+    case STATE_IDLE:
+        sendNext();
+        break;
+    case STATE_RESEND:
+        resendCurrent();
+        break;
+    case STATE_WAITING:
+        // The answer or the time-out ends the wait.
+        break;
+    }
+}
+
+void CProtocolMaster::sendNext()
+{
+    if (queue.isEmpty() || !enabled) {
+        currentRequest.type = ENUM_REQUEST_TYPE(-1);
+        return;
+    }
+    state = STATE_WAITING;
+    answered = false;
+    const QPair<CRequest, QByteArray> next = queue.takeFirst();
+    currentRequest = next.first;
+    const QString text = requestToString(currentRequest.type);
+    if (!text.isEmpty())
+        emit logMessage(text);
+    emit logMessage(telegramToString(next.second, LOG_TX));
+    // Started before the telegram leaves: a transport may deliver the answer inside the
+    // emission, and the answer stops the timer.
+    responseTimer->start(answerTimeout(currentRequest.type));
+    emit write(next.second.constData(), next.second.size());
+}
+
+void CProtocolMaster::resendCurrent()
+{
+    // Building appends the request, retries included, behind whatever was queued meanwhile.
+    if (isRebuiltOnResend(currentRequest.type))
+        buildRequest(currentRequest);
+    state = STATE_IDLE;
+}

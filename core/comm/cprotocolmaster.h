@@ -1,0 +1,79 @@
+#pragma once
+
+#include "cmessagesender.h"
+#include "crequest.h"
+#include "kelvara_global.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+class QTimer;
+
+enum ENUM_PROTOCOL_TYPE : qint32 {
+    PROTOCOL_MODBUS_RTU = 0,
+    PROTOCOL_MODBUS_TCP = 1,
+    PROTOCOL_NFC = 2
+};
+
+// Base of the protocol masters: queue of (request, telegram) pairs, one telegram in flight
+// at a time, sent on a periodic tick, with an answer time-out per request type. Framing,
+// answer checks and the retry policy belong to the derived masters.
+class KELVARA_EXPORT CProtocolMaster : public CMessageSender
+{
+    Q_OBJECT
+
+public:
+    enum ENUM_LOG_TYPES { LOG_RX = 0, LOG_TX = 1 };
+    enum ENUM_STATE : qint32 { STATE_IDLE = 0, STATE_RESEND = 1, STATE_WAITING = 2 };
+
+    explicit CProtocolMaster(ENUM_PROTOCOL_TYPE type, QObject *parent = nullptr);
+
+    virtual void setDeviceAddress(uchar address);
+    virtual void reset();
+
+    void setType(ENUM_PROTOCOL_TYPE type);
+    void clearRequests(ENUM_REQUEST_TYPE type);
+
+    static QString requestTypeText(ENUM_REQUEST_TYPE type);
+    static QString requestToString(ENUM_REQUEST_TYPE type);
+    static QString telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction);
+
+signals:
+    void ack();
+    void nack();
+    void dataResponse(QByteArray data);
+    void scanResponse(QStringList entries);
+    void didResponse(QStringList entries);
+    void programDataResponse(QByteArray data);
+    void recordResponse(QByteArray data);
+    void write(const char *data, int size);
+
+public slots:
+    void buildRequests(QList<CRequest> requests);
+    virtual void buildRequest(const CRequest &request);
+    virtual void resolveResponse(const char *buffer, int byteCount);
+
+protected slots:
+    virtual void timeout();
+
+private slots:
+    void statemachine();
+
+protected:
+    ENUM_STATE state = STATE_IDLE;
+    bool answered = true;
+    bool enabled = true;
+    ENUM_PROTOCOL_TYPE protocolType;
+    QTimer *tickTimer;
+    QTimer *responseTimer;
+    QList<QPair<CRequest, QByteArray>> queue;
+    CRequest currentRequest;
+    QStringList scanResult;
+    QStringList lastScanResult;
+
+private:
+    void sendNext();
+    void resendCurrent();
+};

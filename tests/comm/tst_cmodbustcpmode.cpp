@@ -1,0 +1,96 @@
+#include "cmodbustcpmode.h"
+#include "modbusframes.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+using ModbusFrames::bytes;
+using ModbusFrames::tcp;
+
+namespace {
+
+Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data)
+{
+    Modbus::UNION_MODBUS_RD_WR body{};
+    std::memcpy(body.data, data.constData(), size_t(qMin(data.size(), Modbus::BodySize)));
+    return body;
+}
+
+} // namespace
+
+class TestModbusTcpMode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frameCheck_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("read answer") << tcp(1, "01 03 02 abcd") << true;
+        QTest::newRow("exception answer, the shortest frame") << tcp(9, "01 83 02") << true;
+        QTest::newRow("other protocol identifier") << bytes("0001 0005 0003 01 83 02") << true;
+        QTest::newRow("length field one short") << bytes("0001 0000 0002 01 83 02") << false;
+        QTest::newRow("length field one long") << bytes("0001 0000 0004 01 83 02") << false;
+        QTest::newRow("8 bytes with matching length") << tcp(1, "01 03") << false;
+        QTest::newRow("7 bytes with matching length") << tcp(1, "01") << false;
+        QTest::newRow("header only") << bytes("0001 0000 0000") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void frameCheck()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, valid);
+        const ModbusFrames::ExactBuffer buffer(frame);
+        QCOMPARE(CModbusTCPMode().resolveResponse(buffer.data(), buffer.size()), valid);
+    }
+
+    void fieldsOfAFrame()
+    {
+        CModbusTCPMode mode;
+        const QByteArray frame = tcp(5, "07 03 04 11223344");
+        QCOMPARE(mode.identifier(frame.constData()), uchar(7));
+        QCOMPARE(mode.functionCode(frame.constData()), uchar(3));
+        QCOMPARE(mode.userData(frame.constData()), frame.constData() + 8);
+        QCOMPARE(mode.userByteCount(frame.size()), 4);
+        QCOMPARE(mode.exceptionByteCount(tcp(5, "07 83 02").size()), 1);
+    }
+
+    void transactionIdCountsUpAndWraps()
+    {
+        CModbusTCPMode mode;
+        const auto body = bodyOf(bytes("0400 000a"));
+        QCOMPARE(mode.buildTelegram(3, 4, body), bytes("0001 0000 0006 01 03 0400 000a"));
+        QCOMPARE(mode.buildTelegram(3, 4, body), bytes("0002 0000 0006 01 03 0400 000a"));
+        mode.transactionId = 0xFFFE;
+        QCOMPARE(mode.buildTelegram(3, 4, body).left(2), bytes("ffff"));
+        QCOMPARE(mode.buildTelegram(3, 4, body).left(2), bytes("0000"));
+        QCOMPARE(mode.buildTelegram(3, 4, body).left(2), bytes("0001"));
+    }
+
+    void bodySizes()
+    {
+        CModbusTCPMode mode;
+        mode.setIdentifier(0x22);
+        const QByteArray largest(520, '\x33');
+        QCOMPARE(mode.buildTelegram(0x59, 520, bodyOf(largest)),
+                 tcp(1, QByteArray("22 59" + largest.toHex()).constData()));
+        QCOMPARE(mode.buildTelegram(0x11, 0, bodyOf(QByteArray())), tcp(2, "22 11"));
+        // Too large a body gives nothing and uses no transaction identifier.
+        QVERIFY(mode.buildTelegram(0x59, 521, bodyOf(largest)).isEmpty());
+        QCOMPARE(mode.transactionId, quint16(2));
+    }
+
+    void answerMatchesItsTelegram()
+    {
+        CModbusTCPMode mode;
+        const QByteArray telegram = mode.buildTelegram(3, 4, bodyOf(bytes("0400 000a")));
+        QVERIFY(mode.matchesTelegram(tcp(1, "01 03 02 abcd").constData(), telegram));
+        QVERIFY(!mode.matchesTelegram(tcp(0x0100, "01 03 02 abcd").constData(), telegram));
+        QVERIFY(!mode.matchesTelegram(tcp(1, "01 03 02 abcd").constData(), QByteArray()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModbusTcpMode)
+#include "tst_cmodbustcpmode.moc"
