@@ -25,6 +25,8 @@ start)
     echo "pcscd_fixture: another pcscd is running" >&2
     exit 1
   fi
+  # A daemon killed hard leaves its socket behind, which would look like a ready daemon.
+  rm -f "$socket"
   mkdir -p "$dir/reader.conf.d"
   cat >"$dir/reader.conf.d/vpcd" <<CONF
 FRIENDLYNAME "Virtual PCD"
@@ -34,8 +36,9 @@ CHANNELID    0x8C7B
 CONF
   pcscd -f -i -c "$dir/reader.conf.d" >"$dir/pcscd.log" 2>&1 &
   echo $! >"$dir/pcscd.pid"
+  # Ready once it listens and has added the configured readers.
   for _ in $(seq 100); do
-    [ -S "$socket" ] && exit 0
+    [ -S "$socket" ] && grep -q "daemon ready" "$dir/pcscd.log" && exit 0
     sleep 0.05
   done
   echo "pcscd_fixture: pcscd did not come up" >&2

@@ -11,8 +11,8 @@ image of 256 four-byte blocks.
 The image holds a capability container, an NDEF message with an external-type "devinfo"
 record under the configured domain (its payload: 16 data bytes with the order number in
 bytes 4 to 7, low byte first, and a CRC), the parameter version at address 128, and any
-further data areas given with --area. Closing the connection is the tag's removal. At exit
-the image is written to --dump.
+further data areas given with --area. Closing the connection is the tag's removal. It prints
+READY once it lies on the reader, and at exit (also on SIGTERM) writes the image to --dump.
 """
 
 import argparse
@@ -117,12 +117,16 @@ def serve(tag, args):
                 raise SystemExit("vpcd_tag: no reader to connect to")
             time.sleep(0.1)
     sock.settimeout(0.2)
+    # Small frames both ways: without these every exchange waits for a delayed ACK.
+    sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    print("READY", flush=True)
     buffer = b""
     leave_at = time.monotonic() + args.stay_seconds if args.stay_seconds else deadline
     try:
         while time.monotonic() < min(deadline, leave_at):
             try:
                 chunk = sock.recv(4096)
+                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_QUICKACK, 1)
             except socket.timeout:
                 continue
             if not chunk:

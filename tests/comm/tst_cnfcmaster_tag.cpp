@@ -1,0 +1,162 @@
+// The NFC master with the NFC interface, the PC/SC daemon, the virtual reader and the tag
+// emulator, wired as the backend wires them.
+#include "cnfcinterface.h"
+#include "cnfcmaster.h"
+#include "vpcdtag.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+constexpr int TagChangeMs = 5000;
+// A few ticks and reader exchanges.
+constexpr int AnswerMs = 3000;
+
+CRequest makeRequest(ENUM_REQUEST_TYPE type, int readAddress, int readLength, int writeAddress = 0,
+                     const QByteArray &data = QByteArray())
+{
+    CRequest r;
+    r.type = type;
+    r.readAddress = quint16(readAddress);
+    r.readLength = quint16(readLength);
+    r.writeAddress = quint16(writeAddress);
+    r.writeLength = quint16(data.size());
+    r.data = data;
+    return r;
+}
+
+// Interface and master connected as the backend connects them, the scan included.
+struct Connection
+{
+    Connection()
+    {
+        QObject::connect(&nfc, SIGNAL(targetConnectionChanged(bool)), &master, SLOT(targetConnected(bool)));
+        QObject::connect(&nfc, SIGNAL(ndefRecordsRead(NdefRecordList)), &master,
+                         SLOT(ndefRecordsRead(NdefRecordList)));
+        QObject::connect(&master, SIGNAL(readNdefMessages()), &nfc, SLOT(readNdefMessages()));
+        QObject::connect(&nfc, &CBaseInterface::dataRead, &master,
+                         qOverload<const char *, int>(&CNfcMaster::resolveResponse));
+        QObject::connect(&master, &CProtocolMaster::write, &nfc, &CNfcInterface::sendData);
+        QObject::connect(&master, &CNfcMaster::targetConnectionChanged, &master, [this](bool connected) {
+            if (connected) {
+                master.buildRequests({makeRequest(REQUEST_SCAN, CNfcMaster::maxAddress(), 16),
+                                      makeRequest(REQUEST_SCAN, 128, 6)});
+            }
+        });
+    }
+
+    CNfcInterface nfc;
+    CNfcMaster master;
+};
+
+} // namespace
+
+class TestCNfcMasterTag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scanReadAndWrite()
+    {
+        VpcdTag tag;
+        // Four registers 0x1234, 0x5678, 0x0001, 0x0002 at 100, low byte first, and their CRC.
+        QVERIFY2(tag.lay({QStringLiteral("--area"), QStringLiteral("100:3412785601000200")}),
+                 qPrintable(tag.errorString()));
+        Connection c;
+        QSignalSpy scans(&c.master, &CProtocolMaster::scanResponse);
+        QSignalSpy data(&c.master, &CProtocolMaster::dataResponse);
+        QSignalSpy acks(&c.master, &CProtocolMaster::ack);
+        QSignalSpy warnings(&c.master, &CMessageSender::warningMessage);
+        QVERIFY(c.nfc.openPort());
+
+        QVERIFY(scans.wait(TagChangeMs));
+        QCOMPARE(scans.at(0).at(0).toStringList(), (QStringList{"987202", "1.05"}));
+
+        c.master.buildRequest(makeRequest(REQUEST_READ_PARA, 100, 8));
+        QVERIFY(data.wait(AnswerMs));
+        QCOMPARE(data.at(0).at(0).toByteArray(), hex("0064 1234 5678 0001 0002"));
+
+        // Two registers at 200, and the value 1 by itself at 300.
+        c.master.buildRequest(makeRequest(REQUEST_WRITE_PARA, 0, 0, 200, hex("1234abcd")));
+        c.master.buildRequest(makeRequest(REQUEST_CLEAR_ERROR_LOG, 0, 0, 300, hex("0100")));
+        QTRY_COMPARE_WITH_TIMEOUT(acks.count(), 3, AnswerMs);
+        // Read back as the device would read them.
+        c.master.buildRequest(makeRequest(REQUEST_READ_PARA, 300, 2));
+        QVERIFY(data.wait(AnswerMs));
+        QCOMPARE(data.at(1).at(0).toByteArray(), hex("012c 0001"));
+        QCOMPARE(warnings.count(), 0);
+
+        tag.remove();
+        const QByteArray image = tag.image();
+        QCOMPARE(image.size(), 1024);
+        QCOMPARE(image.mid(200, 8), hex("3412cdab bb3e ffff"));
+        QCOMPARE(image.mid(300, 4), hex("0100 0020"));
+        QCOMPARE(image.mid(100, 10), hex("3412785601000200 3205"));
+    }
+
+    // A write that would run past the last block reaches no block, least of all block 0.
+    void writePastTheEnd()
+    {
+        VpcdTag tag;
+        QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
+        Connection c;
+        QSignalSpy scans(&c.master, &CProtocolMaster::scanResponse);
+        QSignalSpy acks(&c.master, &CProtocolMaster::ack);
+        QSignalSpy logs(&c.master, &CMessageSender::logMessage);
+        QVERIFY(c.nfc.openPort());
+        QVERIFY(scans.wait(TagChangeMs));
+        c.master.buildRequest(makeRequest(REQUEST_WRITE_PARA, 0, 0, 1020, hex("12345678")));
+        c.master.buildRequest(makeRequest(REQUEST_WRITE_PARA, 0, 0, 1016, hex("abcd")));
+        QVERIFY(acks.wait(AnswerMs));
+        QVERIFY(!acks.wait(500));
+        QCOMPARE(acks.count(), 1);
+
+        tag.remove();
+        const QByteArray image = tag.image();
+        QCOMPARE(image.size(), 1024);
+        QCOMPARE(image.mid(1016, 8), hex("cdab 149f 00000000"));
+        // The capability container is intact, and so is everything up to the written block.
+        QCOMPARE(image.left(5), hex("e1408001 03"));
+        QCOMPARE(image.mid(136, 1016 - 136), QByteArray(1016 - 136, '\0'));
+    }
+
+    // Without the device information record the scan reports what went wrong.
+    void tagWithoutDeviceRecord()
+    {
+        VpcdTag tag;
+        QVERIFY2(tag.lay({QStringLiteral("--no-devinfo")}), qPrintable(tag.errorString()));
+        Connection c;
+        QSignalSpy scans(&c.master, &CProtocolMaster::scanResponse);
+        QSignalSpy warnings(&c.master, &CMessageSender::warningMessage);
+        QVERIFY(c.nfc.openPort());
+        QVERIFY(warnings.wait(TagChangeMs));
+        QCOMPARE(warnings.at(0).at(1).toString(), QStringLiteral("Scan: Scan for NFC device went wrong!"));
+        QCOMPARE(scans.count(), 0);
+    }
+
+    // Requests made while the tag is away wait for the next tag.
+    void requestsWaitForTheTag()
+    {
+        Connection c;
+        QSignalSpy data(&c.master, &CProtocolMaster::dataResponse);
+        QSignalSpy scans(&c.master, &CProtocolMaster::scanResponse);
+        QVERIFY(c.nfc.openPort());
+        c.master.buildRequest(makeRequest(REQUEST_READ_PARA, 128, 6));
+        QVERIFY(!data.wait(500));
+
+        VpcdTag tag;
+        QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
+        QVERIFY(data.wait(TagChangeMs));
+        QCOMPARE(data.at(0).at(0).toByteArray(), hex("0080 0000 0000 0069"));
+        QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, AnswerMs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCNfcMasterTag)
+#include "tst_cnfcmaster_tag.moc"

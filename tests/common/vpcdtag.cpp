@@ -1,0 +1,95 @@
+#include "vpcdtag.h"
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// The emulator leaves the reader by itself at the latest after this, should a test hang.
+constexpr int EmulatorMaxSeconds = 100;
+constexpr int DaemonControlMs = 20000;
+// The daemon polls the reader a few times a second.
+constexpr int RemovalSeenMs = 3000;
+int dumpCounter = 0;
+
+QString daemonFolder()
+{
+    return qEnvironmentVariable("KELVARA_PCSCD_DIR");
+}
+
+// How often the daemon's log has noted a card leaving the reader.
+int removalsLogged()
+{
+    QFile log(QDir(daemonFolder()).filePath(QStringLiteral("pcscd.log")));
+    if (daemonFolder().isEmpty() || !log.open(QIODevice::ReadOnly))
+        return 0;
+    return log.readAll().count("Card Removed From");
+}
+
+bool controlDaemon(const QString &action)
+{
+    const QString folder = daemonFolder();
+    if (folder.isEmpty())
+        return false;
+    return TestEnv::run(QStringLiteral("/bin/bash"),
+                        {TestEnv::sourcePath(QStringLiteral("tests/common/pcscd_fixture.sh")), action, folder},
+                        nullptr, DaemonControlMs)
+           == 0;
+}
+
+} // namespace
+
+VpcdTag::VpcdTag()
+    : dumpPath(TestEnv::tempPath(QStringLiteral("tag-%1.bin").arg(++dumpCounter)))
+{
+}
+
+VpcdTag::~VpcdTag()
+{
+    remove();
+}
+
+bool VpcdTag::lay(const QStringList &arguments)
+{
+    QFile::remove(dumpPath);
+    removalsBefore = removalsLogged();
+    onReader = emulator.start(TestEnv::sourcePath(QStringLiteral("tests/common/vpcd_tag.py")),
+                              QStringList{QStringLiteral("--dump"), dumpPath, QStringLiteral("--max-seconds"),
+                                          QString::number(EmulatorMaxSeconds)}
+                                  + arguments);
+    return onReader;
+}
+
+void VpcdTag::remove()
+{
+    emulator.stop();
+    if (!onReader)
+        return;
+    onReader = false;
+    if (!QTest::qWaitFor([this] { return removalsLogged() != removalsBefore; }, RemovalSeenMs))
+        qWarning("The PC/SC daemon did not note the tag leaving.");
+}
+
+QByteArray VpcdTag::image() const
+{
+    QFile file(dumpPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString VpcdTag::errorString() const
+{
+    return emulator.errorString();
+}
+
+bool VpcdTag::stopDaemon()
+{
+    return controlDaemon(QStringLiteral("stop"));
+}
+
+bool VpcdTag::startDaemon()
+{
+    return controlDaemon(QStringLiteral("start"));
+}
