@@ -1,5 +1,7 @@
 #include "cmodbusmaster.h"
 
+#include "cflasher.h"
+
 #include "buildsettings.h"
 #include "cglobals.h"
 #include "cmodbusrtumode.h"
@@ -160,6 +162,14 @@ CModbusMaster::CModbusMaster(ENUM_PROTOCOL_TYPE type, QObject *parent)
     : CProtocolMaster(type, parent)
 {
     setObjectName(CGlobals::ModbusMaster);
+    flasher = new CFlasher(this);
+    connect(this, SIGNAL(updateAck(Modbus::UNION_MODBUS_RD_WR)), flasher,
+            SLOT(handleResponse(Modbus::UNION_MODBUS_RD_WR)));
+    connect(flasher, SIGNAL(buildTelegram(uchar,uint,Modbus::UNION_MODBUS_RD_WR)), this,
+            SLOT(buildUpdateRequest(uchar,uint,Modbus::UNION_MODBUS_RD_WR)));
+    connect(flasher, SIGNAL(updateDone(int)), this, SIGNAL(firmwareUpdateFinished(int)));
+    connect(flasher, SIGNAL(updateStarted()), this, SIGNAL(firmwareUpdateStarted()));
+    connect(flasher, SIGNAL(updateProgress(int)), this, SIGNAL(firmwareUpdateProgress(int)));
     if (type == PROTOCOL_MODBUS_TCP)
         mode = std::make_unique<CModbusTCPMode>();
     else
@@ -176,6 +186,39 @@ CModbusMaster::CModbusMaster(QObject *parent)
 }
 
 CModbusMaster::~CModbusMaster() = default;
+
+void CModbusMaster::startUpdate(const QString &fileName, bool withChecks)
+{
+    stopUpdate();
+    emit logMessage(tr("Start Firmware Update..."));
+    flasher->setFileName(fileName);
+    flasher->enableChecks(withChecks);
+    flasher->exec();
+}
+
+void CModbusMaster::stopUpdate()
+{
+    if (flasher->isRunning()) {
+        emit logMessage(tr("Abort Firmware Update..."));
+        flasher->exit(-1);
+        emit firmwareUpdateFinished(0);
+    }
+    state = STATE_IDLE;
+}
+
+void CModbusMaster::buildUpdateRequest(uchar functionCode, uint byteCount, Modbus::UNION_MODBUS_RD_WR userData)
+{
+    if (byteCount == 0)
+        return;
+    const QByteArray telegram = mode->buildTelegram(functionCode, byteCount, userData);
+    if (telegram.isEmpty())
+        return;
+    CRequest request;
+    request.type = REQUEST_FIRMWARE_UPDATE;
+    request.retries = 0;
+    request.functionCode = functionCode;
+    queue.append(qMakePair(request, telegram));
+}
 
 void CModbusMaster::setDeviceAddress(uchar address)
 {
@@ -364,6 +407,10 @@ void CModbusMaster::resolveResponse(const char *buffer, int byteCount)
 void CModbusMaster::handleResponse(const Modbus::UNION_MODBUS_RD_WR &body, int byteCount)
 {
     const ENUM_REQUEST_TYPE type = currentRequest.type;
+    if (type == REQUEST_FIRMWARE_UPDATE) {
+        emit updateAck(body);
+        return;
+    }
     if (type >= REQUEST_WRITE_PARA && type <= REQUEST_GOTO_APPLICATION) {
         handleWriteResponse();
         return;

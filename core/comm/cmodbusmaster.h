@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CFlasher;
 class CModbusMode;
 
 // Protocol master for Modbus RTU and Modbus TCP: frames each request by its type, checks
@@ -26,6 +27,10 @@ public:
 
     void setDeviceAddress(uchar address) override;
 
+    // Runs a firmware update in a nested event loop; returns when it has ended.
+    void startUpdate(const QString &fileName, bool withChecks);
+    void stopUpdate();
+
     static QString exceptionCode(int byteCount, const Modbus::UNION_MODBUS_RD_WR &body);
     // Start address, big-endian, followed by the byteCount / 2 registers as received.
     static QByteArray handleReadResponse(const uchar *data, int byteCount, ushort address);
@@ -36,6 +41,10 @@ public:
     static QStringList handleDidResponse(const uchar *objects, int count, int size);
 
 signals:
+    void updateAck(Modbus::UNION_MODBUS_RD_WR userData);
+    void firmwareUpdateStarted();
+    void firmwareUpdateFinished(int result);
+    void firmwareUpdateProgress(int percent);
     void resetInterfaceInitiated();
     void resetInterfaceFinished();
 
@@ -45,6 +54,7 @@ public slots:
 
 private slots:
     void timeout() override;
+    void buildUpdateRequest(uchar functionCode, uint byteCount, Modbus::UNION_MODBUS_RD_WR userData);
     void resetInterface();
 
 private:
@@ -62,6 +72,7 @@ private:
     QString registerText() const;
 
     std::unique_ptr<CModbusMode> mode;
+    CFlasher *flasher = nullptr;
     // The telegram that went out last, to tell its answer from a late one.
     QByteArray sentTelegram;
     bool interfaceResetRunning = false;

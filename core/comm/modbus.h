@@ -2,6 +2,7 @@
 
 #include "kelvara_global.h"
 
+#include <QMetaType>
 #include <QtGlobal>
 
 namespace Modbus {
@@ -20,3 +21,6 @@ KELVARA_EXPORT ushort swap_short(ushort value);
 KELVARA_EXPORT uint swap_long(uint value);
 
 } // namespace Modbus
+
+// Passed by value through signal strings between the master and the firmware flasher.
+Q_DECLARE_METATYPE(Modbus::UNION_MODBUS_RD_WR)

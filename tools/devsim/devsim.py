@@ -13,7 +13,7 @@ build's guard value) switches the device into a bootloader that identifies as "B
 code>", serves its flash configuration and poll registers and takes firmware blocks (0x59);
 go-to-application returns with the revision of the flashed image.
 
-Every received and sent frame can be written to a log file, and the registers are dumped
+It prints "READY" (TCP: "READY <port>") once it serves. Every received and sent frame can be written to a log file, and the registers are dumped
 as JSON at exit (with the flashed image in a file of its own). The process ends by itself
 after --max-seconds.
 """
@@ -515,6 +515,7 @@ def serve_rtu(device, args, log, deadline):
     faults = Faults(args)
     buffer = b""
     last = time.monotonic()
+    print("READY", flush=True)
     try:
         while time.monotonic() < deadline:
             ready, _, _ = select.select([fd], [], [], 0.005)
@@ -560,6 +561,7 @@ def serve_tcp(device, args, log, deadline):
         with open(args.port_file + ".tmp", "w", encoding="ascii") as f:
             f.write(str(server.getsockname()[1]))
         os.replace(args.port_file + ".tmp", args.port_file)
+    print("READY %d" % server.getsockname()[1], flush=True)
     faults = Faults(args)
     clients = {}
     try:
