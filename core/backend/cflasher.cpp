@@ -1,6 +1,7 @@
 #include "cflasher.h"
 
 #include "buildsettings.h"
+#include "cmodbusmaster.h"
 #include "crc16.h"
 
 #include <QDir>
@@ -185,19 +186,10 @@ int CFlasher::calculateNextAddress(const STRUCT_FLASH_CONFIG &config, int offset
 
 QStringList CFlasher::handleDidResponse(const Modbus::UNION_MODBUS_RD_WR &userData)
 {
-    // Objects from offset 6: [id][length][bytes]; never past the end of the body.
-    QStringList objects;
-    const int count = userData.data[5];
-    int pos = 6;
-    for (int i = 0; i < count && pos + 2 <= Modbus::BodySize; ++i) {
-        const int length = userData.data[pos + 1];
-        pos += 2;
-        if (pos + length > Modbus::BodySize)
-            break;
-        objects.append(QString::fromLatin1(reinterpret_cast<const char *>(userData.data + pos), length));
-        pos += length;
-    }
-    return objects;
+    // Objects from offset 6, their number at offset 5; never past the end of the body.
+    constexpr int objectsOffset = 6;
+    return CModbusMaster::handleDidResponse(userData.data + objectsOffset, userData.data[5],
+                                            Modbus::BodySize - objectsOffset);
 }
 
 bool CFlasher::isBootLoader(const QString &productCode)
