@@ -1,5 +1,7 @@
 #include "ckelvaramodel.h"
 
+#include <QFont>
+
 #include "cfunctionalfeature.h"
 
 #include <QtEndian>
@@ -131,6 +133,25 @@ bool CKelvaraModel::setupValueItem(CItem *item, const QHash<QString, QString> &v
 bool CKelvaraModel::isHeader(const CItem *item)
 {
     return item->type() == CItem::TYPE_CLASS || item->type() == CItem::TYPE_ELEMENT;
+}
+
+QVariant CKelvaraModel::captionData(const CItem *item, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return item->caption();
+    case Qt::FontRole:
+        if (isHeader(item)) {
+            QFont font;
+            font.setWeight(75);
+            return font;
+        }
+        return QVariant();
+    case Qt::BackgroundRole:
+        return isHeader(item) ? QVariant(TABLE_CAPTION_COLOR) : QVariant();
+    default:
+        return QVariant();
+    }
 }
 
 QString CKelvaraModel::valueText(const CItem *item)

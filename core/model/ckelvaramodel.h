@@ -44,6 +44,8 @@ protected:
 
     // Class and element items head the rows of their values.
     static bool isHeader(const CItem *item);
+    // Caption column of the item views: the caption, headers in bold on the caption colour.
+    static QVariant captionData(const CItem *item, int role);
     // The value column's text: the special value text for a number at or below its minimum,
     // otherwise the value and the unit.
     static QString valueText(const CItem *item);

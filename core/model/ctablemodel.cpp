@@ -42,21 +42,7 @@ QVariant CTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (index.column()) {
     case 0:
-        switch (role) {
-        case Qt::DisplayRole:
-            return item->caption();
-        case Qt::FontRole:
-            if (isHeader(item)) {
-                QFont font;
-                font.setWeight(75);
-                return font;
-            }
-            return QVariant();
-        case Qt::BackgroundRole:
-            return isHeader(item) ? QVariant(TABLE_CAPTION_COLOR) : QVariant();
-        default:
-            return QVariant();
-        }
+        return captionData(item, role);
     case 1:
         switch (role) {
         case Qt::DisplayRole:

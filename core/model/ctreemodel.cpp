@@ -152,23 +152,7 @@ QVariant CTreeModel::data(const QModelIndex &index, int role) const
     const CItem *item = static_cast<const CItem *>(index.internalPointer());
     switch (index.column()) {
     case 0:
-        switch (role) {
-        case Qt::DisplayRole:
-            return item->caption();
-        case Qt::ToolTipRole:
-            return QString();
-        case Qt::FontRole:
-            if (isHeader(item)) {
-                QFont font;
-                font.setWeight(75);
-                return font;
-            }
-            return QVariant();
-        case Qt::BackgroundRole:
-            return isHeader(item) ? QVariant(TABLE_CAPTION_COLOR) : QVariant();
-        default:
-            return QVariant();
-        }
+        return role == Qt::ToolTipRole ? QVariant(QString()) : captionData(item, role);
     case 1:
         switch (role) {
         case Qt::DisplayRole:
