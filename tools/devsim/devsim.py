@@ -54,6 +54,14 @@ BOOTLOADER_POLL_REGISTER = 0x0200
 # Room behind a functional feature's address: enough for clock, error log and I/O tables.
 FEATURE_REGISTERS = 256
 
+# The registers a scan reads to identify the device: order number (2-3, low word first),
+# software version (6) and parameter version (9), each version times 100.
+IDENT_REGISTER = 0x0400
+IDENT_REGISTERS = 10
+IDENT_ORDER_NUMBER = 2
+IDENT_SW_VERSION = 6
+IDENT_PARA_VERSION = 9
+
 
 # ---------------------------------------------------------------- coding of item values
 
@@ -209,6 +217,14 @@ class Description:
             names = [v.get("QZL_OBJECT_NAME") for v in _values(group) if v.get("QZL_OBJECT_NAME")]
             if names:
                 self.objects.append((names[-1], group))
+        self.para_version = 0
+        for name, group in self.objects:
+            if name == "Parameter":
+                for line in _groups(group, "QZL_LINE"):
+                    for cls in _groups(line):
+                        version = _features(cls).get("Version")
+                        if version is not None:
+                            self.para_version = _number(version)
 
     @property
     def name(self):
@@ -229,6 +245,23 @@ class Description:
                     self._place_block(image, cls)
         for address in self.feature_addresses:
             image.reserve(address, FEATURE_REGISTERS)
+        self._place_identification(image)
+
+    def order_number_value(self):
+        """The order number of the simulated variant: the mask's placeholders become 0...01."""
+        mask = self.order_number.split("X")[0].split("x")[0]
+        placeholders = len(self.order_number) - len(mask)
+        text = mask + ("1".rjust(placeholders, "0") if placeholders else "")
+        return int(text) if text.isdigit() and int(text) <= 0xFFFFFFFF else 0
+
+    def _place_identification(self, image):
+        # The description's identification items carry no Defaults; a scan must still find
+        # the device that this description belongs to.
+        image.reserve(IDENT_REGISTER, IDENT_REGISTERS)
+        image.place(IDENT_REGISTER + IDENT_ORDER_NUMBER, _low_word_first(self.order_number_value()))
+        image.place(IDENT_REGISTER + IDENT_SW_VERSION,
+                    struct.pack(">H", _number(float(self.sw_version or 0) * 100) & 0xFFFF))
+        image.place(IDENT_REGISTER + IDENT_PARA_VERSION, struct.pack(">H", self.para_version & 0xFFFF))
 
     @staticmethod
     def _place_block(image, cls):
@@ -302,7 +335,8 @@ class Device:
         self.bootloader = args.start_in_bootloader
         self.flash_mode = args.flash_mode
         self.block_size = args.block_size
-        self.image = bytearray()
+        # The flashed firmware, apart from the register image the application serves.
+        self.flashed = bytearray()
         self.blocks = 0
 
     # PDU in, PDU out (None: stay silent)
@@ -410,8 +444,8 @@ class Device:
             self.bootloader = True
         elif mode == GOTO_APPLICATION and self.bootloader:
             self.bootloader = False
-            if len(self.image) >= 16:
-                self.revision = f"V{self.image[15]}.{self.image[14]:02d}"
+            if len(self.flashed) >= 16:
+                self.revision = f"V{self.flashed[15]}.{self.flashed[14]:02d}"
             if self.args.product_after_flash:
                 self.product_code = self.args.product_after_flash
         elif mode not in (GOTO_BOOTLOADER, GOTO_APPLICATION):
@@ -425,7 +459,7 @@ class Device:
         if address == FLASH_CONFIG_REGISTER and count == 2:
             words = [self.flash_mode, self.block_size]
         elif address == BOOTLOADER_POLL_REGISTER and count == 3:
-            words = [1, self.blocks & 0xFFFF, len(self.image) & 0xFFFF]
+            words = [1, self.blocks & 0xFFFF, len(self.flashed) & 0xFFFF]
         else:
             return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
         return bytes([pdu[0], 2 * count]) + struct.pack(f">{count}H", *words)
@@ -445,9 +479,9 @@ class Device:
             offset = address * self.block_size
         else:
             offset = address * 2
-        if len(self.image) < offset + byte_count:
-            self.image.extend(b"\xff" * (offset + byte_count - len(self.image)))
-        self.image[offset:offset + byte_count] = data
+        if len(self.flashed) < offset + byte_count:
+            self.flashed.extend(b"\xff" * (offset + byte_count - len(self.flashed)))
+        self.flashed[offset:offset + byte_count] = data
         return pdu[:5]
 
     def dump(self):
@@ -664,7 +698,7 @@ def main(argv=None):
                 json.dump(device.dump(), f, indent=1)
         if args.image:
             with open(args.image, "wb") as f:
-                f.write(bytes(device.image))
+                f.write(bytes(device.flashed))
     return 0
 
 

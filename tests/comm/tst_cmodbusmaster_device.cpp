@@ -1,0 +1,291 @@
+#include "cmodbusmaster.h"
+#include "cserialinterface.h"
+#include "ctcpinterface.h"
+#include "ptypair.h"
+#include "pythonserver.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+// The master with the real transports against the simulated device serving the realistic
+// description, on a pty pair and on TCP, with the system's own time constants.
+namespace {
+
+// An answer from a device that answers at once arrives within a few ticks.
+constexpr int AnswerWaitMs = 5000;
+// Three sends of a read, each followed by its 3000 ms time-out, and the ticks between.
+constexpr int GiveUpWaitMs = 15000;
+
+constexpr int ReadHolding = 3;
+constexpr int WriteMultiple = 16;
+
+CRequest readRequest(ENUM_REQUEST_TYPE type, int address, int length)
+{
+    CRequest request;
+    request.type = type;
+    request.functionCode = ReadHolding;
+    request.readAddress = quint16(address);
+    request.readLength = quint16(length);
+    return request;
+}
+
+CRequest writeRequest(int address, const QByteArray &data)
+{
+    CRequest request;
+    request.type = REQUEST_WRITE_PARA;
+    request.functionCode = WriteMultiple;
+    request.writeAddress = quint16(address);
+    request.writeLength = quint16(data.size());
+    request.data = data;
+    return request;
+}
+
+quint16 registerAt(const QByteArray &payload, int index)
+{
+    return qFromBigEndian<quint16>(payload.constData() + 2 + 2 * index);
+}
+
+// The read telegram as devsim's frame log writes it: hex bytes separated by blanks.
+QByteArray logText(const QByteArray &telegram)
+{
+    return telegram.toHex(' ');
+}
+
+// A master and a transport wired as the backend wires them, against devsim.
+class DeviceRig
+{
+public:
+    DeviceRig(bool serial, const QString &dir)
+        : serial(serial), dir(dir), pty(dir + "/pty")
+    {
+    }
+
+    bool start(const QStringList &deviceOptions = QStringList())
+    {
+        QStringList args{KELVARA_DESCRIPTION, "--settings", TestEnv::binaryPath("buildsettings.json"),
+                         "--log", logPath(), "--max-seconds", "120"};
+        if (serial) {
+            if (!pty.start())
+                return false;
+            args << "--serial" << pty.simPath();
+        } else {
+            args << "--tcp";
+        }
+        if (!device.start(TestEnv::sourcePath("tools/devsim/devsim.py"), args + deviceOptions))
+            return false;
+
+        master = std::make_unique<CModbusMaster>(serial ? PROTOCOL_MODBUS_RTU : PROTOCOL_MODBUS_TCP);
+        if (serial) {
+            auto *port = new CSerialInterface;
+            port->setPortName(pty.devPath());
+            port->setBaudRate(QSerialPort::Baud115200);
+            port->setFlowControl(QSerialPort::NoFlowControl);
+            port->setParity(QSerialPort::NoParity);
+            port->setDataBits(QSerialPort::Data8);
+            port->setStopBits(QSerialPort::OneStop);
+            interface.reset(port);
+        } else {
+            auto *socket = new CTcpInterface;
+            socket->setPortName("127.0.0.1:" + device.readyText());
+            interface.reset(socket);
+        }
+        QObject::connect(master.get(), &CProtocolMaster::write, interface.get(), &CBaseInterface::sendData);
+        QObject::connect(interface.get(), &CBaseInterface::dataRead, master.get(), &CModbusMaster::resolveResponse);
+        // What the backend does for a transport that needs no reset: answer at once.
+        QObject::connect(master.get(), &CModbusMaster::resetInterfaceInitiated, master.get(),
+                         &CModbusMaster::resetInterfaceFinished);
+        // Every telegram that went out, to find it in the device's frame log.
+        QObject::connect(master.get(), &CProtocolMaster::write, master.get(),
+                         [this](const char *data, int size) { sent.append(QByteArray(data, size)); });
+        return interface->openPort();
+    }
+
+    ~DeviceRig()
+    {
+        if (interface)
+            interface->closePort();
+        device.stop();
+    }
+
+    // How many frames the device received that were one of the telegrams the master sent,
+    // from its frame log; -1 without a log.
+    int receivedSent() const
+    {
+        QFile log(logPath());
+        if (!log.open(QIODevice::ReadOnly))
+            return -1;
+        QSet<QByteArray> telegrams;
+        for (const QByteArray &telegram : sent)
+            telegrams.insert(logText(telegram));
+        int count = 0;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 2 && fields.at(1) == "rx" && telegrams.contains(fields.mid(2).join(' ')))
+                ++count;
+        }
+        return count;
+    }
+
+    QString logPath() const { return dir + "/frames.log"; }
+    QString errorString() const { return device.errorString() + pty.errorString(); }
+
+    std::unique_ptr<CModbusMaster> master;
+    QList<QByteArray> sent;
+
+private:
+    bool serial;
+    QString dir;
+    PtyPair pty;
+    PythonServer device;
+    std::unique_ptr<CBaseInterface> interface;
+};
+
+void addTransports(const char *name)
+{
+    QTest::newRow(QByteArray("pty, ").append(name).constData()) << true;
+    QTest::newRow(QByteArray("tcp, ").append(name).constData()) << false;
+}
+
+} // namespace
+
+class TestCModbusMasterDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The answer carries the start address and the registers the description encodes;
+    // expected holds pairs of register index and value.
+    void readBlock_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QVector<int>>("expected");
+        // Order number 46200101 (0x02c0f525) low word first, software version 2.14,
+        // parameter version 1.05.
+        const QVector<int> deviceInfo{2, 0xf525, 3, 0x02c0, 6, 214, 9, 105};
+        // Range start -500 and end 4000 as 32 bits low word first, filter time 0.6 as a
+        // float low word first, the two 8-bit values sharing the last register.
+        const QVector<int> input{2, 1, 4, 0xfe0c, 5, 0xffff, 6, 4000, 7, 0, 8, 0x999a, 9, 0x3f19, 10, 0x0004};
+        for (bool serial : {true, false}) {
+            const QByteArray transport = serial ? "pty" : "tcp";
+            QTest::newRow(QByteArray(transport + ", device info 1024").constData())
+                << serial << int(REQUEST_READ_DEVICE_INFO) << 1024 << 20 << deviceInfo;
+            QTest::newRow(QByteArray(transport + ", limits 4096").constData())
+                << serial << int(REQUEST_READ_PARA) << 4096 << 16 << QVector<int>{0, 1200, 1, 20, 3, 1, 4, 1100};
+            QTest::newRow(QByteArray(transport + ", input 4112").constData()) << serial << int(REQUEST_READ_PARA) << 4112 << 22 << input;
+        }
+    }
+    void readBlock()
+    {
+        QFETCH(bool, serial);
+        QFETCH(int, type);
+        QFETCH(int, address);
+        QFETCH(int, length);
+        QFETCH(QVector<int>, expected);
+        QTemporaryDir dir;
+        DeviceRig rig(serial, dir.path());
+        QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+        QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
+        QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
+
+        rig.master->buildRequest(readRequest(ENUM_REQUEST_TYPE(type), address, length));
+        QVERIFY(data.wait(AnswerWaitMs));
+        const QByteArray payload = data.at(0).at(0).toByteArray();
+        QCOMPARE(payload.size(), 2 + length);
+        QCOMPARE(int(qFromBigEndian<quint16>(payload.constData())), address);
+        for (int i = 0; i + 1 < expected.size(); i += 2)
+            QCOMPARE(int(registerAt(payload, expected.at(i))), expected.at(i + 1));
+        QCOMPARE(warnings.count(), 0);
+        QCOMPARE(rig.receivedSent(), 1);
+    }
+
+    void writeThenReadBack_data()
+    {
+        QTest::addColumn<bool>("serial");
+        addTransports("limits 4096");
+    }
+    void writeThenReadBack()
+    {
+        QFETCH(bool, serial);
+        QTemporaryDir dir;
+        DeviceRig rig(serial, dir.path());
+        QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+        QSignalSpy acks(rig.master.get(), &CProtocolMaster::ack);
+        QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
+        // Limit 125.0 and hysteresis 1.5 instead of 120.0 and 2.0; the rest as before.
+        const QByteArray written = QByteArray::fromHex("04e2000f00000001044c001400000000");
+
+        rig.master->buildRequest(readRequest(REQUEST_READ_PARA, 4096, 16));
+        QVERIFY(data.wait(AnswerWaitMs));
+        QVERIFY(data.at(0).at(0).toByteArray().mid(2) != written);
+        rig.master->buildRequest(writeRequest(4096, written));
+        QVERIFY(acks.wait(AnswerWaitMs));
+        rig.master->buildRequest(readRequest(REQUEST_READ_PARA, 4096, 16));
+        QTRY_COMPARE_WITH_TIMEOUT(data.count(), 2, AnswerWaitMs);
+        QCOMPARE(data.at(1).at(0).toByteArray(), QByteArray::fromHex("1000") + written);
+    }
+
+    // A garbled answer asks for a transport reset and counts as no answer: the read goes out
+    // three times and is then given up with a warning.
+    void badCrcIsSentThreeTimes()
+    {
+        QTemporaryDir dir;
+        DeviceRig rig(true, dir.path());
+        QVERIFY2(rig.start({"--bad-crc"}), qPrintable(rig.errorString()));
+        QSignalSpy resets(rig.master.get(), &CModbusMaster::resetInterfaceInitiated);
+        QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
+        QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
+
+        rig.master->buildRequest(readRequest(REQUEST_READ_PARA, 4096, 16));
+        QVERIFY(resets.wait(AnswerWaitMs));
+        QVERIFY(warnings.wait(GiveUpWaitMs));
+        QCOMPARE(warnings.count(), 1);
+        QCOMPARE(warnings.at(0).at(0).toString(), QStringLiteral("Device communication"));
+        QCOMPARE(warnings.at(0).at(1).toString(),
+                 QStringLiteral("Read Para: No answer from device (device address: 1)! "
+                                "Function code 3, Register 0x1000"));
+        QCOMPARE(rig.sent.size(), 3);
+        QCOMPARE(rig.sent.at(1), rig.sent.at(0));
+        QCOMPARE(rig.sent.at(2), rig.sent.at(0));
+        QCOMPARE(rig.receivedSent(), 3);
+        QCOMPARE(resets.count(), 3);
+        QCOMPARE(data.count(), 0);
+    }
+
+    // An answer for another unit is not taken for the device's: the read runs out of sends.
+    void foreignUnitIsIgnored_data()
+    {
+        QTest::addColumn<bool>("serial");
+        addTransports("device info 1024");
+    }
+    void foreignUnitIsIgnored()
+    {
+        QFETCH(bool, serial);
+        QTemporaryDir dir;
+        DeviceRig rig(serial, dir.path());
+        QVERIFY2(rig.start({"--foreign-unit"}), qPrintable(rig.errorString()));
+        QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
+        QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
+
+        rig.master->buildRequest(readRequest(REQUEST_READ_DEVICE_INFO, 1024, 20));
+        QVERIFY(warnings.wait(GiveUpWaitMs));
+        QCOMPARE(warnings.at(0).at(1).toString(),
+                 QStringLiteral("Read DeviceInfo: No answer from device (device address: 1)! "
+                                "Function code 3, Register 0x0400"));
+        QCOMPARE(data.count(), 0);
+        QCOMPARE(rig.sent.size(), 3);
+        QCOMPARE(rig.receivedSent(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCModbusMasterDevice)
+#include "tst_cmodbusmaster_device.moc"
