@@ -1,0 +1,141 @@
+#pragma once
+
+#include "cbaseinterface.h"
+#include "ckelvaraplugin.h"
+#include "cdevicedescription.h"
+#include "cfunctionalfeature.h"
+#include "cmessagesender.h"
+#include "cprotocolmaster.h"
+#include "crequest.h"
+#include "kelvara_global.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class CLog;
+class CTreeModel;
+class CXmlParser;
+
+// The one object through which the programs and the device plug-ins reach a device: it owns
+// the protocol master, the transport, the log relay, the known descriptions and the loaded
+// plug-ins. Plug-ins find it and its children by the object name "Kelvara_Backend".
+class KELVARA_EXPORT CDataBackend : public CMessageSender
+{
+    Q_OBJECT
+
+    friend class TestCDataBackend;
+
+public:
+    static const QString SYSPLUGIN_PATH;
+    static const QString PLUGIN_PATH;
+    static const QString XML_PATH;
+    static const QString XML_TRANSLATIONS_PATH;
+    static const QString XML_SUFFIX;
+    static const QString PLUGIN_PREFIX;
+    static const QString PLUGIN_EXTENSION;
+
+    static CDataBackend *instance();
+    ~CDataBackend() override;
+
+    CKelvaraPlugin *activePlugin() const { return boundPlugin; }
+    QList<CTreeModel *> models() const { return deviceModels; }
+    QList<CFunctionalFeature> features() const { return deviceFeatures; }
+    CDeviceDescription currentDescription() const { return description; }
+    bool isDeviceActive() const { return deviceActive; }
+
+    // False when no master for the protocol exists afterwards, also when the change was
+    // refused because the current master runs a firmware update.
+    bool setComProtocol(ENUM_PROTOCOL_TYPE protocol);
+    void setInterfaceSettings(const STRUCT_SERIAL_SETTINGS &settings);
+    bool openInterface(ENUM_INTERFACE_TYPE type, const QString &portName, uchar address);
+    bool openInterface(uchar address);
+    bool closeInterface();
+    bool isConnected() const;
+    QString portName() const;
+    int currentInterfaceType() const;
+
+    CFunctionalFeature feature(int type) const;
+
+    void loadDeviceFileNames();
+    QStringList availableDevices() const;
+
+    void loadPlugins();
+    void loadSysPlugins();
+    bool activatePlugin(QString deviceId);
+    void setupPlugin(QString deviceId);
+    QString pluginName() const;
+    CBaseWidget *deviceFront() const;
+    QList<CBaseWidget *> pluginWidgets() const;
+    QStringList getDeviceFlashNames(QString name) const;
+
+signals:
+    void interfaceReseted();
+    void deviceActivated(QString name);
+    void deviceDeactivated();
+    void deviceChecked(bool state);
+    void deviceConnected(bool state);
+    void log(QString message);
+    void dateTimeResponse(QByteArray data);
+    void programDataResponse(QByteArray data);
+    void errorLogResponse(QByteArray data);
+    void ioMappingResponse(QByteArray data);
+    void recordResponse(QByteArray data);
+    void deviceAckResponse();
+    void deviceNackResponse();
+    void deviceIdCheck(QString productCode, QString firmwareVersion);
+    void deviceIdRead(QString productCode, QString firmwareVersion);
+    void firmwareUpdateStarted();
+    void firmwareUpdateFinished(int result);
+    void firmwareUpdateProgress(int percent);
+    void dataRead();
+    void dataWritten();
+
+public slots:
+    void resetInterface();
+    void interfaceError();
+    void readDid();
+    void writeGotoBl(ushort modus);
+    void cyclicReadPabChanged(bool state);
+    void buildRequests(QList<CRequest> requests);
+    void buildRequest(CRequest request);
+    void setDeviceAddress(uchar address);
+
+private slots:
+    void dataResponse(QByteArray data);
+
+private:
+    explicit CDataBackend(QObject *parent = nullptr);
+
+    bool createInterface(ENUM_INTERFACE_TYPE type, const QString &portName);
+    void wireInterface();
+    bool updateRunning() const;
+    // Cuts the object off and deletes it later, once no nested wait of the backend that it
+    // may lie under is on the stack any more.
+    void release(QObject *object);
+    void beginNestedWait();
+    void endNestedWait();
+
+    static CDataBackend *Instance;
+
+    CKelvaraPlugin *boundPlugin = nullptr;
+    CProtocolMaster *master = nullptr;
+    CBaseInterface *commInterface = nullptr;
+    CXmlParser *parser = nullptr;
+    CLog *logRelay = nullptr;
+    QList<QObject *> sysPlugins;
+    QList<QObject *> devicePlugins;
+    QList<CTreeModel *> deviceModels;
+    QList<CFunctionalFeature> deviceFeatures;
+    QList<CDeviceDescription> knownDevices;
+    STRUCT_SERIAL_SETTINGS serialSettings;
+    CDeviceDescription description;
+    bool deviceActive = false;
+
+    // The protocol the current master was made for; the master does not tell it.
+    ENUM_PROTOCOL_TYPE masterProtocol = PROTOCOL_MODBUS_RTU;
+    int nestedWaits = 0;
+    QList<QPointer<QObject>> pendingRelease;
+};

@@ -1,0 +1,3 @@
+#include "bareplugin.h"
+
+// The plug-in's only content is its metadata and root object.
