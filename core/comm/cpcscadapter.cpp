@@ -230,7 +230,7 @@ bool CPCSCAdapter::start()
     // Opening an open port starts the adapter again: it keeps its context and only makes
     // sure that it waits for a tag.
     if (started) {
-        if (!card)
+        if (!card && !(lostThread && lostThread->isRunning()))
             startTargetDetection();
         return true;
     }
@@ -318,6 +318,7 @@ void CPCSCAdapter::targetDetected()
     long result = activateTarget();
     if (!succeeded(result)) {
         warnFailure("Activate Target failed!", result);
+        waitTargetLost();
         return;
     }
 
@@ -327,6 +328,7 @@ void CPCSCAdapter::targetDetected()
     if (!succeeded(result)) {
         warnFailure("Read ATR failed!", result);
         releaseTarget();
+        waitTargetLost();
         return;
     }
     parseAtr(QByteArray(reinterpret_cast<const char *>(atr), atrLength));
@@ -338,6 +340,7 @@ void CPCSCAdapter::targetDetected()
     if (!succeeded(result)) {
         warnFailure("Read UID failed!", result);
         releaseTarget();
+        waitTargetLost();
         return;
     }
     QByteArray uid(reinterpret_cast<const char *>(answer), int(answerLength));
@@ -349,6 +352,13 @@ void CPCSCAdapter::targetDetected()
     emit targetConnected();
     // Whoever heard of the tag may have stopped the adapter meanwhile.
     if (!started || !card)
+        return;
+    waitTargetLost();
+}
+
+void CPCSCAdapter::waitTargetLost()
+{
+    if (!started)
         return;
     if (!lostThread) {
         lostThread = new CPCSCWaitTargetLostThread(context, m_readerName, this);

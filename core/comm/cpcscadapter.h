@@ -56,6 +56,9 @@ protected:
 
 private:
     void startTargetDetection();
+    // Also after a tag that could not be taken (one that left during the connect, say):
+    // detection starts again once it is gone, instead of never.
+    void waitTargetLost();
     long connectReader();
     // Logs the platform's reader list and takes its first reader.
     void takeFirstReader(const char *list, unsigned long length);

@@ -30,7 +30,9 @@ void CPCSCWaitTargetDetectionThread::run()
     // A stop cancels the wait; what the cancelled wait answers is no failure.
     if (isInterruptionRequested())
         return;
-    emit printMessage(result, CPCSCAdapter::printStatus(result, StatusCall));
+    // On a busy machine even the first wait can run out; that is no failure to show either.
+    if (quint32(result) != TimeoutStatus)
+        emit printMessage(result, CPCSCAdapter::printStatus(result, StatusCall));
     for (;;) {
         if (isInterruptionRequested())
             return;

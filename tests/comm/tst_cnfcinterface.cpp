@@ -207,8 +207,9 @@ private slots:
         QVERIFY(infos.wait(TagChangeMs));
         QCOMPARE(infos.at(0).at(1).toString(), Ready);
         VpcdTag tag;
+        // Laying the tag runs the event loop: the change may come before it returns.
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QVERIFY(presence.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(presence.count(), 1, TagChangeMs);
         QCOMPARE(failures.count(), 1);
         QCOMPARE(infos.count(), 1);
     }

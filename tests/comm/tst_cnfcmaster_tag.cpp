@@ -151,8 +151,9 @@ private slots:
         QVERIFY(!data.wait(500));
 
         VpcdTag tag;
+        // Laying the tag runs the event loop: the answer may come before it returns.
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QVERIFY(data.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(data.count(), 1, TagChangeMs);
         QCOMPARE(data.at(0).at(0).toByteArray(), hex("0080 0000 0000 0069"));
         QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, AnswerMs);
     }

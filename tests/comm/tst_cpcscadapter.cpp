@@ -33,6 +33,8 @@ const QString SecondReader = QStringLiteral("Virtual PCD 00 01");
 constexpr int TagChangeMs = 5000;
 // Long enough for a wait thread to have reported anything it had to report.
 constexpr int QuietMs = 500;
+// Laying and removing a tag run the event loop, so a change can be seen before they return:
+// the tests count the signals instead of waiting for the next one.
 
 // A contactless card's ATR without its check byte; the standard byte is the 0B.
 const QByteArray Iso15693Atr = hex("3B8F8001804F0CA0000003060B001400000000");
@@ -293,7 +295,7 @@ private slots:
 
         VpcdTag tag;
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QVERIFY(connected.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, TagChangeMs);
         QVERIFY(adapter.isTargetConnected());
         QCOMPARE(adapter.targetSNr(), QStringLiteral("e004010012345678"));
         QCOMPARE(serials.count(), 1);
@@ -313,7 +315,7 @@ private slots:
                  (NdefRecordList{{QStringLiteral("morvane.org:devinfo"), DevInfoPayload}}));
 
         tag.remove();
-        QVERIFY(lost.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, TagChangeMs);
         QVERIFY(!adapter.isTargetConnected());
         QVERIFY(adapter.targetSNr().isEmpty());
         QVERIFY(adapter.targetType().isEmpty());
@@ -322,7 +324,7 @@ private slots:
         VpcdTag second;
         QVERIFY2(second.lay({QStringLiteral("--uid"), QStringLiteral("e0040100aabbccdd")}),
                  qPrintable(second.errorString()));
-        QVERIFY(connected.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, TagChangeMs);
         QCOMPARE(adapter.targetSNr(), QStringLiteral("e0040100aabbccdd"));
 
         QVERIFY(adapter.stop());
@@ -411,7 +413,7 @@ private slots:
         QVERIFY(adapter.start());
         VpcdTag tag;
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QVERIFY(connected.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, TagChangeMs);
         QVERIFY(adapter.stop());
         QVERIFY(!adapter.isTargetConnected());
         QVERIFY(!failures.wait(QuietMs));
@@ -477,7 +479,7 @@ private slots:
         VpcdTag tag;
         QSignalSpy connected(&adapter, &CNfcAdapter::targetConnected);
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QVERIFY(connected.wait(TagChangeMs));
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, TagChangeMs);
     }
 };
 

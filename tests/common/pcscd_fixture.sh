@@ -36,8 +36,8 @@ CHANNELID    0x8C7B
 CONF
   pcscd -f -i -c "$dir/reader.conf.d" >"$dir/pcscd.log" 2>&1 &
   echo $! >"$dir/pcscd.pid"
-  # Ready once it listens and has added the configured readers.
-  for _ in $(seq 100); do
+  # Ready once it listens and has added the configured readers; a loaded machine is slow.
+  for _ in $(seq 300); do
     [ -S "$socket" ] && grep -q "daemon ready" "$dir/pcscd.log" && exit 0
     sleep 0.05
   done

@@ -11,8 +11,8 @@ namespace {
 // The emulator leaves the reader by itself at the latest after this, should a test hang.
 constexpr int EmulatorMaxSeconds = 100;
 constexpr int DaemonControlMs = 20000;
-// The daemon polls the reader a few times a second.
-constexpr int RemovalSeenMs = 3000;
+// The daemon polls the reader a few times a second; a loaded machine can take much longer.
+constexpr int RemovalSeenMs = 10000;
 int dumpCounter = 0;
 
 QString daemonFolder()
