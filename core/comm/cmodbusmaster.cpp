@@ -20,7 +20,6 @@ constexpr int TickMs = 20;
 constexpr int ResetWaitMs = 1750;
 constexpr int ResetStartDelayMs = 20;
 // Sends of a read before it is given up.
-constexpr int MaxSends = 3;
 
 constexpr uchar ExceptionFlag = 0x80;
 // Go to bootloader / application: the device restarts after answering it.
@@ -577,13 +576,8 @@ void CModbusMaster::timeout()
         emit logMessage(text);
         return;
     }
-    ++currentRequest.retries;
-    if (currentRequest.retries < MaxSends) {
-        state = STATE_RESEND;
+    if (scheduleResend())
         return;
-    }
-    responseTimer->stop();
-    state = STATE_IDLE;
     if (type <= REQUEST_READ_WRITE_GENERIC) {
         emit logMessage(text);
         emit warningMessage(tr("Device communication"), text);

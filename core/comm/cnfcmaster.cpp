@@ -26,7 +26,6 @@ constexpr quint16 StatusOk = 0x9000;
 constexpr int SingleRegisterLength = 2;
 
 // Sends of a read before it is given up.
-constexpr int MaxSends = 3;
 
 // Scan: the order number lies in the device information record, the parameter version in
 // the block area.
@@ -485,13 +484,8 @@ void CNfcMaster::timeout()
             emit logMessage(text);
         return;
     }
-    ++currentRequest.retries;
-    if (currentRequest.retries < MaxSends) {
-        state = STATE_RESEND;
+    if (scheduleResend())
         return;
-    }
-    responseTimer->stop();
-    state = STATE_IDLE;
     if (type >= REQUEST_SCAN && type <= REQUEST_READ_WRITE_GENERIC && !answered) {
         emit logMessage(text);
         emit warningMessage(tr("Device communication"), text);

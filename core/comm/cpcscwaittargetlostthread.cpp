@@ -1,17 +1,8 @@
 #include "cpcscwaittargetlostthread.h"
 
-#include "cpcscadapter.h"
+#include "pcscwait.h"
 
 #include <winscard.h>
-
-namespace {
-
-// Each wait is short, so an interruption is seen within this time.
-constexpr DWORD WaitMs = 30;
-constexpr quint32 TimeoutStatus = 0x8010000A;
-const QString StatusCall = QStringLiteral("SCardGetStatusChange");
-
-} // namespace
 
 CPCSCWaitTargetLostThread::CPCSCWaitTargetLostThread(unsigned long long context,
                                                      const QString &readerName, QObject *parent)
@@ -21,32 +12,12 @@ CPCSCWaitTargetLostThread::CPCSCWaitTargetLostThread(unsigned long long context,
 
 void CPCSCWaitTargetLostThread::run()
 {
-    const QByteArray reader = m_readerName.toUtf8();
-    SCARD_READERSTATE state {};
-    state.szReader = reader.constData();
-    state.dwCurrentState = SCARD_STATE_UNAWARE;
-    // The first wait returns at once with the reader's present state.
-    LONG result = SCardGetStatusChange(SCARDCONTEXT(m_context), WaitMs, &state, 1);
-    // A stop cancels the wait; what the cancelled wait answers is no failure.
-    if (isInterruptionRequested())
-        return;
-    // On a busy machine even the first wait can run out; that is no failure to show either.
-    if (quint32(result) != TimeoutStatus)
-        emit printMessage(result, CPCSCAdapter::printStatus(result, StatusCall));
-    for (;;) {
-        if (isInterruptionRequested())
-            return;
-        const quint32 status = quint32(result);
-        if (status == 0 && (state.dwEventState & SCARD_STATE_EMPTY)) {
-            emit targetLost();
-            return;
-        }
-        if (status != 0 && status != TimeoutStatus)
-            break;
-        if (status == 0)
-            state.dwCurrentState = state.dwEventState & ~DWORD(SCARD_STATE_CHANGED);
-        result = SCardGetStatusChange(SCARDCONTEXT(m_context), WaitMs, &state, 1);
-    }
-    emit printMessage(result, CPCSCAdapter::printStatus(result, StatusCall));
-    emit error();
+    const auto outcome = PcscWait::waitForState(this, m_context, m_readerName, SCARD_STATE_EMPTY,
+                                                [this](long status, QString message) {
+                                                    emit printMessage(status, message);
+                                                });
+    if (outcome == PcscWait::Reached)
+        emit targetLost();
+    else if (outcome == PcscWait::Failed)
+        emit error();
 }

@@ -7,6 +7,7 @@ namespace {
 constexpr int ShortTimeoutMs = 1000;
 constexpr int BootloaderTimeoutMs = 2000;
 constexpr int DefaultTimeoutMs = 3000;
+constexpr int MaxSends = 3;
 
 // Time the device gets to answer a telegram of this type.
 int answerTimeout(ENUM_REQUEST_TYPE type)
@@ -215,6 +216,18 @@ void CProtocolMaster::sendNext()
     // emission, and the answer stops the timer.
     responseTimer->start(answerTimeout(currentRequest.type));
     emit write(next.second.constData(), next.second.size());
+}
+
+bool CProtocolMaster::scheduleResend()
+{
+    ++currentRequest.retries;
+    if (currentRequest.retries < MaxSends) {
+        state = STATE_RESEND;
+        return true;
+    }
+    responseTimer->stop();
+    state = STATE_IDLE;
+    return false;
 }
 
 void CProtocolMaster::resendCurrent()

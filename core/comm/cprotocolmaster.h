@@ -62,6 +62,10 @@ private slots:
     void statemachine();
 
 protected:
+    // Counts a send of the current request that went unanswered. True when it is sent once
+    // more with the next tick; false when it has been sent three times and is given up.
+    bool scheduleResend();
+
     ENUM_STATE state = STATE_IDLE;
     bool answered = true;
     bool enabled = true;
