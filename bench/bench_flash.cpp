@@ -3,9 +3,7 @@
 // floor that adds the design's fixed pauses.
 
 #include "cmodbusmaster.h"
-#include "cserialinterface.h"
-#include "ptypair.h"
-#include "pythonserver.h"
+#include "simdevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,7 +82,6 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString firmware = dir.filePath("fw.bin");
     const QString flashed = dir.filePath("flashed.bin");
-    const QString log = dir.filePath("frames.log");
 
     QProcess maker;
     maker.start(BENCH_PYTHON, {BENCH_MAKE_FIRMWARE, firmware, "--device", "462001", "--size",
@@ -94,48 +91,23 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    PtyPair pty(dir.filePath("pty"));
-    PythonServer device;
-    if (!pty.start()
-        || !device.start(BENCH_DEVSIM, {BENCH_DESCRIPTION, "--settings", BENCH_SETTINGS, "--serial", pty.simPath(),
-                                        "--image", flashed, "--log", log, "--max-seconds", "900"})) {
-        out << "simulated device did not start: " << pty.errorString() << device.errorString() << '\n';
+    MasterRig rig(true, dir.path());
+    rig.device.setTools(BENCH_DEVSIM, BENCH_SETTINGS);
+    if (!rig.start(BENCH_DESCRIPTION, {"--image", flashed}, 900)) {
+        out << "simulated device did not start: " << rig.errorString() << '\n';
         return 1;
     }
-
-    int result = -1;
-    qint64 elapsedMs = 0;
-    {
-        CModbusMaster master(PROTOCOL_MODBUS_RTU);
-        CSerialInterface port;
-        port.setPortName(pty.devPath());
-        port.setBaudRate(QSerialPort::Baud115200);
-        port.setFlowControl(QSerialPort::NoFlowControl);
-        port.setParity(QSerialPort::NoParity);
-        port.setDataBits(QSerialPort::Data8);
-        port.setStopBits(QSerialPort::OneStop);
-        QObject::connect(&master, &CProtocolMaster::write, &port, &CBaseInterface::sendData);
-        QObject::connect(&port, &CBaseInterface::dataRead, &master, &CModbusMaster::resolveResponse);
-        // What the backend does for a transport that needs no reset: answer at once.
-        QObject::connect(&master, &CModbusMaster::resetInterfaceInitiated, &master,
-                         &CModbusMaster::resetInterfaceFinished);
-        if (!port.openPort()) {
-            out << "pty not opened: " << pty.devPath() << '\n';
-            return 1;
-        }
-        QSignalSpy finished(&master, &CModbusMaster::firmwareUpdateFinished);
-        QElapsedTimer timer;
-        timer.start();
-        master.startUpdate(firmware, true);
-        elapsedMs = timer.elapsed();
-        result = finished.isEmpty() ? -1 : finished.last().at(0).toInt();
-        port.closePort();
-    }
-    // Ending the device writes the flashed image.
-    device.stop();
+    QSignalSpy finished(rig.master.get(), &CModbusMaster::firmwareUpdateFinished);
+    QElapsedTimer timer;
+    timer.start();
+    rig.master->startUpdate(firmware, true);
+    const qint64 elapsedMs = timer.elapsed();
+    const int result = finished.isEmpty() ? -1 : finished.last().at(0).toInt();
+    // Ending the device writes the flashed image and its frame log.
+    rig.stopDevice();
     const bool identical = readFile(flashed) == readFile(firmware);
 
-    const BlockTraffic traffic = blockTraffic(log);
+    const BlockTraffic traffic = blockTraffic(rig.device.logPath());
     const double wireFloorMs = wireMs(traffic.bytes);
     const double pausedFloorMs =
         wireFloorMs + traffic.blocks * FrameGapMs + qMax(0, traffic.blocks - 1) * BlockPauseMs;

@@ -4,12 +4,9 @@
 // simulated device.
 
 #include "cmodbusmaster.h"
-#include "cserialinterface.h"
-#include "ctcpinterface.h"
 #include "ctreemodel.h"
 #include "cxmlparser.h"
-#include "ptypair.h"
-#include "pythonserver.h"
+#include "simdevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,81 +66,13 @@ QList<CRequest> readableBlocks(const QString &path)
     return blocks;
 }
 
-// A master and a transport wired as the backend wires them, against devsim.
-class DeviceRig
+// mbpoll's arguments that name the simulated device on its transport.
+QStringList mbpollTarget(const SimulatedDevice &device)
 {
-public:
-    DeviceRig(bool serial, const QString &dir)
-        : serial(serial), pty(dir + "/pty")
-    {
-    }
-
-    ~DeviceRig()
-    {
-        closeInterface();
-        device.stop();
-    }
-
-    bool start()
-    {
-        QStringList args{BENCH_DESCRIPTION, "--settings", BENCH_SETTINGS, "--max-seconds", "900"};
-        if (serial) {
-            if (!pty.start())
-                return false;
-            args << "--serial" << pty.simPath();
-        } else {
-            args << "--tcp";
-        }
-        if (!device.start(BENCH_DEVSIM, args))
-            return false;
-        master = std::make_unique<CModbusMaster>(serial ? PROTOCOL_MODBUS_RTU : PROTOCOL_MODBUS_TCP);
-        if (serial) {
-            auto *port = new CSerialInterface;
-            port->setPortName(pty.devPath());
-            port->setBaudRate(QSerialPort::Baud115200);
-            port->setFlowControl(QSerialPort::NoFlowControl);
-            port->setParity(QSerialPort::NoParity);
-            port->setDataBits(QSerialPort::Data8);
-            port->setStopBits(QSerialPort::OneStop);
-            interface.reset(port);
-        } else {
-            auto *socket = new CTcpInterface;
-            socket->setPortName("127.0.0.1:" + device.readyText());
-            interface.reset(socket);
-        }
-        QObject::connect(master.get(), &CProtocolMaster::write, interface.get(), &CBaseInterface::sendData);
-        QObject::connect(interface.get(), &CBaseInterface::dataRead, master.get(), &CModbusMaster::resolveResponse);
-        // What the backend does for a transport that needs no reset: answer at once.
-        QObject::connect(master.get(), &CModbusMaster::resetInterfaceInitiated, master.get(),
-                         &CModbusMaster::resetInterfaceFinished);
-        return interface->openPort();
-    }
-
-    // Frees the line for another master talking to the same device.
-    void closeInterface()
-    {
-        if (interface)
-            interface->closePort();
-    }
-
-    // mbpoll's arguments that name the device on this transport.
-    QStringList mbpollTarget() const
-    {
-        if (serial)
-            return {"-m", "rtu", "-b", "115200", "-P", "none", pty.devPath()};
-        return {"-m", "tcp", "-p", device.readyText(), "127.0.0.1"};
-    }
-
-    QString errorString() const { return device.errorString() + pty.errorString(); }
-
-    std::unique_ptr<CModbusMaster> master;
-
-private:
-    bool serial;
-    PtyPair pty;
-    PythonServer device;
-    std::unique_ptr<CBaseInterface> interface;
-};
+    if (device.isSerial())
+        return {"-m", "rtu", "-b", "115200", "-P", "none", device.ptyPath()};
+    return {"-m", "tcp", "-p", device.tcpPort(), "127.0.0.1"};
+}
 
 struct Figures
 {
@@ -215,8 +144,9 @@ bool runTransport(QTextStream &out, bool serial, const QList<CRequest> &blocks)
 {
     const QString prefix = serial ? QStringLiteral("modbus_rtu_pty") : QStringLiteral("modbus_tcp");
     QTemporaryDir dir;
-    DeviceRig rig(serial, dir.path());
-    if (!rig.start()) {
+    MasterRig rig(serial, dir.path());
+    rig.device.setTools(BENCH_DEVSIM, BENCH_SETTINGS);
+    if (!rig.start(BENCH_DESCRIPTION, {}, 900)) {
         out << prefix << ": simulated device did not start: " << rig.errorString() << '\n';
         return false;
     }
@@ -230,7 +160,7 @@ bool runTransport(QTextStream &out, bool serial, const QList<CRequest> &blocks)
 
     const Figures master = measureMaster(*rig.master, blocks);
     rig.closeInterface();
-    const Figures mbpoll = measureMbpoll(rig.mbpollTarget(), blocks);
+    const Figures mbpoll = measureMbpoll(mbpollTarget(rig.device), blocks);
 
     print(out, prefix + "_master_mean", master.meanMs, "ms");
     print(out, prefix + "_floor_mean", floorMs, "ms");

@@ -1,12 +1,6 @@
 #include "cmodbusmaster.h"
-#include "cserialinterface.h"
-#include "ctcpinterface.h"
-#include "ptypair.h"
-#include "pythonserver.h"
-#include "testenv.h"
+#include "simdevice.h"
 
-#include <QFile>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -51,101 +45,6 @@ quint16 registerAt(const QByteArray &payload, int index)
 {
     return qFromBigEndian<quint16>(payload.constData() + 2 + 2 * index);
 }
-
-// The read telegram as devsim's frame log writes it: hex bytes separated by blanks.
-QByteArray logText(const QByteArray &telegram)
-{
-    return telegram.toHex(' ');
-}
-
-// A master and a transport wired as the backend wires them, against devsim.
-class DeviceRig
-{
-public:
-    DeviceRig(bool serial, const QString &dir)
-        : serial(serial), dir(dir), pty(dir + "/pty")
-    {
-    }
-
-    bool start(const QStringList &deviceOptions = QStringList())
-    {
-        QStringList args{KELVARA_DESCRIPTION, "--settings", TestEnv::binaryPath("buildsettings.json"),
-                         "--log", logPath(), "--max-seconds", "120"};
-        if (serial) {
-            if (!pty.start())
-                return false;
-            args << "--serial" << pty.simPath();
-        } else {
-            args << "--tcp";
-        }
-        if (!device.start(TestEnv::sourcePath("tools/devsim/devsim.py"), args + deviceOptions))
-            return false;
-
-        master = std::make_unique<CModbusMaster>(serial ? PROTOCOL_MODBUS_RTU : PROTOCOL_MODBUS_TCP);
-        if (serial) {
-            auto *port = new CSerialInterface;
-            port->setPortName(pty.devPath());
-            port->setBaudRate(QSerialPort::Baud115200);
-            port->setFlowControl(QSerialPort::NoFlowControl);
-            port->setParity(QSerialPort::NoParity);
-            port->setDataBits(QSerialPort::Data8);
-            port->setStopBits(QSerialPort::OneStop);
-            interface.reset(port);
-        } else {
-            auto *socket = new CTcpInterface;
-            socket->setPortName("127.0.0.1:" + device.readyText());
-            interface.reset(socket);
-        }
-        QObject::connect(master.get(), &CProtocolMaster::write, interface.get(), &CBaseInterface::sendData);
-        QObject::connect(interface.get(), &CBaseInterface::dataRead, master.get(), &CModbusMaster::resolveResponse);
-        // What the backend does for a transport that needs no reset: answer at once.
-        QObject::connect(master.get(), &CModbusMaster::resetInterfaceInitiated, master.get(),
-                         &CModbusMaster::resetInterfaceFinished);
-        // Every telegram that went out, to find it in the device's frame log.
-        QObject::connect(master.get(), &CProtocolMaster::write, master.get(),
-                         [this](const char *data, int size) { sent.append(QByteArray(data, size)); });
-        return interface->openPort();
-    }
-
-    ~DeviceRig()
-    {
-        if (interface)
-            interface->closePort();
-        device.stop();
-    }
-
-    // How many frames the device received that were one of the telegrams the master sent,
-    // from its frame log; -1 without a log.
-    int receivedSent() const
-    {
-        QFile log(logPath());
-        if (!log.open(QIODevice::ReadOnly))
-            return -1;
-        QSet<QByteArray> telegrams;
-        for (const QByteArray &telegram : sent)
-            telegrams.insert(logText(telegram));
-        int count = 0;
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() > 2 && fields.at(1) == "rx" && telegrams.contains(fields.mid(2).join(' ')))
-                ++count;
-        }
-        return count;
-    }
-
-    QString logPath() const { return dir + "/frames.log"; }
-    QString errorString() const { return device.errorString() + pty.errorString(); }
-
-    std::unique_ptr<CModbusMaster> master;
-    QList<QByteArray> sent;
-
-private:
-    bool serial;
-    QString dir;
-    PtyPair pty;
-    PythonServer device;
-    std::unique_ptr<CBaseInterface> interface;
-};
 
 void addTransports(const char *name)
 {
@@ -192,8 +91,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(QVector<int>, expected);
         QTemporaryDir dir;
-        DeviceRig rig(serial, dir.path());
-        QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+        MasterRig rig(serial, dir.path());
+        QVERIFY2(rig.start(KELVARA_DESCRIPTION), qPrintable(rig.errorString()));
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
         QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
 
@@ -217,8 +116,8 @@ private slots:
     {
         QFETCH(bool, serial);
         QTemporaryDir dir;
-        DeviceRig rig(serial, dir.path());
-        QVERIFY2(rig.start(), qPrintable(rig.errorString()));
+        MasterRig rig(serial, dir.path());
+        QVERIFY2(rig.start(KELVARA_DESCRIPTION), qPrintable(rig.errorString()));
         QSignalSpy acks(rig.master.get(), &CProtocolMaster::ack);
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
         // Limit 125.0 and hysteresis 1.5 instead of 120.0 and 2.0; the rest as before.
@@ -239,8 +138,8 @@ private slots:
     void badCrcIsSentThreeTimes()
     {
         QTemporaryDir dir;
-        DeviceRig rig(true, dir.path());
-        QVERIFY2(rig.start({"--bad-crc"}), qPrintable(rig.errorString()));
+        MasterRig rig(true, dir.path());
+        QVERIFY2(rig.start(KELVARA_DESCRIPTION, {"--bad-crc"}), qPrintable(rig.errorString()));
         QSignalSpy resets(rig.master.get(), &CModbusMaster::resetInterfaceInitiated);
         QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
@@ -271,8 +170,8 @@ private slots:
     {
         QFETCH(bool, serial);
         QTemporaryDir dir;
-        DeviceRig rig(serial, dir.path());
-        QVERIFY2(rig.start({"--foreign-unit"}), qPrintable(rig.errorString()));
+        MasterRig rig(serial, dir.path());
+        QVERIFY2(rig.start(KELVARA_DESCRIPTION, {"--foreign-unit"}), qPrintable(rig.errorString()));
         QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
 
