@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cdatapoint.h"
+#include "kelvara_global.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class CTreeModel;
+class QDomElement;
+class QPrinter;
+class QTemporaryFile;
+class QTextDocument;
+
+// Parameter files: the parameter list of a device with a few header fields as an XML
+// document, its temporary form kept across a firmware update, and its PDF and print
+// rendering. Static operations only; failures are reported by the result alone.
+class KELVARA_EXPORT CParameterFile
+{
+    Q_DECLARE_TR_FUNCTIONS(CParameterFile)
+
+public:
+    static const QString PARA_FILE_DOC_TEXT;
+    static const QString PARA_FILE_VERSION_TEXT;
+    static const double PARA_FILE_VERSION_1_0;
+    static const QString PARA_NAME_DESCRIPTION;
+    static const QString PARA_NAME_ENTRIES;
+    static const QString PARA_FILE_TAG_GROUP;
+    static const QString PARA_FILE_TAG_VALUE;
+    static const QString PARA_FILE_ATTRIBUTE_NAME;
+    static const QString PARA_FILE_ATTRIBUTE_PARAMETER;
+    static const QString PARA_FILE_ATTRIBUTE_DATA_ID;
+    static const QString PARA_FILE_ATTRIBUTE_DATATYPE;
+    static const QString PARA_FILE_ATTRIBUTE_DEFAULT;
+
+    CParameterFile() = delete;
+
+    // One entry per item below the model, each item before its children.
+    static QList<CDataPoint> parameterData(CTreeModel *model);
+    // The value text of the first object below the model whose name matches the pattern;
+    // empty when that object is no item or nothing matches.
+    static QString parameter(const QString &pattern, CTreeModel *model);
+
+    // Empty when a text holds characters that XML cannot carry. Saving replaces an existing
+    // file only with complete content.
+    static QByteArray createContent(const QMap<QString, QString> &header, const QList<CDataPoint> &points);
+    static bool saveFile(const QString &path, const QMap<QString, QString> &header,
+                         const QList<CDataPoint> &points);
+    static bool loadFile(const QString &path, QMap<QString, QString> *header, QList<CDataPoint> *points);
+
+    // The caller owns the returned file; deleting it removes the file.
+    static QTemporaryFile *saveTemporary(const QString &fileTemplate, const QMap<QString, QString> &header,
+                                         const QList<CDataPoint> &points);
+    static bool loadTemporary(QTemporaryFile *file, QMap<QString, QString> *header, QList<CDataPoint> *points);
+
+    static void loadContent(const QDomElement &root, QMap<QString, QString> *header, QList<CDataPoint> *points);
+    static void parseGroup(const QDomElement &element, QList<CDataPoint> *points);
+    static void parseValue(const QDomElement &element, QList<CDataPoint> *points);
+
+    // The printable parameter list: title, header block and table. The caller owns it.
+    static QTextDocument *content(const QMap<QString, QString> &header, const QList<CDataPoint> &points);
+    // The PDF goes through fonts and painting: without a QGuiApplication it fails. An existing
+    // file is replaced only by a complete PDF.
+    static bool savePdf(const QString &path, const QMap<QString, QString> &header,
+                        const QList<CDataPoint> &points);
+    static bool printPdf(QPrinter *printer, const QMap<QString, QString> &header,
+                         const QList<CDataPoint> &points);
+};

@@ -1,0 +1,893 @@
+#include "cparameterfile.h"
+#include "ctreemodel.h"
+#include "cxmlparser.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <memory>
+
+typedef QMap<QString, QString> Header;
+typedef QHash<QString, QString> Attributes;
+
+Q_DECLARE_METATYPE(Header)
+
+namespace {
+
+const char NoGuiOption[] = "--save-pdf-without-gui";
+
+Attributes value(const QString &name, const QString &type, int id, const QString &def,
+                 const Attributes &extra = {})
+{
+    Attributes attributes{{"Parameter", name}, {"Datatype", type}, {"DataId", QString::number(id)},
+                          {"Default", def}, {"Text", name + " caption"}};
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        attributes.insert(it.key(), it.value());
+    return attributes;
+}
+
+CElement element(const QString &name, const QList<Attributes> &values)
+{
+    CElement e;
+    e.name = name;
+    e.text = name + " caption";
+    e.values = values;
+    return e;
+}
+
+CElementClass elementClass(const QString &name, const QList<CElement> &elements)
+{
+    CElementClass c;
+    c.name = name;
+    c.text = name + " caption";
+    c.elements = elements;
+    return c;
+}
+
+std::unique_ptr<CTreeModel> treeModel(const CElementMap &map, const QString &name = "Parameter")
+{
+    auto model = std::make_unique<CTreeModel>(name, nullptr);
+    model->setupListEntries(map.listTypes);
+    model->setupBitfieldEntries(map.bitfieldTypes);
+    model->setupFeatures(map.features);
+    model->setupModel(map.classes);
+    return model;
+}
+
+// A class with one element holding one uint16 value 3 with DataId 0.
+std::unique_ptr<CTreeModel> singleValueModel()
+{
+    CElementMap map;
+    map.classes = {elementClass("G", {element("G", {value("V", "uint16_t", 0, "3")})})};
+    return treeModel(map);
+}
+
+// Texts, a date and time, a float, 32-bit values beyond single precision, a bit field with
+// bits, a hidden value and a class with two elements.
+std::unique_ptr<CTreeModel> mixedModel()
+{
+    CElementMap map;
+    CElement flags;
+    flags.name = "Flags";
+    flags.values = {{{"Parameter", "Alarm"}, {"Default", "1"}, {"Text", "Alarm bit"}},
+                    {{"Parameter", "Mode"}, {"Default", "2"}, {"Text", "Mode bits"}}};
+    map.bitfieldTypes = {flags};
+    map.classes = {
+        elementClass("Info", {element("Info", {value("Device", "text16_t", 1, "0"),
+                                               value("Tag", "text8_t", 2, "0"),
+                                               value("Stamp", "datetime", 3, "0")})}),
+        elementClass("Setup",
+                     {element("Limits", {value("Threshold", "float", 10, "21.5", {{"Unit", "°C"}}),
+                                         value("Counter", "uint32_t", 11, "4000000001"),
+                                         value("Offset", "int32_t", 12, "-2147483648")}),
+                      element("Outputs", {value("Flags", "bit16_t", 20, "5"),
+                                          value("Hidden", "uint16_t", 21, "7", {{"Visibility", "false"}})})}),
+    };
+    auto model = treeModel(map);
+    model->findChild<CItem *>("Info_Device")->setValue(QStringLiteral("DT 4620 <Füllstand> & \"Tank\""));
+    model->findChild<CItem *>("Info_Tag")->setValue(QStringLiteral("T-1"));
+    model->findChild<CItem *>("Info_Stamp")->setValue(QDateTime(QDate(2024, 2, 3), QTime(14, 5, 9)));
+    return model;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString pdfText(const QString &path)
+{
+    QByteArray out;
+    if (TestEnv::run(QStringLiteral("pdftotext"), {"-layout", path, "-"}, &out) != 0)
+        return QString();
+    return QString::fromUtf8(out);
+}
+
+QString cellText(QTextTable *table, int row, int column)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+QStringList blockTexts(QTextFrame *frame)
+{
+    QStringList lines;
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (!it.currentFrame())
+            lines << it.currentBlock().text();
+    }
+    return lines;
+}
+
+QTextTable *tableOf(QTextDocument *document)
+{
+    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            return table;
+    }
+    return nullptr;
+}
+
+QTextFrame *headerFrameOf(QTextDocument *document)
+{
+    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
+        if (!qobject_cast<QTextTable *>(frame))
+            return frame;
+    }
+    return nullptr;
+}
+
+// The file-size limit of this process, lowered for one scope so that writing a file beyond a
+// few bytes fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    bool m_active = false;
+};
+
+const QByteArray GoldenSingleValue = R"(<?xml version="1.0" encoding="UTF-8"?>
+<KCP_PARA>
+    <value Parameter="KCP_ParameterfileVersion" Default="1"/>
+    <group name="description">
+        <value Parameter="le_date" Default="03.02.2024 14:05:09"/>
+        <value Parameter="le_device" Default="DT 4620"/>
+    </group>
+    <group name="entries">
+        <group name="G">
+            <value Parameter="G_V" DataId="0" Datatype="uint16_t" Default="3"/>
+        </group>
+    </group>
+</KCP_PARA>
+)";
+
+const QByteArray GoldenEmptyHeader = R"(<?xml version="1.0" encoding="UTF-8"?>
+<KCP_PARA>
+    <value Parameter="KCP_ParameterfileVersion" Default="1"/>
+    <group name="description"/>
+    <group name="entries">
+        <group name="G">
+            <value Parameter="G_V" DataId="0" Datatype="uint16_t" Default="3"/>
+        </group>
+    </group>
+</KCP_PARA>
+)";
+
+const QByteArray GoldenNested = R"(<?xml version="1.0" encoding="UTF-8"?>
+<KCP_PARA>
+    <value Parameter="KCP_ParameterfileVersion" Default="1"/>
+    <group name="description">
+        <value Parameter="le_customer" Default="Müller &amp; Söhne &lt;GmbH&gt;"/>
+    </group>
+    <group name="entries">
+        <group name="Info">
+            <value Parameter="Info_Device" DataId="1" Datatype="text" Default="DT 4620 &lt;Füllstand&gt; &amp; &quot;Tank&quot;"/>
+            <value Parameter="Info_Tag" DataId="2" Datatype="text8_t" Default="T-1"/>
+            <value Parameter="Info_Stamp" DataId="3" Datatype="datetime" Default="2024-02-03T14:05:09"/>
+        </group>
+        <group name="Setup">
+            <group name="Limits">
+                <value Parameter="Limits_Threshold" DataId="10" Datatype="float" Default="21.5"/>
+                <value Parameter="Limits_Counter" DataId="11" Datatype="uint32_t" Default="4000000001"/>
+                <value Parameter="Limits_Offset" DataId="12" Datatype="int32_t" Default="-2147483648"/>
+            </group>
+            <group name="Outputs">
+                <value Parameter="Outputs_Flags" DataId="20" Datatype="bit16_t" Default="5"/>
+                <value Parameter="Outputs_Hidden" DataId="21" Datatype="uint16_t" Default="7"/>
+            </group>
+        </group>
+    </group>
+</KCP_PARA>
+)";
+
+} // namespace
+
+class TestCParameterFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.12.1"));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void goldenFile_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<Header>("header");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("class with a single element")
+            << "single" << Header{{"le_device", "DT 4620"}, {"le_date", "03.02.2024 14:05:09"}}
+            << GoldenSingleValue;
+        QTest::newRow("empty header") << "single" << Header() << GoldenEmptyHeader;
+        QTest::newRow("element groups, no root and no bits")
+            << "mixed" << Header{{"le_customer", "Müller & Söhne <GmbH>"}} << GoldenNested;
+    }
+
+    void goldenFile()
+    {
+        QFETCH(QString, model);
+        QFETCH(Header, header);
+        QFETCH(QByteArray, expected);
+        const auto tree = model == "single" ? singleValueModel() : mixedModel();
+        const QString file = path(QStringLiteral("golden.prx"));
+        QVERIFY(CParameterFile::saveFile(file, header, CParameterFile::parameterData(tree.get())));
+        QCOMPARE(readAll(file), expected);
+        QCOMPARE(CParameterFile::createContent(header, CParameterFile::parameterData(tree.get())), expected);
+    }
+
+    void loadsGroupAndValueEntries()
+    {
+        const QString file = path(QStringLiteral("single.prx"));
+        QVERIFY(writeAll(file, GoldenSingleValue));
+        Header header{{"stale", "x"}};
+        QList<CDataPoint> points{CDataPoint()};
+        QVERIFY(CParameterFile::loadFile(file, &header, &points));
+        QCOMPARE(header, (Header{{"le_device", "DT 4620"}, {"le_date", "03.02.2024 14:05:09"}}));
+        QCOMPARE(points.size(), 2);
+        QCOMPARE(points[0].parameter, QStringLiteral("G"));
+        QCOMPARE(points[0].type, CItem::TYPE_ELEMENT);
+        QCOMPARE(points[0].id, 0);
+        QVERIFY(!points[0].value.isValid());
+        QCOMPARE(points[1].parameter, QStringLiteral("G_V"));
+        QCOMPARE(points[1].type, CItem::TYPE_UINT16_T);
+        QCOMPARE(points[1].id, 0);
+        QCOMPARE(points[1].value.userType(), int(QMetaType::Double));
+        QCOMPARE(points[1].value.toDouble(), 3.0);
+        for (const CDataPoint &point : points) {
+            QVERIFY(point.caption.isEmpty() && point.unit.isEmpty() && point.valueText.isEmpty());
+            QVERIFY(!point.visible);
+        }
+    }
+
+    void roundTrip()
+    {
+        const auto model = mixedModel();
+        const QList<CDataPoint> saved = CParameterFile::parameterData(model.get());
+        const Header header{{"le_device", "DT 4620"}, {"le_customer", "Müller & Söhne"}, {"x_extra", ""}};
+        const QString file = path(QStringLiteral("mixed.prx"));
+        QVERIFY(CParameterFile::saveFile(file, header, saved));
+
+        Header loadedHeader;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadFile(file, &loadedHeader, &loaded));
+        QCOMPARE(loadedHeader, header);
+
+        // Classes and elements come back as group entries; root and bits are not in the file.
+        QStringList names;
+        for (const CDataPoint &point : loaded)
+            names << point.parameter;
+        QCOMPARE(names, (QStringList{"Info", "Info_Device", "Info_Tag", "Info_Stamp", "Setup", "Limits",
+                                     "Limits_Threshold", "Limits_Counter", "Limits_Offset", "Outputs",
+                                     "Outputs_Flags", "Outputs_Hidden"}));
+        QHash<QString, CDataPoint> byName;
+        for (const CDataPoint &point : loaded)
+            byName.insert(point.parameter, point);
+        for (const char *group : {"Info", "Setup", "Limits", "Outputs"}) {
+            QCOMPARE(byName[group].type, CItem::TYPE_ELEMENT);
+            QCOMPARE(byName[group].id, 0);
+        }
+
+        QCOMPARE(byName["Info_Device"].value, QVariant(QStringLiteral("DT 4620 <Füllstand> & \"Tank\"")));
+        QCOMPARE(byName["Info_Device"].type, CItem::TYPE_TEXT16_T);
+        QCOMPARE(byName["Info_Tag"].value, QVariant(QStringLiteral("T-1")));
+        QCOMPARE(byName["Info_Stamp"].value, QVariant(QDateTime(QDate(2024, 2, 3), QTime(14, 5, 9))));
+        QCOMPARE(byName["Limits_Threshold"].value, QVariant(21.5));
+        QCOMPARE(byName["Limits_Threshold"].type, CItem::TYPE_REAL);
+        // Above 2^24 single precision would give 4000000000.
+        QCOMPARE(byName["Limits_Counter"].value.userType(), int(QMetaType::Double));
+        QCOMPARE(byName["Limits_Counter"].value.toDouble(), 4000000001.0);
+        QCOMPARE(byName["Limits_Counter"].id, 11);
+        QCOMPARE(byName["Limits_Offset"].value.toDouble(), -2147483648.0);
+        QCOMPARE(byName["Outputs_Flags"].value.toDouble(), 5.0);
+        QCOMPARE(byName["Outputs_Flags"].type, CItem::TYPE_BIT16_T);
+        QCOMPARE(byName["Outputs_Hidden"].value.toDouble(), 7.0);
+
+        // Saving what was loaded gives the same entries again.
+        QVERIFY(CParameterFile::saveFile(file, loadedHeader, loaded));
+        QList<CDataPoint> again;
+        QVERIFY(CParameterFile::loadFile(file, &loadedHeader, &again));
+        QCOMPARE(again.size(), loaded.size());
+        for (int i = 0; i < loaded.size(); ++i) {
+            QCOMPARE(again[i].parameter, loaded[i].parameter);
+            QCOMPARE(again[i].id, loaded[i].id);
+            QCOMPARE(again[i].type, loaded[i].type);
+            QCOMPARE(again[i].value, loaded[i].value);
+        }
+    }
+
+    void realisticParameterModelRoundTrips()
+    {
+        CXmlParser parser;
+        QVERIFY(parser.readFileContent(QStringLiteral(KELVARA_DESCRIPTION)));
+        const CElementMap *map = parser.content.value(QStringLiteral("Parameter"), nullptr);
+        QVERIFY(map);
+        const auto model = treeModel(*map);
+        // Every 32-bit integer must come back exactly, whatever its size.
+        int large = 0;
+        for (CItem *item : model->findChildren<CItem *>()) {
+            if (item->type() == CItem::TYPE_UINT32_T)
+                item->setValue(QVariant(4294967295.0 - large++));
+            else if (item->type() == CItem::TYPE_INT32_T)
+                item->setValue(QVariant(-2147483647.0 + large++));
+        }
+        QVERIFY(large > 0);
+
+        const QList<CDataPoint> saved = CParameterFile::parameterData(model.get());
+        QVERIFY(saved.size() > 50);
+        const QString file = path(QStringLiteral("dt4620.prx"));
+        QVERIFY(CParameterFile::saveFile(file, {{"le_version", "105"}}, saved));
+        Header header;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadFile(file, &header, &loaded));
+
+        QList<CDataPoint> expected;
+        for (const CDataPoint &point : saved) {
+            if (point.type != CItem::TYPE_NONE && point.type != CItem::TYPE_BIT)
+                expected << point;
+        }
+        QCOMPARE(loaded.size(), expected.size());
+        for (int i = 0; i < loaded.size(); ++i) {
+            const CDataPoint &want = expected[i];
+            const CDataPoint &got = loaded[i];
+            QCOMPARE(got.parameter, want.parameter);
+            if (want.type == CItem::TYPE_CLASS || want.type == CItem::TYPE_ELEMENT) {
+                QCOMPARE(got.type, CItem::TYPE_ELEMENT);
+                continue;
+            }
+            QCOMPARE(got.type, want.type);
+            QCOMPARE(got.id, want.id);
+            if (want.type == CItem::TYPE_TEXT16_T || want.type == CItem::TYPE_TEXT8_T)
+                QCOMPARE(got.value.toString(), want.value.toString());
+            else if (want.type == CItem::TYPE_DATETIME)
+                QCOMPARE(got.value.toDateTime(), want.value.toDateTime());
+            else
+                QCOMPARE(got.value.toDouble(), want.value.toDouble());
+        }
+    }
+
+    void loadFile_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<Header>("header");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KCP_PARA>\n";
+        const auto entry = [&head](const QByteArray &valueElement) {
+            return head + "<group name=\"entries\">" + valueElement + "</group></KCP_PARA>\n";
+        };
+
+        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?><OTHER><group name=\"description\">"
+                                                    "<value Parameter=\"le_device\" Default=\"x\"/></group></OTHER>")
+                                      << false << Header() << QString() << 0 << 0 << QVariant();
+        QTest::newRow("malformed") << head + "<group name=\"entries\"><value Parameter=\"a\"></group>" << false
+                                   << Header() << QString() << 0 << 0 << QVariant();
+        QByteArray entities = "<!ENTITY a0 \"aaaaaaaaaa\">";
+        for (int i = 1; i < 10; ++i)
+            entities += "<!ENTITY a" + QByteArray::number(i) + " \""
+                        + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        QTest::newRow("entity expansion bomb")
+            << "<?xml version=\"1.0\"?><!DOCTYPE KCP_PARA [" + entities
+                   + "]><KCP_PARA><group name=\"description\"><value Parameter=\"le_device\" Default=\"&a9;\"/>"
+                     "</group></KCP_PARA>"
+            << false << Header() << QString() << 0 << 0 << QVariant();
+        QTest::newRow("external entity")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE KCP_PARA [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+                          "<KCP_PARA><group name=\"description\"><value Parameter=\"le_device\" Default=\"&x;\"/>"
+                          "</group></KCP_PARA>")
+            << false << Header() << QString() << 0 << 0 << QVariant();
+        QTest::newRow("empty file") << QByteArray() << false << Header() << QString() << 0 << 0 << QVariant();
+        QTest::newRow("only the version element")
+            << head + "<value Parameter=\"KCP_ParameterfileVersion\" Default=\"1\"/></KCP_PARA>" << true
+            << Header() << QString() << 0 << 0 << QVariant();
+        QTest::newRow("attributes in another order")
+            << entry("<value Default=\"12\" Datatype=\"uint16_t\" Parameter=\"P\" DataId=\"4\"/>") << true
+            << Header() << "P" << 4 << int(CItem::TYPE_UINT16_T) << QVariant(12.0);
+        QTest::newRow("data type in capitals")
+            << entry("<value Parameter=\"P\" DataId=\"4\" Datatype=\"UINT32_T\" Default=\"4000000001\"/>") << true
+            << Header() << "P" << 4 << int(CItem::TYPE_UINT32_T) << QVariant(4000000001.0);
+        QTest::newRow("unknown data type stays with type 0")
+            << entry("<value Parameter=\"P\" DataId=\"4\" Datatype=\"quad\" Default=\"2\"/>") << true << Header()
+            << "P" << 4 << 0 << QVariant(2.0);
+        QTest::newRow("no attributes but the name")
+            << entry("<value Parameter=\"P\"/>") << true << Header() << "P" << -1 << 0 << QVariant(0);
+        QTest::newRow("id not a number")
+            << entry("<value Parameter=\"P\" DataId=\"x1\" Datatype=\"int16_t\" Default=\"-3\"/>") << true
+            << Header() << "P" << 0 << int(CItem::TYPE_INT16_T) << QVariant(-3.0);
+        QTest::newRow("default not a number")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"int16_t\" Default=\"abc\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_INT16_T) << QVariant(0.0);
+        QTest::newRow("infinity is no parameter value")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"float\" Default=\"inf\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(0.0);
+        QTest::newRow("not-a-number is no parameter value")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"uint32_t\" Default=\"nan\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_UINT32_T) << QVariant(0.0);
+        QTest::newRow("fraction")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"float\" Default=\"-0.125\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(-0.125);
+        QTest::newRow("text keeps digits as text")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"text\" Default=\"007\"/>") << true << Header()
+            << "P" << 1 << int(CItem::TYPE_TEXT16_T) << QVariant(QStringLiteral("007"));
+        QTest::newRow("bad date and time")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"datetime\" Default=\"yesterday\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_DATETIME) << QVariant(QDateTime());
+        QTest::newRow("unknown elements and groups are skipped")
+            << head + "<group name=\"other\"><value Parameter=\"no\"/></group><note/>"
+                      "<group name=\"description\"><value Parameter=\"le_device\" Default=\"A\"/><x/>"
+                      "<value Parameter=\"le_device\" Default=\"B\"/><value Default=\"C\"/></group>"
+                      "<group name=\"entries\"><x Parameter=\"no\"/><value Parameter=\"P\" DataId=\"2\"/>"
+                      "</group></KCP_PARA>"
+            << true << Header{{"le_device", "B"}, {"", "C"}} << "P" << 2 << 0 << QVariant(0);
+    }
+
+    void loadFile()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, result);
+        QFETCH(Header, header);
+        QFETCH(QString, parameter);
+        QFETCH(int, id);
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+
+        const QString file = path(QStringLiteral("load.prx"));
+        QVERIFY(writeAll(file, xml));
+        Header loadedHeader{{"stale", "x"}};
+        QList<CDataPoint> points{CDataPoint()};
+        QCOMPARE(CParameterFile::loadFile(file, &loadedHeader, &points), result);
+        QCOMPARE(loadedHeader, header);
+        if (parameter.isEmpty()) {
+            QVERIFY(points.isEmpty());
+            return;
+        }
+        QCOMPARE(points.size(), 1);
+        const CDataPoint &point = points[0];
+        QCOMPARE(point.parameter, parameter);
+        QCOMPARE(point.id, id);
+        QCOMPARE(int(point.type), type);
+        QCOMPARE(point.value.userType(), value.userType());
+        QCOMPARE(point.value, value);
+    }
+
+    void missingFileDoesNotLoad()
+    {
+        Header header{{"stale", "x"}};
+        QList<CDataPoint> points{CDataPoint()};
+        QVERIFY(!CParameterFile::loadFile(path(QStringLiteral("absent.prx")), &header, &points));
+        QVERIFY(header.isEmpty());
+        QVERIFY(points.isEmpty());
+    }
+
+    void failedSaveKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << QStringLiteral("missing/sub/para.prx");
+        QTest::newRow("directory") << QStringLiteral("folder");
+    }
+
+    void failedSaveKeepsTheFile()
+    {
+        QFETCH(QString, target);
+        QDir(m_dir.path()).mkpath(QStringLiteral("folder"));
+        QVERIFY(writeAll(path(QStringLiteral("folder/keep.prx")), "previous"));
+        const auto model = singleValueModel();
+        const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+
+        QVERIFY(!CParameterFile::saveFile(path(target), Header(), points));
+        QVERIFY(!CParameterFile::savePdf(path(target), Header(), points));
+        QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing"))));
+        QCOMPARE(QDir(path(QStringLiteral("folder"))).entryList(QDir::Files), QStringList{"keep.prx"});
+        QCOMPARE(readAll(path(QStringLiteral("folder/keep.prx"))), QByteArray("previous"));
+    }
+
+    // A write that fails half-way, as on a full disk, is no success and leaves the previous
+    // file as it was.
+    void failedWriteKeepsTheFile()
+    {
+        const auto model = mixedModel();
+        const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+        const QString prx = path(QStringLiteral("full.prx"));
+        const QString pdf = path(QStringLiteral("full.pdf"));
+        QVERIFY(writeAll(prx, "previous"));
+        QVERIFY(writeAll(pdf, "previous"));
+        bool limited = false;
+        bool prxSaved = true;
+        bool pdfSaved = true;
+        QTemporaryFile *temporary = nullptr;
+        {
+            // Nothing may be checked or printed in here: the test log is a file as well.
+            FileSizeLimit limit(64);
+            limited = limit.isActive();
+            prxSaved = CParameterFile::saveFile(prx, Header(), points);
+            pdfSaved = CParameterFile::savePdf(pdf, Header(), points);
+            temporary = CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("full_XXXXXX")), Header(), points);
+        }
+        QVERIFY(limited);
+        QVERIFY(!prxSaved);
+        QVERIFY(!pdfSaved);
+        QVERIFY(!temporary);
+        QCOMPARE(readAll(prx), QByteArray("previous"));
+        QCOMPARE(readAll(pdf), QByteArray("previous"));
+        const QStringList left = QDir(m_dir.path()).entryList({"full*"}, QDir::Files);
+        QCOMPARE(left, (QStringList{"full.pdf", "full.prx"}));
+        // And the same saves succeed once the disk has room again.
+        QVERIFY(CParameterFile::saveFile(prx, Header(), points));
+        QVERIFY(readAll(prx).startsWith("<?xml"));
+    }
+
+    // A device text may hold control characters that XML cannot carry; the save fails as a
+    // whole instead of writing the text as empty.
+    void textThatXmlCannotCarry_data()
+    {
+        QTest::addColumn<QString>("deviceText");
+        QTest::addColumn<QString>("customer");
+        QTest::newRow("control character in a value") << QStringLiteral("A\x01B") << QStringLiteral("C");
+        QTest::newRow("control character in the header") << QStringLiteral("A") << QStringLiteral("C\x1f");
+    }
+
+    void textThatXmlCannotCarry()
+    {
+        QFETCH(QString, deviceText);
+        QFETCH(QString, customer);
+        const auto model = mixedModel();
+        model->findChild<CItem *>("Info_Device")->setValue(deviceText);
+        const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+        const Header header{{"le_customer", customer}};
+        const QString file = path(QStringLiteral("control.prx"));
+        QVERIFY(writeAll(file, "previous"));
+
+        QVERIFY(CParameterFile::createContent(header, points).isEmpty());
+        QVERIFY(!CParameterFile::saveFile(file, header, points));
+        QCOMPARE(readAll(file), QByteArray("previous"));
+        QVERIFY(!CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("control_XXXXXX")), header, points));
+        QCOMPARE(QDir(m_dir.path()).entryList({"control*"}, QDir::Files), QStringList{"control.prx"});
+    }
+
+    void temporaryFile()
+    {
+        const auto model = mixedModel();
+        const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+        const Header header{{"le_version", "105"}, {"le_order_number", "DT4620-00"}};
+        std::unique_ptr<QTemporaryFile> file(
+            CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("KelvaraControls_TempPara")), header, points));
+        QVERIFY(file);
+        QVERIFY(!file->isOpen());
+        QVERIFY(!file->parent());
+        const QString name = file->fileName();
+        QVERIFY(name.startsWith(m_dir.filePath(QStringLiteral("KelvaraControls_TempPara"))));
+        QCOMPARE(readAll(name), CParameterFile::createContent(header, points));
+
+        Header loadedHeader;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadTemporary(file.get(), &loadedHeader, &loaded));
+        QVERIFY(!file->isOpen());
+        QCOMPARE(loadedHeader, header);
+        QCOMPARE(loaded.size(), 12);
+        QCOMPARE(loaded[7].parameter, QStringLiteral("Limits_Counter"));
+        QCOMPARE(loaded[7].value.toDouble(), 4000000001.0);
+        // Loading twice reads from the start again.
+        QVERIFY(CParameterFile::loadTemporary(file.get(), &loadedHeader, &loaded));
+        QCOMPARE(loaded.size(), 12);
+
+        // Another root, then no file at all.
+        QVERIFY(writeAll(name, "<?xml version=\"1.0\"?><OTHER/>"));
+        QVERIFY(!CParameterFile::loadTemporary(file.get(), &loadedHeader, &loaded));
+        QVERIFY(loadedHeader.isEmpty() && loaded.isEmpty());
+        QVERIFY(!file->isOpen());
+        file.reset();
+        QVERIFY(!QFileInfo::exists(name));
+
+        loadedHeader.insert("stale", "x");
+        QVERIFY(!CParameterFile::loadTemporary(nullptr, &loadedHeader, &loaded));
+        QVERIFY(loadedHeader.isEmpty());
+        QVERIFY(!CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("missing/TempPara")), header, points));
+    }
+
+    void parameterData()
+    {
+        QVERIFY(CParameterFile::parameterData(nullptr).isEmpty());
+        const auto model = mixedModel();
+        const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+        QStringList names;
+        for (const CDataPoint &point : points)
+            names << point.parameter;
+        QCOMPARE(names, (QStringList{"Root", "Info", "Info_Device", "Info_Tag", "Info_Stamp", "Setup", "Limits",
+                                     "Limits_Threshold", "Limits_Counter", "Limits_Offset", "Outputs",
+                                     "Outputs_Flags", "Outputs_Flags_Alarm", "Outputs_Flags_Mode",
+                                     "Outputs_Hidden"}));
+        QCOMPARE(points[0].type, CItem::TYPE_NONE);
+        QCOMPARE(points[1].type, CItem::TYPE_CLASS);
+        QCOMPARE(points[6].type, CItem::TYPE_ELEMENT);
+        QCOMPARE(points[12].type, CItem::TYPE_BIT);
+
+        const CDataPoint &threshold = points[7];
+        QCOMPARE(threshold.caption, QStringLiteral("Threshold caption"));
+        QCOMPARE(threshold.unit, QStringLiteral("°C"));
+        QCOMPARE(threshold.id, 10);
+        QCOMPARE(threshold.type, CItem::TYPE_REAL);
+        QCOMPARE(threshold.value, QVariant(21.5));
+        QVERIFY(threshold.visible);
+        QCOMPARE(points[8].valueText, QStringLiteral("4000000001"));
+        QCOMPARE(points[2].valueText, QStringLiteral("DT 4620 <Füllstand> & \"Tank\""));
+        QVERIFY(!points[14].visible);
+        QCOMPARE(points[1].caption, QStringLiteral("Info caption"));
+    }
+
+    void parameter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole name") << "^Info_Device$" << "DT 4620 <Füllstand> & \"Tank\"";
+        QTest::newRow("part of a name") << "Counter" << "4000000001";
+        QTest::newRow("first of several matches") << "^Info_" << "DT 4620 <Füllstand> & \"Tank\"";
+        QTest::newRow("case-sensitive") << "counter" << "";
+        QTest::newRow("no match") << "Seriennummer" << "";
+        QTest::newRow("first match is no item") << "Helper" << "";
+        QTest::newRow("invalid pattern") << "(" << "";
+    }
+
+    void parameter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        const auto model = mixedModel();
+        // A plain object in the first class, ahead of the item of the same name in the second.
+        auto *helper = new QObject(model->findChild<CItem *>("Info"));
+        helper->setObjectName(QStringLiteral("Helper"));
+        auto *item = new CItem(model->findChild<CItem *>("Limits"));
+        item->setObjectName(QStringLiteral("Limits_Helper"));
+        item->setType(CItem::TYPE_TEXT16_T);
+        item->setValue(QStringLiteral("item"));
+        QCOMPARE(CParameterFile::parameter(pattern, model.get()), expected);
+        QCOMPARE(CParameterFile::parameter(pattern, nullptr), QString());
+    }
+
+    void documentHeader_data()
+    {
+        QTest::addColumn<Header>("header");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("device and date")
+            << Header{{"le_device", "DT 4620"}, {"le_date", "03.02.2024"}} << "DT 4620 - Parameter"
+            << QStringList{"DT 4620", "03.02.2024"} << QStringList{"Device:", "Date:"};
+        QTest::newRow("customer address under one label")
+            << Header{{"le_customer", "Müller"}, {"le_customer_street", "Weg 1"}, {"le_customer_postcode", "12345"},
+                      {"le_version", "105"}, {"unknown", "hidden"}}
+            << " - Parameter" << QStringList{"105", "Müller", "Weg 1", "12345"}
+            << QStringList{"Version:", "Customer:", "", ""};
+        QTest::newRow("installer street without name")
+            << Header{{"le_installer_street", "Gasse 2"}, {"le_installer_postcode", "54321"},
+                      {"le_order_number", "DT4620-00"}, {"le_serial_number", "123"},
+                      {"le_device_description", "Limiter"}}
+            << " - Parameter" << QStringList{"DT4620-00", "123", "Limiter", "Gasse 2", "54321"}
+            << QStringList{"Order number:", "Serial number:", "Device name:", "Installer:", ""};
+    }
+
+    void documentHeader()
+    {
+        QFETCH(Header, header);
+        QFETCH(QString, title);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, labels);
+        std::unique_ptr<QTextDocument> document(CParameterFile::content(header, {}));
+        QCOMPARE(document->firstBlock().text(), title);
+        QCOMPARE(document->firstBlock().begin().fragment().charFormat().fontPointSize(), 20.0);
+
+        QTextFrame *frame = headerFrameOf(document.get());
+        QVERIFY(frame);
+        QCOMPARE(frame->frameFormat().position(), QTextFrameFormat::FloatRight);
+        QCOMPARE(frame->frameFormat().width(), QTextLength(QTextLength::PercentageLength, 70));
+        QStringList frameLines = blockTexts(frame);
+        QCOMPARE(frameLines.takeLast(), QString());
+        QCOMPARE(frameLines, values);
+
+        // The labels follow the frame, one line each, up to the table.
+        QStringList rootLines;
+        QTextFrame::iterator it = document->rootFrame()->begin();
+        while (!it.atEnd() && it.currentFrame() != frame)
+            ++it;
+        for (++it; !it.atEnd() && !it.currentFrame(); ++it)
+            rootLines << it.currentBlock().text();
+        QCOMPARE(rootLines.mid(0, labels.size()), labels);
+    }
+
+    void documentTable_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QStringList>("captions");
+
+        QTest::newRow("model rows")
+            << "model" << QStringList{"", "1", "2", "3", "", "", "4", "5", "6", "", "7", ""}
+            << QStringList{"Info caption", "Device caption", "Tag caption", "Stamp caption", "Setup caption", "",
+                           "Threshold caption", "Counter caption", "Offset caption", "Outputs caption",
+                           "Flags caption", "Alarm bit"};
+        QTest::newRow("loaded points have no visible rows") << "file" << QStringList() << QStringList();
+    }
+
+    void documentTable()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, captions);
+        const auto model = mixedModel();
+        // One bit hidden: the visible bit gets a row without a number; an element without caption
+        // still gets its coloured row.
+        model->findChild<CItem *>("Outputs_Flags_Mode")->setVisible(false);
+        model->findChild<CItem *>("Limits")->setCaption(QString());
+        QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+        if (source == "file") {
+            const QString file = path(QStringLiteral("table.prx"));
+            QVERIFY(CParameterFile::saveFile(file, Header(), points));
+            Header header;
+            QVERIFY(CParameterFile::loadFile(file, &header, &points));
+        }
+
+        std::unique_ptr<QTextDocument> document(CParameterFile::content({{"le_device", "X"}}, points));
+        QTextTable *table = tableOf(document.get());
+        QVERIFY(table);
+        QCOMPARE(table->columns(), 4);
+        const QTextTableFormat format = table->format();
+        QCOMPARE(format.cellPadding(), 2.0);
+        QCOMPARE(format.cellSpacing(), 4.0);
+        QCOMPARE(format.border(), 1.0);
+        QCOMPARE(format.borderStyle(), QTextFrameFormat::BorderStyle_Groove);
+        QCOMPARE(format.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(QStringList({cellText(table, 0, 0), cellText(table, 0, 1), cellText(table, 0, 2),
+                              cellText(table, 0, 3)}),
+                 (QStringList{"Number", "Caption", "Value", "Unit"}));
+        QCOMPARE(table->cellAt(0, 1).firstCursorPosition().charFormat().fontWeight(), int(QFont::Bold));
+
+        QStringList gotNumbers;
+        QStringList gotCaptions;
+        for (int row = 1; row < table->rows(); ++row) {
+            gotNumbers << cellText(table, row, 0);
+            gotCaptions << cellText(table, row, 1);
+            const bool heading = gotNumbers.last().isEmpty() && gotCaptions.last() != "Alarm bit";
+            const QColor background = table->cellAt(row, 2).format().background().color();
+            QCOMPARE(background == CKelvaraModel::TABLE_CAPTION_COLOR, heading);
+        }
+        QCOMPARE(gotNumbers, numbers);
+        QCOMPARE(gotCaptions, captions);
+        if (source == "model") {
+            QCOMPARE(cellText(table, 7, 3), QStringLiteral("°C"));
+            QCOMPARE(cellText(table, 8, 2), QStringLiteral("4000000001"));
+        }
+    }
+
+    void savePdf()
+    {
+        const auto model = mixedModel();
+        const Header header{{"le_device", "DT 4620"}, {"le_date", "03.02.2024"}, {"le_customer", "Mueller"},
+                            {"le_customer_street", "Weg 1"}};
+        const QString file = path(QStringLiteral("para.pdf"));
+        QVERIFY(writeAll(file, "previous content"));
+        QVERIFY(CParameterFile::savePdf(file, header, CParameterFile::parameterData(model.get())));
+        QVERIFY(readAll(file).startsWith("%PDF"));
+
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(QStringLiteral("DT 4620 - Parameter")), qPrintable(text));
+        for (const char *label : {"Device:", "Date:", "Customer:", "Weg 1", "Mueller"})
+            QVERIFY2(text.contains(label), qPrintable(label));
+        QCOMPARE(text.count(QStringLiteral("Customer:")), 1);
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Number\\s+Caption\\s+Value\\s+Unit"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+Device caption"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b5\\s+Counter caption\\s+4000000001"))));
+        QVERIFY(!text.contains(QStringLiteral("Hidden caption")));
+    }
+
+    void printPdf()
+    {
+        QVERIFY(!CParameterFile::printPdf(nullptr, {{"le_device", "X"}}, {}));
+
+        const auto model = singleValueModel();
+        const QString file = path(QStringLiteral("printed.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QVERIFY(CParameterFile::printPdf(&printer, {{"le_device", "DT 4620"}, {"le_version", "105"}},
+                                         CParameterFile::parameterData(model.get())));
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(printer.resolution(), 300);
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(QStringLiteral("DT 4620 - Parameter")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Version:")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Number\\s+Caption\\s+Value\\s+Unit"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+V caption\\s+3"))));
+    }
+
+    // The command-line program has no GUI application; there the export must fail cleanly.
+    void savePdfWithoutGuiApplication()
+    {
+        const QString file = path(QStringLiteral("nogui.pdf"));
+        QVERIFY(writeAll(file, "previous"));
+        const int code = TestEnv::run(QCoreApplication::applicationFilePath(), {NoGuiOption, file});
+        QCOMPARE(code, 3);
+        QCOMPARE(readAll(file), QByteArray("previous"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], NoGuiOption) == 0) {
+        QCoreApplication application(argc, argv);
+        const bool saved = CParameterFile::savePdf(QString::fromLocal8Bit(argv[2]), {{"le_device", "X"}}, {});
+        return saved ? 0 : 3;
+    }
+    QGuiApplication application(argc, argv);
+    TestCParameterFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_cparameterfile.moc"
