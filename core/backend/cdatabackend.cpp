@@ -1,5 +1,10 @@
 #include "cdatabackend.h"
 
+#include "buildsettings.h"
+#include "cbluetoothinterface.h"
+#include "ccheckdidprocess.h"
+#include "cchartmodel.h"
+#include "celementmap.h"
 #include "cflasher.h"
 #include "cglobals.h"
 #include "clog.h"
@@ -8,14 +13,19 @@
 #include "cnfcmaster.h"
 #include "cserialinterface.h"
 #include "ctcpinterface.h"
+#include "ctreemodel.h"
+#include "cupdateprocess.h"
 #include "cxmlparser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QPluginLoader>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +37,20 @@ constexpr ushort GotoBootloader = 1;
 constexpr ushort GotoApplication = 2;
 // The serial port stays closed this long on a reset; it lies within the master's wait.
 constexpr int SerialResetPauseMs = 1500;
+// Results of configuring the Bluetooth bridge's UART.
+constexpr int BridgeConfigureFailed = 1;
+constexpr int BridgeReconfigured = 2;
+
+// A scan reads the identification registers: order number and parameter version.
+constexpr quint8 FunctionReadHolding = 0x03;
+constexpr quint16 ScanRegister = 0x0400;
+constexpr quint16 ScanLength = 20;
+// Over NFC the tag's order number block and its version block.
+constexpr quint16 NfcScanOrderLength = 16;
+constexpr quint16 NfcScanVersionAddress = 128;
+constexpr quint16 NfcScanVersionLength = 6;
+// A device that reports this parameter version cannot be checked.
+constexpr char NoParameterVersion[] = "0.00";
 
 // Every Qt plug-in of the folder that matches the filter, in file-name order regardless of
 // case; files that cannot be loaded are skipped without a message.
@@ -41,6 +65,20 @@ QList<QObject *> loadLibraries(const QString &folder, const QString &filter, QOb
             instances.append(instance);
     }
     return instances;
+}
+
+// The transport of class T, or what the test seam made in its place; null when the seam's
+// object is not a T.
+template<class T, class Factory>
+T *makeInterface(const Factory &factory, ENUM_INTERFACE_TYPE type, QObject *parent)
+{
+    CBaseInterface *made = factory ? factory(type, parent) : nullptr;
+    if (!made)
+        return new T(parent);
+    if (auto *typed = qobject_cast<T *>(made))
+        return typed;
+    delete made;
+    return nullptr;
 }
 
 } // namespace
@@ -79,6 +117,8 @@ CDataBackend::CDataBackend(QObject *parent)
     connect(this, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
     connect(logRelay, SIGNAL(logMessage(QString)), this, SIGNAL(log(QString)));
     connect(this, SIGNAL(deviceIdCheck(QString,QString)), this, SIGNAL(deviceIdRead(QString,QString)));
+    // First among the receivers: a failed check ends the device before anyone else hears of it.
+    connect(this, SIGNAL(deviceChecked(bool)), this, SLOT(initializeDevice(bool)));
 }
 
 CDataBackend::~CDataBackend()
@@ -114,6 +154,8 @@ bool CDataBackend::setComProtocol(ENUM_PROTOCOL_TYPE protocol)
     }
     case PROTOCOL_NFC:
         master = new CNfcMaster(this);
+        // A tag that has been read starts a scan.
+        connect(master, SIGNAL(targetConnectionChanged(bool)), this, SLOT(scanDevice()));
         break;
     default:
         return false;
@@ -122,11 +164,18 @@ bool CDataBackend::setComProtocol(ENUM_PROTOCOL_TYPE protocol)
 
     connect(master, SIGNAL(warningMessage(QString,QString)), this, SIGNAL(warningMessage(QString,QString)));
     connect(master, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
+    connect(master, SIGNAL(scanResponse(QStringList)), this, SLOT(scanResponse(QStringList)));
+    connect(master, SIGNAL(didResponse(QStringList)), this, SLOT(didResponse(QStringList)));
     connect(master, SIGNAL(dataResponse(QByteArray)), this, SLOT(dataResponse(QByteArray)));
     connect(master, SIGNAL(programDataResponse(QByteArray)), this, SIGNAL(programDataResponse(QByteArray)));
     connect(master, SIGNAL(recordResponse(QByteArray)), this, SIGNAL(recordResponse(QByteArray)));
     connect(master, SIGNAL(ack()), this, SIGNAL(deviceAckResponse()));
     connect(master, SIGNAL(nack()), this, SIGNAL(deviceNackResponse()));
+    // The models of an active device were built with the old master; the new one answers them.
+    for (const QPointer<QObject> &model : qAsConst(replyReceivers)) {
+        if (model)
+            connect(master, SIGNAL(dataResponse(QByteArray)), model, SLOT(newMultipleData(QByteArray)));
+    }
     return true;
 }
 
@@ -182,8 +231,42 @@ bool CDataBackend::openInterface(uchar address)
         emit logMessage(tr("Interface activated. Wait for device."));
     else
         emit logMessage(tr("Interface %1 connected.").arg(opening->portName()));
+
+    if (opening->type == INTERFACE_BLUETOOTH) {
+        const QString name = opening->portName();
+        beginNestedWait();
+        const int configured = opening->configurePort();
+        endNestedWait();
+        if (!opening || opening != commInterface)
+            return false;
+        // A link lost during the configuration leaves nothing to talk through.
+        if (!opening->isPortOpen()) {
+            emit logMessage(tr("Could not connect interface %1.").arg(name));
+            closeInterface();
+            return false;
+        }
+        if (configured == BridgeConfigureFailed) {
+            emit logMessage(tr("Could not configure interface %1!").arg(name));
+            closeInterface();
+            emit errorMessage(tr("Reset Interface"),
+                              tr("Could not configure the wireless interface and establish device connection!"));
+            return false;
+        }
+        // The module takes its new UART settings only with a new link, which the user makes.
+        if (configured == BridgeReconfigured) {
+            emit logMessage(tr("Configured interface %1 successfully.").arg(name));
+            emit warningMessage(tr("Reset Interface"),
+                                tr("Configured the wireless interface successfully. Reconnect the wireless "
+                                   "module manually in the Windows settings menu!"));
+            closeInterface();
+            return false;
+        }
+    }
+
     if (master)
         master->setDeviceAddress(address);
+    if (deviceActive)
+        readDeviceInfo();
     return true;
 }
 
@@ -194,8 +277,13 @@ bool CDataBackend::closeInterface()
             if (commInterface->type == INTERFACE_NFC) {
                 emit logMessage(tr("NFC interface deactivated."));
                 emit deviceConnected(false);
+                // Stopping the reader drops a tag on it; that is the same news once more.
+                disconnect(commInterface, SIGNAL(targetConnectionChanged(bool)), this,
+                           SIGNAL(deviceConnected(bool)));
             } else {
                 emit logMessage(tr("Interface %1 disconnected.").arg(commInterface->portName()));
+                if (commInterface->type == INTERFACE_BLUETOOTH)
+                    emit deviceConnected(false);
             }
         }
         CBaseInterface *old = commInterface;
@@ -211,8 +299,10 @@ bool CDataBackend::isConnected() const
 {
     if (!commInterface || !commInterface->isPortOpen())
         return false;
-    if (commInterface->type == INTERFACE_NFC)
-        return static_cast<CNfcInterface *>(commInterface)->isTargetConnected();
+    if (commInterface->type == INTERFACE_NFC) {
+        const auto *nfc = qobject_cast<const CNfcInterface *>(commInterface);
+        return nfc && nfc->isTargetConnected();
+    }
     return true;
 }
 
@@ -428,7 +518,9 @@ bool CDataBackend::createInterface(ENUM_INTERFACE_TYPE type, const QString &port
 {
     switch (type) {
     case INTERFACE_SERIAL: {
-        auto *serial = new CSerialInterface(this);
+        auto *serial = makeInterface<CSerialInterface>(interfaceFactory, type, this);
+        if (!serial)
+            return false;
         const STRUCT_SERIAL_SETTINGS settings = boundPlugin ? boundPlugin->serialSettings() : serialSettings;
         serial->setPortName(portName);
         serial->setBaudRate(QSerialPort::BaudRate(settings.baudRate));
@@ -439,15 +531,39 @@ bool CDataBackend::createInterface(ENUM_INTERFACE_TYPE type, const QString &port
         commInterface = serial;
         return true;
     }
-    case INTERFACE_TCP:
-        commInterface = new CTcpInterface(this);
-        commInterface->setPortName(portName);
+    case INTERFACE_BLUETOOTH: {
+        auto *bridge = makeInterface<CBluetoothInterface>(interfaceFactory, type, this);
+        if (!bridge)
+            return false;
+        bridge->setPortName(portName);
+        // The bridge's UART speaks to the device, so it follows the device's plug-in; the
+        // stored settings are the PC's serial ports' only.
+        STRUCT_UART_CONFIG uart{QSerialPort::Baud115200, QSerialPort::EvenParity, QSerialPort::NoFlowControl};
+        if (boundPlugin) {
+            const STRUCT_SERIAL_SETTINGS settings = boundPlugin->serialSettings();
+            uart = STRUCT_UART_CONFIG{settings.baudRate, settings.parity, settings.flowControl};
+        }
+        bridge->setUartConfig(uart);
+        connect(bridge, SIGNAL(error()), this, SLOT(interfaceError()));
+        commInterface = bridge;
         return true;
+    }
+    case INTERFACE_TCP: {
+        auto *tcp = makeInterface<CTcpInterface>(interfaceFactory, type, this);
+        if (!tcp)
+            return false;
+        tcp->setPortName(portName);
+        commInterface = tcp;
+        return true;
+    }
     case INTERFACE_NFC: {
-        auto *nfc = new CNfcInterface(this);
+        auto *nfc = makeInterface<CNfcInterface>(interfaceFactory, type, this);
+        if (!nfc)
+            return false;
         connect(nfc, SIGNAL(adapterError()), this, SLOT(resetInterface()));
         connect(nfc, SIGNAL(targetConnectionChanged(bool)), this, SIGNAL(deviceConnected(bool)));
-        if (master) {
+        // Only the NFC master knows of tags; a Modbus master has no such slots.
+        if (qobject_cast<CNfcMaster *>(master)) {
             connect(nfc, SIGNAL(targetConnectionChanged(bool)), master, SLOT(targetConnected(bool)));
             connect(nfc, SIGNAL(ndefRecordsRead(NdefRecordList)), master, SLOT(ndefRecordsRead(NdefRecordList)));
             connect(master, SIGNAL(readNdefMessages()), nfc, SLOT(readNdefMessages()));
@@ -519,4 +635,466 @@ void CDataBackend::endNestedWait()
         if (object)
             object->deleteLater();
     }
+}
+
+QString CDataBackend::currentDevice() const
+{
+    if (description.name.isEmpty())
+        return QString();
+    return CGlobals::createDeviceIdString(description.name, description.orderNumber, description.paraVersion);
+}
+
+QHash<QString, QHash<QString, QString>> CDataBackend::translations() const
+{
+    QHash<QString, QHash<QString, QString>> result;
+    const QString folder = QCoreApplication::applicationDirPath() + XML_TRANSLATIONS_PATH;
+    for (const QString &file : CXmlParser::languageFiles(description, folder)) {
+        const QPair<QString, QHash<QString, QString>> language = parser->readDeviceLanguages(file);
+        result.insert(language.first, language.second);
+    }
+    return result;
+}
+
+void CDataBackend::scanDevice()
+{
+    if (!isConnected())
+        return;
+    if (commInterface->type == INTERFACE_NFC) {
+        CRequest orderNumber;
+        orderNumber.type = REQUEST_SCAN;
+        orderNumber.readAddress = quint16(CNfcMaster::maxAddress());
+        orderNumber.readLength = NfcScanOrderLength;
+        CRequest version;
+        version.type = REQUEST_SCAN;
+        version.readAddress = NfcScanVersionAddress;
+        version.readLength = NfcScanVersionLength;
+        buildRequests(QList<CRequest>{orderNumber, version});
+        return;
+    }
+    CRequest request;
+    request.type = REQUEST_SCAN;
+    request.functionCode = FunctionReadHolding;
+    request.readAddress = ScanRegister;
+    request.readLength = ScanLength;
+    buildRequest(request);
+}
+
+void CDataBackend::scanResponse(QStringList entries)
+{
+    if (entries.isEmpty()) {
+        const QString text = tr("No valid device found!");
+        emit logMessage(text);
+        emit errorMessage(tr("Device"), text);
+        return;
+    }
+    if (!activateDeviceById(entries.at(0), entries.value(1), false))
+        deactivateDevice();
+}
+
+bool CDataBackend::activateDeviceById(QString orderNumber, QString paraVersion, bool selected)
+{
+    if (deviceActive)
+        deactivateDevice();
+    const CDeviceDescription chosen = setupXmlData(orderNumber, paraVersion, QString());
+    if (chosen.name.isEmpty() || chosen.orderNumber.isEmpty())
+        return false;
+    description = chosen;
+    return activateDevice(orderNumber, paraVersion, selected);
+}
+
+bool CDataBackend::activateDeviceByName(QString deviceId)
+{
+    if (deviceActive)
+        deactivateDevice();
+    const QStringList parts = CGlobals::splitDeviceIdString(deviceId);
+    const QString name = parts.value(0);
+    const QString paraVersion = parts.value(1);
+    const QString orderNumber = parts.value(2);
+    if (!orderNumber.isEmpty()) {
+        const CDeviceDescription chosen =
+            setupXmlData(CGlobals::orderNumberMask(orderNumber), paraVersion, name);
+        if (!chosen.name.isEmpty() && !chosen.orderNumber.isEmpty()) {
+            description = chosen;
+            return activateDevice(orderNumber, paraVersion, true);
+        }
+    }
+    const QString text = tr("Device '%1' not supported!").arg(deviceId);
+    emit logMessage(text);
+    emit errorMessage(tr("Device"), text);
+    return false;
+}
+
+CDeviceDescription CDataBackend::setupXmlData(QString orderNumber, QString paraVersion, QString name)
+{
+    QList<CDeviceDescription> candidates;
+    for (const CDeviceDescription &known : qAsConst(knownDevices)) {
+        if (orderNumber.startsWith(CGlobals::orderNumberMask(known.orderNumber))
+            && (name.isEmpty() || known.name == name))
+            candidates.append(known);
+    }
+    if (candidates.isEmpty()) {
+        const QString text = tr("Device with order number '%1' and parameter version '%2' not supported!")
+                                 .arg(orderNumber, paraVersion);
+        emit logMessage(text);
+        emit errorMessage(tr("Device"), text);
+        return CDeviceDescription();
+    }
+    // The longest mask names the device most closely; equal masks keep the files' order.
+    std::stable_sort(candidates.begin(), candidates.end(), orderNumberLongerThen);
+
+    if (paraVersion.isEmpty()) {
+        if (candidates.size() > 1) {
+            emit warningMessage(tr("Device"),
+                                tr("More then one device file found! Use file with highest parameter version!"));
+            // Only the files of the closest mask compete; a shorter mask is another device.
+            const int longest = CGlobals::orderNumberMask(candidates.first().orderNumber).size();
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [longest](const CDeviceDescription &d) {
+                                                return CGlobals::orderNumberMask(d.orderNumber).size() < longest;
+                                            }),
+                             candidates.end());
+            std::stable_sort(candidates.begin(), candidates.end(), paraVersionHigherThen);
+        }
+        return candidates.first();
+    }
+
+    for (const CDeviceDescription &candidate : qAsConst(candidates)) {
+        if (candidate.paraVersion == paraVersion)
+            return candidate;
+    }
+    const QString text = tr("No device file with a matching parameter version for device with order number "
+                            "'%1' found! Device parameter version: '%2'!")
+                             .arg(orderNumber, paraVersion);
+    emit logMessage(text);
+    emit errorMessage(tr("Device"), text);
+    return CDeviceDescription();
+}
+
+bool CDataBackend::activateDevice(QString orderNumber, QString paraVersion, bool selected)
+{
+    setupFeatures();
+    if (!setupModels(description.fileName)) {
+        const QString text = tr("Could not setup data model for device '%1'!").arg(description.name);
+        emit logMessage(text);
+        emit errorMessage(tr("Device"), text);
+        return false;
+    }
+    deviceActive = true;
+
+    CTreeModel *info = deviceModel(CGlobals::ModelName_DeviceInfo);
+    if (info && paraVersion != QLatin1String(NoParameterVersion)) {
+        const QList<CItem *> versions = info->findChildren<CItem *>(
+            QRegularExpression(CGlobals::Item_Parameterversion), Qt::FindChildrenRecursively);
+        if (versions.isEmpty()) {
+            emit deviceChecked(true);
+        } else {
+            CItem *version = versions.first();
+            connect(version, SIGNAL(valueChanged(QVariant)), this, SLOT(checkDevice()));
+            // A read value equal to the item's present one changes nothing; the check must
+            // still follow the reply that carried it.
+            connect(version, SIGNAL(newValue(QVariant)), this, SLOT(parameterVersionRead()));
+            connect(info, SIGNAL(dataFinished(QByteArray)), this, SLOT(deviceInfoRead()));
+        }
+    } else {
+        emit deviceChecked(true);
+    }
+
+    if (activatePlugin(orderNumber))
+        boundPlugin->setup(this, orderNumber);
+    emit logMessage(tr("Device '%1' %2.").arg(description.name, selected ? tr("selected") : tr("found")));
+    emit deviceActivated(description.name);
+    if (deviceActive)
+        readDeviceInfo();
+    return true;
+}
+
+void CDataBackend::setupFeatures()
+{
+    deviceFeatures.clear();
+    for (auto it = description.features.cbegin(); it != description.features.cend(); ++it) {
+        CFunctionalFeature feature;
+        feature.setName(it.key());
+        feature.setup(it.value());
+        deviceFeatures.append(feature);
+    }
+}
+
+bool CDataBackend::setupModels(QString fileName)
+{
+    if (!parser->readFileContent(fileName))
+        return false;
+    const QHash<QString, QHash<QString, QString>> texts = translations();
+
+    // The parser's map runs in ascending order of the object names.
+    for (auto it = parser->content.cbegin(); it != parser->content.cend(); ++it) {
+        const CElementMap *object = it.value();
+        auto *model = new CTreeModel(it.key(), this);
+        model->setupListEntries(object->listTypes);
+        model->setupBitfieldEntries(object->bitfieldTypes);
+        model->setupFeatures(object->features);
+        if (model->setupModel(object->classes)) {
+            delete model;
+            return false;
+        }
+        model->setupTranslationTexts(texts);
+        connectReplies(model);
+
+        const QString name = model->objectName();
+        const QString access = model->feature(CFunctionalFeature::Feature_Attribute_Access).toString();
+        bool keep = false;
+        if (name == CGlobals::ModelName_DeviceInfo || name == CGlobals::ModelName_Parameter) {
+            if (access == CFunctionalFeature::Feature_Attribute_Access_Static) {
+                // Writable once it holds what the device sent.
+                connect(model, SIGNAL(validChanged(bool)), model, SLOT(checkValidity(bool)));
+                keep = true;
+            }
+        } else if (name.contains(CGlobals::ModelName_Pab)) {
+            keep = model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_RD);
+            if (keep && access == CFunctionalFeature::Feature_Attribute_Access_Dynamic) {
+                auto *chart = new CChartModel(name + CGlobals::ModelName_Data, model);
+                chart->setupListEntries(object->listTypes);
+                chart->setupBitfieldEntries(object->bitfieldTypes);
+                if (!chart->setupModel(object->classes)) {
+                    chart->setupTranslationTexts(texts);
+                    connectReplies(chart);
+                }
+            }
+        }
+
+        if (model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_RW)) {
+            replyReceivers.removeAll(model);
+            if (master)
+                disconnect(master, SIGNAL(dataResponse(QByteArray)), model, SLOT(newMultipleData(QByteArray)));
+            keep = true;
+        } else if (model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_WR)
+                   || model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_WRS)) {
+            keep = true;
+        } else if (model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_RD)) {
+            model->setReadOnly(true);
+            disconnect(model, SIGNAL(validChanged(bool)), model, SLOT(checkValidity(bool)));
+            keep = true;
+        }
+
+        connectModelRequests(model);
+        if (keep)
+            deviceModels.append(model);
+        else
+            delete model;
+    }
+    return true;
+}
+
+void CDataBackend::connectReplies(QObject *model)
+{
+    replyReceivers.append(model);
+    if (master)
+        connect(master, SIGNAL(dataResponse(QByteArray)), model, SLOT(newMultipleData(QByteArray)));
+}
+
+void CDataBackend::connectModelRequests(CTreeModel *model)
+{
+    // A "special" request function is wired by the device's plug-in, or not at all.
+    const struct {
+        const QString &function;
+        const char *list;
+        const char *single;
+    } wiring[] = {
+        {CFunctionalFeature::Feature_Attribute_Function_RD, SIGNAL(buildReadRequests(QList<CRequest>)),
+         SIGNAL(buildReadRequest(CRequest))},
+        {CFunctionalFeature::Feature_Attribute_Function_WR, SIGNAL(buildWriteRequests(QList<CRequest>)),
+         SIGNAL(buildWriteRequest(CRequest))},
+        {CFunctionalFeature::Feature_Attribute_Function_RW, SIGNAL(buildReadWriteRequests(QList<CRequest>)),
+         SIGNAL(buildReadWriteRequest(CRequest))},
+    };
+    for (const auto &pair : wiring) {
+        if (model->hasFeature(pair.function)
+            && model->feature(pair.function).toString() == CFunctionalFeature::Feature_Attribute_Function_Special)
+            continue;
+        connect(model, pair.list, this, SLOT(buildRequests(QList<CRequest>)));
+        connect(model, pair.single, this, SLOT(buildRequest(CRequest)));
+    }
+}
+
+void CDataBackend::checkDevice()
+{
+    parameterVersionPending = false;
+    if (!deviceActive) {
+        const QString text = tr("Something went wrong!\nDevice check without active device...");
+        emit logMessage(text);
+        emit errorMessage(tr("Device"), text);
+        emit deviceChecked(false);
+        return;
+    }
+    CTreeModel *info = deviceModel(CGlobals::ModelName_DeviceInfo);
+    if (!info) {
+        emit deviceChecked(true);
+        return;
+    }
+
+    const QList<CItem *> orderNumbers = info->findChildren<CItem *>(
+        QRegularExpression(CGlobals::Item_Bestellnummer), Qt::FindChildrenRecursively);
+    if (!orderNumbers.isEmpty()) {
+        const QString read = orderNumbers.first()->toValueString();
+        if (!description.orderNumber.isEmpty()
+            && !read.contains(CGlobals::orderNumberMask(description.orderNumber))) {
+            const QString text = tr("Mismatch beetween selected device and read data.\nWrong device selected! "
+                                    "('%1' != '%2')")
+                                     .arg(description.orderNumber, read);
+            emit logMessage(text);
+            emit errorMessage(tr("Device"), text);
+            emit deviceChecked(false);
+            return;
+        }
+    }
+
+    const QList<CItem *> versions = info->findChildren<CItem *>(
+        QRegularExpression(CGlobals::Item_Parameterversion), Qt::FindChildrenRecursively);
+    if (!versions.isEmpty()) {
+        const QString read = versions.first()->toValueString();
+        if (!description.paraVersion.isEmpty() && description.paraVersion != read) {
+            const QString text = tr("Parameter version mismatch beetween selected device and read data!\n"
+                                    "('%1' != '%2')")
+                                     .arg(description.paraVersion, read);
+            emit logMessage(text);
+            emit errorMessage(tr("Device"), text);
+            emit deviceChecked(false);
+            return;
+        }
+    }
+    emit deviceChecked(true);
+}
+
+void CDataBackend::parameterVersionRead()
+{
+    parameterVersionPending = true;
+}
+
+void CDataBackend::deviceInfoRead()
+{
+    // The value changed already ran the check; an unchanged one did not.
+    if (parameterVersionPending)
+        checkDevice();
+}
+
+void CDataBackend::initializeDevice(bool state)
+{
+    if (!deviceActive)
+        return;
+    if (!state) {
+        deactivateDevice();
+        return;
+    }
+    CTreeModel *parameter = deviceModel(CGlobals::ModelName_Parameter);
+    if (parameter && !parameter->isValid())
+        parameter->readData();
+}
+
+bool CDataBackend::deactivateDevice()
+{
+    if (master)
+        master->reset();
+    description.clear();
+    deviceActive = false;
+    resetModels();
+    boundPlugin = nullptr;
+    emit deviceDeactivated();
+    return true;
+}
+
+void CDataBackend::resetModels()
+{
+    parameterVersionPending = false;
+    replyReceivers.clear();
+    const QList<CTreeModel *> models = deviceModels;
+    deviceModels.clear();
+    for (CTreeModel *model : models) {
+        // A failed check arrives while the model hands out a reply: the model is cut off
+        // from the backend and the device at once and deleted once that call has returned.
+        if (master)
+            disconnect(master, nullptr, model, nullptr);
+        for (QObject *object : model->findChildren<QObject *>()) {
+            if (master)
+                disconnect(master, nullptr, object, nullptr);
+            disconnect(object, nullptr, this, nullptr);
+        }
+        disconnect(model, nullptr, this, nullptr);
+        model->setParent(nullptr);
+        model->deleteLater();
+    }
+}
+
+void CDataBackend::setupDevice()
+{
+    if (deviceActive)
+        readDeviceInfo();
+}
+
+void CDataBackend::readDeviceInfo()
+{
+    if (CTreeModel *info = deviceModel(CGlobals::ModelName_DeviceInfo))
+        info->readData();
+}
+
+CTreeModel *CDataBackend::deviceModel(const QString &name) const
+{
+    return findChild<CTreeModel *>(name);
+}
+
+void CDataBackend::didResponse(QStringList entries)
+{
+    if (entries.size() >= 3 && entries.at(0) == QLatin1String(BuildSettings::DeviceVendor)) {
+        const QString version =
+            CFlasher::isBootLoader(entries.at(1)) ? QStringLiteral("0.0") : QString(entries.at(2)).remove(QLatin1Char('V'));
+        emit deviceIdCheck(entries.at(1), version);
+        return;
+    }
+    const QString text = tr("No valid device!");
+    emit logMessage(text);
+    emit errorMessage(tr("Device"), text);
+}
+
+void CDataBackend::startReadDidProcess()
+{
+    if (!isConnected() || !master)
+        return;
+    // The process takes the identification itself; it is announced only once it succeeded.
+    disconnect(this, SIGNAL(deviceIdCheck(QString,QString)), this, SIGNAL(deviceIdRead(QString,QString)));
+    CCheckDidProcess process;
+    beginNestedWait();
+    const int result = process.start();
+    endNestedWait();
+    connect(this, SIGNAL(deviceIdCheck(QString,QString)), this, SIGNAL(deviceIdRead(QString,QString)),
+            Qt::UniqueConnection);
+    if (result == 0)
+        emit deviceIdRead(process.deviceId, process.version);
+}
+
+void CDataBackend::startUpdateFirmware(QString fileName, bool isBootLoader, bool withChecks)
+{
+    if (!isConnected() || !master)
+        return;
+    CUpdateProcess process;
+    connect(&process, SIGNAL(infoMessage(QString,QString)), this, SIGNAL(infoMessage(QString,QString)));
+    connect(&process, SIGNAL(errorMessage(QString,QString)), this, SIGNAL(errorMessage(QString,QString)));
+    connect(&process, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
+    beginNestedWait();
+    process.start(fileName, isBootLoader, withChecks);
+    endNestedWait();
+}
+
+void CDataBackend::updateFirmware(QString fileName, bool withChecks)
+{
+    auto *modbus = qobject_cast<CModbusMaster *>(master);
+    if (!isConnected() || !modbus)
+        return;
+    beginNestedWait();
+    modbus->startUpdate(fileName, withChecks);
+    endNestedWait();
+}
+
+void CDataBackend::abortUpdateFirmware()
+{
+    auto *modbus = qobject_cast<CModbusMaster *>(master);
+    if (isConnected() && modbus)
+        modbus->stopUpdate();
 }

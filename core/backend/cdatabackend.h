@@ -10,10 +10,13 @@
 #include "kelvara_global.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class CLog;
 class CTreeModel;
@@ -26,7 +29,7 @@ class KELVARA_EXPORT CDataBackend : public CMessageSender
 {
     Q_OBJECT
 
-    friend class TestCDataBackend;
+    friend class TestCDataBackendLinks;
 
 public:
     static const QString SYSPLUGIN_PATH;
@@ -61,6 +64,19 @@ public:
 
     void loadDeviceFileNames();
     QStringList availableDevices() const;
+    QString currentDevice() const;
+    // Language to (text to translation) for the active description.
+    QHash<QString, QHash<QString, QString>> translations() const;
+
+    bool activateDeviceById(QString orderNumber, QString paraVersion, bool selected);
+    bool activateDeviceByName(QString deviceId);
+    // The known description that fits; an empty one, after a message, when none does.
+    CDeviceDescription setupXmlData(QString orderNumber, QString paraVersion, QString name);
+    bool activateDevice(QString orderNumber, QString paraVersion, bool selected);
+    void setupFeatures();
+    bool setupModels(QString fileName);
+    bool deactivateDevice();
+    void resetModels();
 
     void loadPlugins();
     void loadSysPlugins();
@@ -94,6 +110,15 @@ signals:
     void dataWritten();
 
 public slots:
+    void scanDevice();
+    void scanResponse(QStringList entries);
+    void didResponse(QStringList entries);
+    void startReadDidProcess();
+    // The firmware update that keeps the parameters; returns when it has ended.
+    void startUpdateFirmware(QString fileName, bool isBootLoader, bool withChecks);
+    // The flash alone; returns when it has ended. Only a Modbus master flashes.
+    void updateFirmware(QString fileName, bool withChecks);
+    void abortUpdateFirmware();
     void resetInterface();
     void interfaceError();
     void readDid();
@@ -105,11 +130,19 @@ public slots:
 
 private slots:
     void dataResponse(QByteArray data);
+    void checkDevice();
+    void initializeDevice(bool state);
+    void setupDevice();
+    void parameterVersionRead();
+    void deviceInfoRead();
 
 private:
     explicit CDataBackend(QObject *parent = nullptr);
 
     bool createInterface(ENUM_INTERFACE_TYPE type, const QString &portName);
+    // Test seam: when set, it makes the transport of the type asked for; an object of the
+    // type's own class (or a subclass) is expected, and a null result gives the real one.
+    std::function<CBaseInterface *(ENUM_INTERFACE_TYPE type, QObject *parent)> interfaceFactory;
     void wireInterface();
     bool updateRunning() const;
     // Cuts the object off and deletes it later, once no nested wait of the backend that it
@@ -117,6 +150,13 @@ private:
     void release(QObject *object);
     void beginNestedWait();
     void endNestedWait();
+
+    void readDeviceInfo();
+    CTreeModel *deviceModel(const QString &name) const;
+    // Hands the master's replies to a model (or chart model) of the device, now and from
+    // every master made later while the device stays active.
+    void connectReplies(QObject *model);
+    void connectModelRequests(CTreeModel *model);
 
     static CDataBackend *Instance;
 
@@ -138,4 +178,8 @@ private:
     ENUM_PROTOCOL_TYPE masterProtocol = PROTOCOL_MODBUS_RTU;
     int nestedWaits = 0;
     QList<QPointer<QObject>> pendingRelease;
+    // The device's parameter version arrived in a reply; the check follows once the reply
+    // has been handed out, also when the value did not change.
+    bool parameterVersionPending = false;
+    QList<QPointer<QObject>> replyReceivers;
 };

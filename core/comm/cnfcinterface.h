@@ -30,7 +30,8 @@ public:
     bool isPortOpen() const override;
     QString portName() const override;
 
-    bool isTargetConnected() const;
+    // Virtual so that the backend's tests can stand in a tag without a reader.
+    virtual bool isTargetConnected() const;
 
 signals:
     void adapterError();

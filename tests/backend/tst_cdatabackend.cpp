@@ -1,18 +1,19 @@
 #include "buildsettings.h"
 #include "cdatabackend.h"
 #include "cmodbusmaster.h"
+#include "ptypair.h"
 #include "pythonserver.h"
 #include "testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPluginLoader>
 #include <QPointer>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-// Features of a device as rows of a data table.
-Q_DECLARE_METATYPE(CFunctionalFeature)
 
 namespace {
 
@@ -72,19 +73,6 @@ bool logged(const QSignalSpy &spy, const QString &text)
     return false;
 }
 
-CFunctionalFeature addressFeature(const QString &name, const QString &attribute, uint address)
-{
-    FeatureAttributes entry;
-    entry.insert(0, FeatureElement(CFunctionalFeature::QZL_ATTRIBUTE_NAME, attribute));
-    entry.insert(1, FeatureElement(CFunctionalFeature::QZL_ATTRIBUTE_DEFAULT, QString::number(address)));
-    FeatureGroups groups;
-    groups.insert(CFunctionalFeature::Feature_Base_Key, QList<FeatureAttributes>{entry});
-    CFunctionalFeature feature;
-    feature.setName(name);
-    feature.setup(groups);
-    return feature;
-}
-
 } // namespace
 
 class TestCDataBackend : public QObject
@@ -107,8 +95,8 @@ private slots:
 
     void init()
     {
-        backend->boundPlugin = nullptr;
-        backend->deviceFeatures.clear();
+        // No device, so no plug-in is bound.
+        backend->deactivateDevice();
     }
 
     void cleanup()
@@ -121,27 +109,43 @@ private slots:
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
         QVERIFY(!backend->isConnected());
         QVERIFY(backend->portName().isEmpty());
-        QCOMPARE(backend->serialSettings.baudRate, 115200);
-        QCOMPARE(backend->serialSettings.parity, 2);
-        QCOMPARE(backend->serialSettings.flowControl, 0);
-        QCOMPARE(backend->serialSettings.dataBits, 8);
-        QCOMPARE(backend->serialSettings.stopBits, 1);
         const QStringList devices = backend->availableDevices();
         QCOMPARE(devices.size(), 1);
         QVERIFY2(devices.first().startsWith(QStringLiteral("DT 4620")), qPrintable(devices.first()));
     }
 
-    // The broken file is skipped, the bare Qt plug-in is loaded but never chosen, and the
-    // order is the file names' regardless of case.
+    // A serial interface made while no plug-in is bound takes the default settings.
+    void defaultSerialSettings()
+    {
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        // Only this test's port is left below the backend.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A pty may refuse the parity; the port keeps the settings it was given either way.
+        backend->openInterface(INTERFACE_SERIAL, pty.devPath(), 1);
+        auto *port = backend->findChild<QSerialPort *>();
+        QVERIFY(port);
+        QCOMPARE(port->baudRate(), 115200);
+        QCOMPARE(port->parity(), QSerialPort::EvenParity);
+        QCOMPARE(port->flowControl(), QSerialPort::NoFlowControl);
+        QCOMPARE(port->dataBits(), QSerialPort::Data8);
+        QCOMPARE(port->stopBits(), QSerialPort::OneStop);
+    }
+
+    // Libraries first, then plug-ins, each folder in file-name order regardless of case;
+    // the broken file is tried and skipped, the bare Qt plug-in is loaded in both folders.
     void pluginsLoaded()
     {
-        QStringList names;
-        for (QObject *instance : qAsConst(backend->devicePlugins)) {
-            auto *plugin = qobject_cast<CKelvaraPlugin *>(instance);
-            names << (plugin ? plugin->pluginName() : QStringLiteral("-"));
+        QStringList files;
+        for (const QPluginLoader *loader : backend->findChildren<QPluginLoader *>()) {
+            const QFileInfo file(loader->fileName());
+            files << file.dir().dirName() + "/" + file.fileName() + (loader->isLoaded() ? "" : " -");
         }
-        QCOMPARE(names, (QStringList{"0Fallback", "alpha", "-", "Beta"}));
-        QCOMPARE(backend->sysPlugins.size(), 1);
+        const QString so = "." + CDataBackend::PLUGIN_EXTENSION;
+        QCOMPARE(files, (QStringList{"libs/plugin_Bare" + so, "plugins/plugin_0Fallback" + so,
+                                     "plugins/plugin_alpha" + so, "plugins/plugin_Bare" + so,
+                                     "plugins/Plugin_Beta" + so, "plugins/plugin_Broken" + so + " -"}));
     }
 
     void withoutPlugin()
@@ -278,53 +282,6 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(device.frames().contains(expected), device.frames().constData(), 5000);
     }
 
-    void routeReplies_data()
-    {
-        QTest::addColumn<QList<CFunctionalFeature>>("features");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QByteArray>("route");
-        const CFunctionalFeature io = addressFeature("IOMapping", "Address_RD", 1536);
-        const CFunctionalFeature clock = addressFeature("RTC", "Address_RW", 1280);
-        const CFunctionalFeature clockAtIo = addressFeature("RTC", "Address_RD", 1536);
-        const CFunctionalFeature errors = addressFeature("Fehlerspeicher", "Address_RD", 1296);
-        const CFunctionalFeature high = addressFeature("IOMapping", "Address_RD", 32768);
-        QTest::newRow("I/O mapping wins over the clock at its address")
-            << QList<CFunctionalFeature>{clockAtIo, errors, io} << QByteArray::fromHex("0600aabb")
-            << QByteArray("ioMappingResponse");
-        QTest::newRow("clock by its read-write address")
-            << QList<CFunctionalFeature>{io, clock, errors} << QByteArray::fromHex("0500aabb")
-            << QByteArray("dateTimeResponse");
-        QTest::newRow("error log") << QList<CFunctionalFeature>{io, clock, errors}
-                                   << QByteArray::fromHex("0510aabb") << QByteArray("errorLogResponse");
-        QTest::newRow("address above 32767") << QList<CFunctionalFeature>{high}
-                                             << QByteArray::fromHex("8000aabb") << QByteArray("ioMappingResponse");
-        QTest::newRow("no feature at the address") << QList<CFunctionalFeature>{io, clock, errors}
-                                                   << QByteArray::fromHex("1234aabb") << QByteArray();
-        QTest::newRow("shorter than an address") << QList<CFunctionalFeature>{io, clock, errors}
-                                                 << QByteArray::fromHex("06") << QByteArray();
-    }
-    void routeReplies()
-    {
-        QFETCH(QList<CFunctionalFeature>, features);
-        QFETCH(QByteArray, reply);
-        QFETCH(QByteArray, route);
-        backend->deviceFeatures = features;
-        QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_TCP));
-        QSignalSpy io(backend, SIGNAL(ioMappingResponse(QByteArray)));
-        QSignalSpy clock(backend, SIGNAL(dateTimeResponse(QByteArray)));
-        QSignalSpy errors(backend, SIGNAL(errorLogResponse(QByteArray)));
-
-        emit master()->dataResponse(reply);
-
-        QCOMPARE(io.count(), route == "ioMappingResponse" ? 1 : 0);
-        QCOMPARE(clock.count(), route == "dateTimeResponse" ? 1 : 0);
-        QCOMPARE(errors.count(), route == "errorLogResponse" ? 1 : 0);
-        for (const QSignalSpy *spy : {&io, &clock, &errors}) {
-            if (spy->count())
-                QCOMPARE(spy->at(0).at(0).toByteArray(), QByteArray::fromHex("aabb"));
-        }
-    }
-
     // Reopening an interface that lost its device goes to the port name given now.
     void reopenAppliesNewPortName()
     {
@@ -362,7 +319,7 @@ private slots:
         QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_TCP));
         QVERIFY(backend->openInterface(INTERFACE_TCP, device.address(), 1));
         QPointer<CProtocolMaster> oldMaster = master();
-        QPointer<QObject> oldInterface = backend->commInterface;
+        QPointer<QObject> oldInterface = backend->findChild<CBaseInterface *>();
 
         bool changed = false;
         auto change = [&] {

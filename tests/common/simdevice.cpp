@@ -1,13 +1,17 @@
 #include "simdevice.h"
 
+#include "cdatabackend.h"
 #include "cmodbusmaster.h"
 #include "cserialinterface.h"
 #include "ctcpinterface.h"
+#include "ctreemodel.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSerialPort>
+#include <QSignalSpy>
 
 SimulatedDevice::SimulatedDevice(bool serial, const QString &dir)
     : serial(serial), dir(dir), script(TestEnv::sourcePath("tools/devsim/devsim.py")),
@@ -83,6 +87,40 @@ QList<QByteArray> SimulatedDevice::receivedFrames() const
 QString SimulatedDevice::errorString() const
 {
     return device.errorString() + pty.errorString();
+}
+
+bool BackendRig::connect(const SimulatedDevice &device, unsigned char address)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    if (!backend->setComProtocol(device.isSerial() ? PROTOCOL_MODBUS_RTU : PROTOCOL_MODBUS_TCP))
+        return false;
+    backend->setInterfaceSettings(STRUCT_SERIAL_SETTINGS{QSerialPort::Baud115200, QSerialPort::NoParity,
+                                                         QSerialPort::NoFlowControl, QSerialPort::Data8,
+                                                         QSerialPort::OneStop});
+    return backend->openInterface(device.isSerial() ? INTERFACE_SERIAL : INTERFACE_TCP, device.portName(), address);
+}
+
+bool BackendRig::activate(int parameterBlocks)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    QSignalSpy checked(backend, SIGNAL(deviceChecked(bool)));
+    backend->scanDevice();
+    if (!checked.wait(15000) || !checked.at(0).at(0).toBool())
+        return false;
+    CTreeModel *model = backend->findChild<CTreeModel *>("Parameter");
+    if (!model)
+        return false;
+    QSignalSpy read(model, SIGNAL(dataFinished(QByteArray)));
+    for (int i = 0; i < 100 && read.count() < parameterBlocks; ++i)
+        read.wait(200);
+    return read.count() >= parameterBlocks;
+}
+
+void BackendRig::disconnect()
+{
+    CDataBackend *backend = CDataBackend::instance();
+    backend->deactivateDevice();
+    backend->closeInterface();
 }
 
 MasterRig::MasterRig(bool serial, const QString &dir)

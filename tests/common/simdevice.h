@@ -49,6 +49,20 @@ private:
     PythonServer device;
 };
 
+// The backend singleton on the simulated device.
+namespace BackendRig {
+
+// Chooses the protocol and opens the device's port at the unit address; a serial port
+// without parity, since a pty takes none.
+bool connect(const SimulatedDevice &device, unsigned char address = 1);
+// Scans the device and waits until it is checked and the backend has read the given number
+// of blocks of its "Parameter" model.
+bool activate(int parameterBlocks);
+// Deactivates the device and closes the port.
+void disconnect();
+
+} // namespace BackendRig
+
 // A Modbus master and a transport wired as the backend wires them, against the simulated device.
 class MasterRig
 {

@@ -18,6 +18,9 @@ import sys
 import xml.etree.ElementTree as ET
 
 REALISTIC = "Morvane_DT4620_P105.xml"
+# Small descriptions for the device activation, each written with its trailer into a folder
+# of the same name.
+ACTIVATION = "activation"
 WHITESPACE = b" \t\r\n"
 
 
@@ -254,6 +257,36 @@ def translation_variants(translation):
     }
 
 
+def activation_devices(source):
+    """Devices for the activation against the simulated device, made from the realistic
+    description: one whose device information holds the device's parameter version before
+    any reply, and one whose device information reads the parameter version from the
+    register where the scan finds the bootloader version."""
+    text = source.decode("utf-8")
+    project = 'QZL_PROJECT_NAME="DT 4620" QZL_PROJECT_ORDER_NUMBER="462001XX"'
+    version = 'Parameter="ParameterVersion" DataId="6" Datatype="version16_t" Text="Parameterversion" Divider="100"'
+    default_version = replace_once(replace_once(
+        text, project, 'QZL_PROJECT_NAME="DT 4630" QZL_PROJECT_ORDER_NUMBER="463001XX"'),
+        version, version + ' Default="105"')
+    moved = replace_once(text, project, 'QZL_PROJECT_NAME="DT 4640" QZL_PROJECT_ORDER_NUMBER="464001XX"')
+    moved = replace_once(moved, 'Parameter="BootloaderVersion" DataId="5"', 'Parameter="BootloaderVersion" DataId="6"')
+    moved = replace_once(moved, 'Parameter="ParameterVersion" DataId="6"', 'Parameter="ParameterVersion" DataId="5"')
+    return {
+        "Morvane_DT4630_default_version.xml": with_trailer(default_version.encode("utf-8")),
+        "Morvane_DT4640_moved_version.xml": with_trailer(moved.encode("utf-8")),
+    }
+
+
+def make_activation_fixtures(source_dir, output_dir, realistic):
+    folder = os.path.join(source_dir, ACTIVATION)
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".xml"):
+            with open(os.path.join(folder, name), "rb") as f:
+                write(os.path.join(output_dir, ACTIVATION, name), with_trailer(f.read()))
+    for name, data in activation_devices(realistic).items():
+        write(os.path.join(output_dir, ACTIVATION, name), data)
+
+
 def make_fixtures(source_dir, output_dir):
     with open(os.path.join(source_dir, REALISTIC), "rb") as f:
         source = f.read()
@@ -272,6 +305,7 @@ def make_fixtures(source_dir, output_dir):
         english = f.read()
     for name, data in translation_variants(english).items():
         write(os.path.join(output_dir, "variants", "translations", name), data)
+    make_activation_fixtures(source_dir, output_dir, source)
 
 
 # --- benchmark data -------------------------------------------------------------------

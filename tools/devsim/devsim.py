@@ -6,7 +6,9 @@ The register image is built from the description's objects: every class that car
 address feature is a block; its value items, ordered by DataId, are encoded from their
 Default values. Reads, writes, read/write and the device identification are answered;
 addresses outside the image get an exception answer. Fault switches make the device
-silent, slow, answer with a bad CRC or for another unit, or refuse requests.
+silent, slow, answer with a bad CRC or for another unit, or refuse requests; single blocks
+can be refused for writing or left unanswered, registers can start away from their
+defaults, and a flash can reset every register to its default.
 
 The maker's bootloader is simulated too: the go-to-bootloader command (0x57, with the
 build's guard value) switches the device into a bootloader that identifies as "BL-<product
@@ -35,6 +37,7 @@ import xml.etree.ElementTree as ET
 EXC_ILLEGAL_FUNCTION = 1
 EXC_ILLEGAL_ADDRESS = 2
 EXC_ILLEGAL_VALUE = 3
+EXC_DEVICE_FAILURE = 4
 
 FC_READ_HOLDING = 0x03
 FC_READ_INPUT = 0x04
@@ -338,6 +341,37 @@ class Device:
         # The flashed firmware, apart from the register image the application serves.
         self.flashed = bytearray()
         self.blocks = 0
+        self.refuse_write = set(args.refuse_write or ())
+        self.ignore_address = set(args.ignore_address or ())
+        self.set_words(args.set or ())
+        self.bootloader_dumped = False
+        self.muted = False
+
+    def set_words(self, assignments):
+        for address, value in assignments:
+            self.image.words[address & 0xFFFF] = value & 0xFFFF
+
+    def _addresses(self, pdu):
+        """(read or single address, write address) of an application request, None when absent."""
+        fc = pdu[0]
+        if fc in (FC_READ_HOLDING, FC_READ_INPUT) and len(pdu) >= 3:
+            return struct.unpack(">H", pdu[1:3])[0], None
+        if fc in (FC_WRITE_SINGLE, FC_WRITE_MULTIPLE) and len(pdu) >= 3:
+            return None, struct.unpack(">H", pdu[1:3])[0]
+        if fc == FC_READ_WRITE and len(pdu) >= 7:
+            return struct.unpack(">H", pdu[1:3])[0], struct.unpack(">H", pdu[5:7])[0]
+        return None, None
+
+    def _reset_parameters(self):
+        # The new firmware starts from the description's defaults; its identification stays.
+        self.image = RegisterImage()
+        self.description.build_image(self.image)
+
+    def _dump_at_bootloader(self):
+        if self.args.dump_at_bootloader and not self.bootloader_dumped:
+            self.bootloader_dumped = True
+            with open(self.args.dump_at_bootloader, "w", encoding="utf-8") as f:
+                json.dump(self.dump(), f, indent=1)
 
     # PDU in, PDU out (None: stay silent)
     def handle(self, unit, pdu):
@@ -363,6 +397,13 @@ class Device:
             except (IndexError, struct.error):
                 return bytes([fc | 0x80, EXC_ILLEGAL_VALUE])
             return None if unit == 0 else answer
+        read_address, write_address = self._addresses(pdu)
+        if read_address in self.ignore_address or write_address in self.ignore_address:
+            return None
+        if self.muted and (read_address is not None or write_address is not None):
+            return None
+        if write_address is not None and write_address in self.refuse_write:
+            return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         handler = {
             FC_READ_HOLDING: self._read,
             FC_READ_INPUT: self._read,
@@ -441,9 +482,15 @@ class Device:
         if count != 3 or byte_count != 6 or (self.guard is not None and guard != self.guard):
             return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
         if mode == GOTO_BOOTLOADER and not self.args.never_bootloader:
+            if not self.bootloader:
+                self._dump_at_bootloader()
             self.bootloader = True
         elif mode == GOTO_APPLICATION and self.bootloader:
             self.bootloader = False
+            if self.args.flash_resets_parameters and self.blocks > 0:
+                self._reset_parameters()
+            if self.args.mute_after_flash and self.blocks > 0:
+                self.muted = True
             if len(self.flashed) >= 16:
                 self.revision = f"V{self.flashed[15]}.{self.flashed[14]:02d}"
             if self.args.product_after_flash:
@@ -498,9 +545,11 @@ class Device:
 # ---------------------------------------------------------------- transports
 
 class FrameLog:
-    def __init__(self, path):
+    def __init__(self, path, monotonic=False):
         self.file = open(path, "a", encoding="ascii") if path else None
-        self.start = time.monotonic()
+        # Stamps on the system's monotonic clock let another process place the frames on
+        # its own time line.
+        self.start = 0.0 if monotonic else time.monotonic()
 
     def write(self, direction, data):
         if self.file:
@@ -637,6 +686,11 @@ def serve_tcp(device, args, log, deadline):
         server.close()
 
 
+def _assignment(text):
+    address, _, value = text.partition("=")
+    return int(address, 0), int(value, 0)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("description", help="device description file (with or without trailer)")
@@ -651,6 +705,8 @@ def main(argv=None):
     parser.add_argument("--revision", help="revision of the identification")
     parser.add_argument("--max-seconds", type=float, default=600.0, help="end after this time")
     parser.add_argument("--log", help="append every frame to this file")
+    parser.add_argument("--log-monotonic", action="store_true",
+                        help="stamp logged frames with the monotonic clock, not the time since start")
     parser.add_argument("--dump", help="write the registers as JSON here at exit")
     parser.add_argument("--silent", action="store_true", help="never answer")
     parser.add_argument("--bad-crc", action="store_true", help="answer with a wrong CRC")
@@ -672,6 +728,18 @@ def main(argv=None):
                         help="never answer this block (counted from 0)")
     parser.add_argument("--product-after-flash", help="product code after the flash")
     parser.add_argument("--image", help="write the flashed image here at exit")
+    parser.add_argument("--set", type=_assignment, action="append",
+                        help="ADDRESS=VALUE: start with this register word (repeatable)")
+    parser.add_argument("--refuse-write", type=lambda s: int(s, 0), action="append",
+                        help="answer writes to this start address with an exception (repeatable)")
+    parser.add_argument("--ignore-address", type=lambda s: int(s, 0), action="append",
+                        help="never answer reads or writes at this start address (repeatable)")
+    parser.add_argument("--flash-resets-parameters", action="store_true",
+                        help="back in the application after a flash, all registers hold their defaults")
+    parser.add_argument("--mute-after-flash", action="store_true",
+                        help="back in the application after a flash, answer no register read or write")
+    parser.add_argument("--dump-at-bootloader",
+                        help="write the registers as JSON here when the device first enters its bootloader")
     args = parser.parse_args(argv)
 
     settings = {}
@@ -679,7 +747,7 @@ def main(argv=None):
         with open(args.settings, encoding="utf-8") as f:
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
-    log = FrameLog(args.log)
+    log = FrameLog(args.log, args.log_monotonic)
     deadline = time.monotonic() + args.max_seconds
 
     def finish(*_):

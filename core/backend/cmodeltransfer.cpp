@@ -1,0 +1,186 @@
+#include "cmodeltransfer.h"
+
+#include "cdatabackend.h"
+#include "cprotocolmaster.h"
+#include "ctreemodel.h"
+
+#include <QTimer>
+
+namespace {
+
+// The master the backend talks through now. A master replaced a moment ago may still wait
+// for its deletion among the children; the current one was added last.
+CProtocolMaster *currentMaster(CDataBackend *backend)
+{
+    const QList<CProtocolMaster *> masters =
+        backend->findChildren<CProtocolMaster *>(QString(), Qt::FindDirectChildrenOnly);
+    return masters.isEmpty() ? nullptr : masters.last();
+}
+
+quint16 startAddress(const QByteArray &reply)
+{
+    return quint16((uchar(reply.at(0)) << 8) | uchar(reply.at(1)));
+}
+
+} // namespace
+
+CModelTransfer::CModelTransfer(CTreeModel *model, Direction direction, QObject *parent)
+    : QObject(parent), model(model), direction(direction)
+{
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, &CModelTransfer::timedOut);
+    if (model)
+        connect(model, &QObject::destroyed, this, &CModelTransfer::modelDestroyed);
+}
+
+CModelTransfer::~CModelTransfer()
+{
+    disconnectAll();
+}
+
+bool CModelTransfer::start(int timeoutMs)
+{
+    if (running) {
+        reason = tr("A transfer is already running.");
+        return false;
+    }
+    reason.clear();
+    pending.clear();
+    expected = 0;
+    received = 0;
+    this->timeoutMs = timeoutMs;
+
+    if (!model) {
+        reason = tr("No model to transfer.");
+        return false;
+    }
+    CDataBackend *backend = CDataBackend::instance();
+    CProtocolMaster *master = currentMaster(backend);
+    if (!master || !backend->isConnected()) {
+        reason = tr("No connection to the device.");
+        return false;
+    }
+
+    if (direction == Read) {
+        connections << connect(model, &CTreeModel::buildReadRequests, this, &CModelTransfer::requestsBuilt)
+                    << connect(model, &CTreeModel::buildReadRequest, this, &CModelTransfer::requestBuilt)
+                    << connect(master, &CProtocolMaster::dataResponse, this, &CModelTransfer::dataAnswered);
+    } else {
+        connections << connect(model, &CTreeModel::buildWriteRequests, this, &CModelTransfer::requestsBuilt)
+                    << connect(model, &CTreeModel::buildWriteRequest, this, &CModelTransfer::requestBuilt)
+                    << connect(backend, &CDataBackend::deviceAckResponse, this, &CModelTransfer::acknowledged);
+    }
+    connections << connect(backend, &CDataBackend::deviceNackResponse, this, &CModelTransfer::refused);
+
+    // The model hands its requests to the backend over direct connections; they only go out
+    // on the master's next tick, so no answer can arrive before the count is complete.
+    running = true;
+    if (direction == Read)
+        model->readData();
+    else
+        model->writeData();
+
+    if (expected == 0) {
+        running = false;
+        disconnectAll();
+        reason = direction == Read ? tr("The model '%1' has nothing to read.").arg(model->objectName())
+                                   : tr("The model '%1' has nothing to write.").arg(model->objectName());
+        return false;
+    }
+    timer->start(timeoutMs);
+    return true;
+}
+
+QString CModelTransfer::failure() const
+{
+    return reason;
+}
+
+void CModelTransfer::requestBuilt(CRequest request)
+{
+    ++expected;
+    pending.append(request.readAddress);
+}
+
+void CModelTransfer::requestsBuilt(QList<CRequest> requests)
+{
+    for (const CRequest &request : requests)
+        requestBuilt(request);
+}
+
+void CModelTransfer::dataAnswered(QByteArray data)
+{
+    if (!running || data.size() < 2)
+        return;
+    // Replies to other readers (cyclic process data, device information) pass by.
+    if (!pending.removeOne(startAddress(data)))
+        return;
+    answered();
+}
+
+void CModelTransfer::acknowledged()
+{
+    if (running)
+        answered();
+}
+
+void CModelTransfer::refused()
+{
+    if (!running)
+        return;
+    fail(tr("The device refused a request of model '%1' (%2 of %3 requests answered).")
+             .arg(model ? model->objectName() : QString())
+             .arg(received)
+             .arg(expected));
+}
+
+void CModelTransfer::timedOut()
+{
+    if (!running)
+        return;
+    fail(tr("No answer from the device within %1 ms for model '%2' (%3 of %4 requests answered).")
+             .arg(timeoutMs)
+             .arg(model ? model->objectName() : QString())
+             .arg(received)
+             .arg(expected));
+}
+
+void CModelTransfer::modelDestroyed()
+{
+    model = nullptr;
+    if (running)
+        fail(tr("The model was removed before the transfer ended."));
+}
+
+void CModelTransfer::answered()
+{
+    ++received;
+    if (received >= expected) {
+        finish(true);
+        return;
+    }
+    timer->start(timeoutMs);
+}
+
+void CModelTransfer::fail(const QString &why)
+{
+    reason = why;
+    finish(false);
+}
+
+void CModelTransfer::finish(bool success)
+{
+    running = false;
+    timer->stop();
+    disconnectAll();
+    emit finished(success);
+}
+
+void CModelTransfer::disconnectAll()
+{
+    for (const QMetaObject::Connection &connection : qAsConst(connections))
+        disconnect(connection);
+    connections.clear();
+}

@@ -1,0 +1,395 @@
+#include "cupdateprocess.h"
+
+#include "cdatabackend.h"
+#include "cflasher.h"
+#include "cglobals.h"
+#include "citem.h"
+#include "cmodbusmaster.h"
+#include "cmodeltransfer.h"
+#include "cparameterfile.h"
+#include "ctreemodel.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTimer>
+
+const QString CUpdateProcess::TEMPORARY_FILE_NAME = QStringLiteral("/KelvaraControls_TempPara");
+const int CUpdateProcess::WATCHDOG_TIMEOUT = 10000;
+const int CUpdateProcess::FLASH_STEP_TIMEOUT = 60000;
+const int CUpdateProcess::START_DELAY = 100;
+const int CUpdateProcess::WRITE_BACK_DELAY = 1000;
+
+namespace {
+
+const char *const KeyDevice = "le_device";
+const char *const KeyOrderNumber = "le_order_number";
+const char *const KeySerialNumber = "le_serial_number";
+const char *const KeyVersion = "le_version";
+const char *const KeyDate = "le_date";
+
+// The answers to one block come within the master's retries; this bounds a lost one.
+constexpr int TRANSFER_TIMEOUT = 10000;
+
+QString title()
+{
+    return CUpdateProcess::tr("Firmware Update");
+}
+
+} // namespace
+
+CUpdateProcess::CUpdateProcess(QObject *parent)
+    : CMessageSender(parent)
+{
+    watchdog = new QTimer(this);
+    watchdog->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, three seconds of a flash step.
+    watchdog->setTimerType(Qt::PreciseTimer);
+    connect(watchdog, SIGNAL(timeout()), this, SLOT(timeout()));
+}
+
+CUpdateProcess::~CUpdateProcess()
+{
+    watchdog->stop();
+    stopTransfer();
+    delete temporaryFile;
+}
+
+int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
+{
+    this->fileName = fileName;
+    this->isBootLoader = isBootLoader;
+    this->withChecks = withChecks;
+    ended = false;
+    QTimer::singleShot(START_DELAY, this, SLOT(started()));
+    const int result = exec();
+    if (result != 0)
+        keepTemporaryFile();
+    return result;
+}
+
+int CUpdateProcess::exec()
+{
+    QEventLoop eventLoop;
+    loop = &eventLoop;
+    watchdog->start(WATCHDOG_TIMEOUT);
+    const int code = eventLoop.exec();
+    loop = nullptr;
+    return code;
+}
+
+void CUpdateProcess::started()
+{
+    if (ended)
+        return;
+    CDataBackend *backend = CDataBackend::instance();
+    CTreeModel *parameter = findModel(CGlobals::ModelName_Parameter);
+    if (isBootLoader || !backend->isDeviceActive() || !parameter) {
+        startUpdate();
+        return;
+    }
+    // Every block of the model must have answered before the parameters are saved.
+    startTransfer(parameter, false, &CUpdateProcess::parameterRead);
+}
+
+void CUpdateProcess::parameterRead(bool success)
+{
+    const QString reason = transfer ? transfer->failure() : QString();
+    stopTransfer();
+    if (ended)
+        return;
+    if (success) {
+        saveTemporaryParameter();
+        return;
+    }
+    const QString text = tr("Could not read parameter of connected device! %1").arg(reason);
+    emit logMessage(text);
+    emit errorMessage(title(), text);
+    aborted();
+}
+
+void CUpdateProcess::saveTemporaryParameter()
+{
+    if (ended)
+        return;
+    CDataBackend *backend = CDataBackend::instance();
+    if (!backend->isDeviceActive()) {
+        startUpdate();
+        return;
+    }
+    CTreeModel *parameter = findModel(CGlobals::ModelName_Parameter);
+    if (!parameter) {
+        emit errorMessage(title(), tr("Could not find parameter of connected device!"));
+        aborted();
+        return;
+    }
+
+    CTreeModel *deviceInfo = findModel(CGlobals::ModelName_DeviceInfo);
+    QMap<QString, QString> header;
+    header.insert(KeyDevice, backend->currentDescription().name);
+    header.insert(KeyOrderNumber, CParameterFile::parameter(CGlobals::Item_Bestellnummer, deviceInfo));
+    header.insert(KeySerialNumber, CParameterFile::parameter(CGlobals::Item_Seriennummer, deviceInfo));
+    header.insert(KeyVersion, CParameterFile::parameter(CGlobals::Item_Parameterversion, deviceInfo));
+    header.insert(KeyDate, QDateTime::currentDateTime().toString(CItem::dateTimeFormat(false)));
+
+    const QString fileTemplate = QDir::tempPath() + TEMPORARY_FILE_NAME;
+    delete temporaryFile;
+    temporaryFile = CParameterFile::saveTemporary(fileTemplate, header, CParameterFile::parameterData(parameter));
+    if (temporaryFile) {
+        startUpdate();
+        return;
+    }
+    emit errorMessage(title(), tr("Could not save parameter file '%1'!").arg(fileTemplate));
+    aborted();
+}
+
+void CUpdateProcess::startUpdate()
+{
+    if (ended)
+        return;
+    if (fileName.isEmpty()) {
+        aborted();
+        return;
+    }
+    CDataBackend *backend = CDataBackend::instance();
+    connect(backend, SIGNAL(firmwareUpdateProgress(int)), this, SLOT(updateProgress(int)));
+    connect(backend, SIGNAL(firmwareUpdateFinished(int)), this, SLOT(updateFinished(int)));
+    connect(backend, SIGNAL(firmwareUpdateStarted()), this, SLOT(flashStarted()));
+    // A flash that runs switches the device between its application and its bootloader,
+    // which takes longer than the steps before; the watchdog then follows the flash's steps.
+    // Without a flash (no Modbus master) the first watchdog time stays.
+    if (backend->isConnected() && modbusMaster())
+        watchdog->start(FLASH_STEP_TIMEOUT);
+    flash();
+}
+
+void CUpdateProcess::flashStarted()
+{
+    watchdog->start(FLASH_STEP_TIMEOUT);
+}
+
+void CUpdateProcess::updateProgress(int)
+{
+    watchdog->start(FLASH_STEP_TIMEOUT);
+}
+
+void CUpdateProcess::updateFinished(int result)
+{
+    watchdog->stop();
+    disconnectFlash();
+    if (ended)
+        return;
+    if (result == 1) {
+        const QString text = tr("Firmware update successfull.");
+        emit infoMessage(title(), text);
+        emit logMessage(text);
+        restartDevice();
+    } else if (result == 0) {
+        const QString text = tr("Firmware update aborted!");
+        emit errorMessage(title(), text);
+        emit logMessage(text);
+        aborted();
+    } else {
+        aborted();
+    }
+}
+
+void CUpdateProcess::restartDevice()
+{
+    CDataBackend *backend = CDataBackend::instance();
+    if (backend->isDeviceActive())
+        backend->deactivateDevice();
+    watchdog->start(WATCHDOG_TIMEOUT);
+    connect(backend, SIGNAL(deviceChecked(bool)), this, SLOT(continueAfterScan()));
+    backend->scanDevice();
+}
+
+void CUpdateProcess::continueAfterScan()
+{
+    // The check repeats whenever the device's parameter version is read again; the
+    // write-back follows the first one only.
+    disconnect(CDataBackend::instance(), SIGNAL(deviceChecked(bool)), this, SLOT(continueAfterScan()));
+    if (ended)
+        return;
+    if (temporaryFile) {
+        QTimer::singleShot(WRITE_BACK_DELAY, this, SLOT(loadTemporaryParameter()));
+        return;
+    }
+    ended = true;
+    watchdog->stop();
+    if (loop)
+        loop->exit(0);
+}
+
+void CUpdateProcess::loadTemporaryParameter()
+{
+    if (ended)
+        return;
+    QMap<QString, QString> header;
+    QList<CDataPoint> entries;
+    if (!CParameterFile::loadTemporary(temporaryFile, &header, &entries)) {
+        emit errorMessage(title(), tr("Could not load temporary parameter!"));
+        aborted();
+        return;
+    }
+
+    CDataBackend *backend = CDataBackend::instance();
+    CTreeModel *parameter = findModel(CGlobals::ModelName_Parameter);
+    // A device that failed its check after the restart has been deactivated; its empty name
+    // would otherwise be reported as another device.
+    if (!backend->isDeviceActive() || !parameter) {
+        emit errorMessage(title(), tr("Could not find parameter of connected device!"));
+        aborted();
+        return;
+    }
+
+    const QString stored = header.value(KeyDevice);
+    const QString current = backend->currentDescription().name;
+    QString cleaned = current;
+    cleaned.replace(QRegularExpression(QStringLiteral("[\\*/\\\\!\\|:?<>]")), QStringLiteral("_"));
+    if (current != stored && cleaned != stored) {
+        emit errorMessage(title(), tr("Temporary stored parameter do not match to device '%1'! (<%1> != <%2>)")
+                                       .arg(current, stored));
+        aborted();
+        return;
+    }
+
+    const QString storedVersion = header.value(KeyVersion);
+    const QString deviceVersion =
+        CParameterFile::parameter(CGlobals::Item_Parameterversion, findModel(CGlobals::ModelName_DeviceInfo));
+    if (deviceVersion != storedVersion) {
+        emit infoMessage(title(), tr("Parameter version has changed! (<%1> != <%2>)").arg(deviceVersion, storedVersion));
+    }
+
+    for (const CDataPoint &entry : qAsConst(entries)) {
+        CItem *item = parameter->findChild<CItem *>(entry.parameter);
+        if (item && item->type() == entry.type && item->id() == entry.id && item->type() > CItem::TYPE_ELEMENT)
+            item->setValue(entry.value);
+    }
+
+    // The write-back is complete only when every block of the model was acknowledged. It is
+    // a step of its own, queued behind the backend's read of the restarted device: it gets
+    // the watchdog's full time.
+    watchdog->start(WATCHDOG_TIMEOUT);
+    startTransfer(parameter, true, &CUpdateProcess::parameterWritten);
+}
+
+void CUpdateProcess::parameterWritten(bool success)
+{
+    const QString reason = transfer ? transfer->failure() : QString();
+    stopTransfer();
+    if (ended)
+        return;
+    if (success) {
+        finished();
+        return;
+    }
+    const QString text = tr("Could not write parameter back to device! %1").arg(reason);
+    emit logMessage(text);
+    emit errorMessage(title(), text);
+    aborted();
+}
+
+void CUpdateProcess::finished()
+{
+    ended = true;
+    watchdog->stop();
+    if (loop)
+        loop->exit(0);
+}
+
+void CUpdateProcess::aborted()
+{
+    ended = true;
+    watchdog->stop();
+    stopTransfer();
+    disconnect(CDataBackend::instance(), SIGNAL(deviceChecked(bool)), this, SLOT(continueAfterScan()));
+    // The flasher first: deactivating empties the master's queue under a running flash.
+    disconnectFlash();
+    CDataBackend *backend = CDataBackend::instance();
+    if (flashRunning())
+        stopFlash();
+    if (backend->isDeviceActive())
+        backend->deactivateDevice();
+    if (loop)
+        loop->exit(1);
+}
+
+void CUpdateProcess::timeout()
+{
+    aborted();
+}
+
+void CUpdateProcess::startTransfer(CTreeModel *model, bool write, void (CUpdateProcess::*slot)(bool))
+{
+    stopTransfer();
+    transfer = new CModelTransfer(model, write ? CModelTransfer::Write : CModelTransfer::Read, this);
+    // Queued: the transfer reports from inside the master's reply signals.
+    connect(transfer, &CModelTransfer::finished, this, slot, Qt::QueuedConnection);
+    if (!transfer->start(TRANSFER_TIMEOUT)) {
+        // Reported the same way as a transfer that failed later.
+        QTimer::singleShot(0, transfer, [this, slot] { (this->*slot)(false); });
+    }
+}
+
+void CUpdateProcess::stopTransfer()
+{
+    if (!transfer)
+        return;
+    transfer->disconnect(this);
+    transfer->deleteLater();
+    transfer = nullptr;
+}
+
+void CUpdateProcess::disconnectFlash()
+{
+    CDataBackend *backend = CDataBackend::instance();
+    disconnect(backend, SIGNAL(firmwareUpdateProgress(int)), this, SLOT(updateProgress(int)));
+    disconnect(backend, SIGNAL(firmwareUpdateFinished(int)), this, SLOT(updateFinished(int)));
+    disconnect(backend, SIGNAL(firmwareUpdateStarted()), this, SLOT(flashStarted()));
+}
+
+void CUpdateProcess::keepTemporaryFile()
+{
+    if (!temporaryFile)
+        return;
+    // Whatever went wrong after the parameters were saved, the device may have lost them:
+    // the file stays for loading by hand.
+    temporaryFile->setAutoRemove(false);
+    const QString text = tr("The parameters read before the update are kept in '%1'.")
+                             .arg(QDir::toNativeSeparators(temporaryFile->fileName()));
+    emit logMessage(text);
+    emit errorMessage(title(), text);
+}
+
+void CUpdateProcess::flash()
+{
+    // Returns when the flash has ended; its progress and result arrive meanwhile.
+    CDataBackend::instance()->updateFirmware(fileName, withChecks);
+}
+
+void CUpdateProcess::stopFlash()
+{
+    CDataBackend::instance()->abortUpdateFirmware();
+}
+
+CModbusMaster *CUpdateProcess::modbusMaster() const
+{
+    const QList<CModbusMaster *> masters =
+        CDataBackend::instance()->findChildren<CModbusMaster *>(QString(), Qt::FindDirectChildrenOnly);
+    return masters.isEmpty() ? nullptr : masters.last();
+}
+
+bool CUpdateProcess::flashRunning() const
+{
+    const CModbusMaster *master = modbusMaster();
+    const CFlasher *flasher = master ? master->findChild<CFlasher *>() : nullptr;
+    return flasher && flasher->isRunning();
+}
+
+CTreeModel *CUpdateProcess::findModel(const QString &name)
+{
+    return CDataBackend::instance()->findChild<CTreeModel *>(name);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "cmessagesender.h"
+#include "kelvara_global.h"
+
+#include <QString>
+
+class CModbusMaster;
+class CModelTransfer;
+class CTreeModel;
+class QEventLoop;
+class QTemporaryFile;
+class QTimer;
+
+// A firmware update that keeps the device's parameters: reads them into a temporary
+// parameter file, flashes the firmware, scans the restarted device and writes them back.
+// start() blocks in a nested event loop until the sequence has ended.
+class KELVARA_EXPORT CUpdateProcess : public CMessageSender
+{
+    Q_OBJECT
+
+public:
+    static const QString TEMPORARY_FILE_NAME;
+    static const int WATCHDOG_TIMEOUT;
+    static const int FLASH_STEP_TIMEOUT;
+    static const int START_DELAY;
+    static const int WRITE_BACK_DELAY;
+
+    explicit CUpdateProcess(QObject *parent = nullptr);
+    ~CUpdateProcess() override;
+
+    // 0 when the sequence ended normally, 1 when it was aborted.
+    int start(QString fileName, bool isBootLoader, bool withChecks);
+    int exec();
+
+private slots:
+    void started();
+    void aborted();
+    void finished();
+    void timeout();
+    void saveTemporaryParameter();
+    void loadTemporaryParameter();
+    void updateProgress(int step);
+    void updateFinished(int result);
+    void continueAfterScan();
+    void flashStarted();
+    void parameterRead(bool success);
+    void parameterWritten(bool success);
+
+private:
+    void startUpdate();
+    void restartDevice();
+    void startTransfer(CTreeModel *model, bool write, void (CUpdateProcess::*slot)(bool));
+    void stopTransfer();
+    void flash();
+    void stopFlash();
+    void disconnectFlash();
+    void keepTemporaryFile();
+    CModbusMaster *modbusMaster() const;
+    bool flashRunning() const;
+    static CTreeModel *findModel(const QString &name);
+
+    QEventLoop *loop = nullptr;
+    QTimer *watchdog = nullptr;
+    QTemporaryFile *temporaryFile = nullptr;
+    QString fileName;
+    bool isBootLoader = false;
+    bool withChecks = true;
+
+    // The read before the flash and the write-back after it.
+    CModelTransfer *transfer = nullptr;
+    // Set once the sequence has ended; steps scheduled before do nothing then.
+    bool ended = false;
+};

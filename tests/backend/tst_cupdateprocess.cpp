@@ -1,0 +1,304 @@
+#include "cdatabackend.h"
+#include "cflasher.h"
+#include "cmodbusmaster.h"
+#include "cparameterfile.h"
+#include "ctreemodel.h"
+#include "cupdateprocess.h"
+#include "simdevice.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+constexpr int PARAMETER_BLOCKS = 5;
+
+// Parameters away from the description's defaults, in four of the five blocks; 4100 is the
+// pre-warning's limit.
+const QStringList changedParameters{"--set", "4096=1350", "--set", "4100=1250", "--set", "4101=35",
+                                    "--set", "4115=150",  "--set", "4129=2",    "--set", "4145=1",
+                                    "--set", "4154=4660"};
+
+// The simulated device behind the backend, over a pty pair (Modbus RTU) or loopback TCP.
+class DeviceRig
+{
+public:
+    DeviceRig(bool serial, const QString &dir) : m_dir(dir), m_device(serial, dir) {}
+    ~DeviceRig() { stop(); }
+
+    bool start(const QStringList &options)
+    {
+        const QStringList files{"--dump", dumpPath(), "--dump-at-bootloader", dumpBeforePath(), "--image", imagePath()};
+        return m_device.start(KELVARA_DESCRIPTION, files + options, 200) && BackendRig::connect(m_device);
+    }
+    bool activate(int blocks = PARAMETER_BLOCKS) { return BackendRig::activate(blocks); }
+    void stop()
+    {
+        BackendRig::disconnect();
+        m_device.stop();
+    }
+
+    QJsonObject dump() const { return QJsonDocument::fromJson(readFile(dumpPath())).object(); }
+    QJsonObject dumpBefore() const { return QJsonDocument::fromJson(readFile(dumpBeforePath())).object(); }
+    QByteArray image() const { return readFile(imagePath()); }
+    QString errorString() const { return m_device.errorString(); }
+
+private:
+    QString dumpPath() const { return m_dir + "/dump.json"; }
+    QString dumpBeforePath() const { return m_dir + "/before.json"; }
+    QString imagePath() const { return m_dir + "/flashed.bin"; }
+
+    QString m_dir;
+    SimulatedDevice m_device;
+};
+
+QString makeFirmware(const QString &path)
+{
+    const int rc = TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), path,
+                                                    "--device", "462001", "--size", "700"});
+    return rc == 0 ? path : QString();
+}
+
+QStringList temporaryFiles()
+{
+    return QDir(QDir::tempPath()).entryList({"KelvaraControls_TempPara*"}, QDir::Files);
+}
+
+bool anyContains(const QSignalSpy &spy, int argument, const QString &text)
+{
+    for (const QList<QVariant> &args : spy) {
+        if (args.at(argument).toString().contains(text))
+            return true;
+    }
+    return false;
+}
+
+CFlasher *flasher()
+{
+    return CDataBackend::instance()->findChild<CFlasher *>();
+}
+
+} // namespace
+
+class TestCUpdateProcess : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir tempRoot;
+
+private slots:
+    void initTestCase()
+    {
+        // The process keeps its file in the system's temporary folder: one of this test's own.
+        QVERIFY(tempRoot.isValid());
+        qputenv("TMPDIR", tempRoot.path().toLocal8Bit());
+        QCOMPARE(QDir::tempPath(), tempRoot.path());
+    }
+
+    void cleanup()
+    {
+        for (const QString &name : temporaryFiles())
+            QFile::remove(QDir(QDir::tempPath()).filePath(name));
+    }
+
+    // The flash resets the device's parameters; afterwards they are what they were before.
+    void keepsParameters_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QStringList>("deviceOptions");
+        QTest::newRow("pty") << true << QStringList();
+        QTest::newRow("tcp") << false << QStringList();
+        // Slow enough that the steps before the first block take longer than the first
+        // watchdog time.
+        QTest::newRow("pty, slow device") << true << QStringList{"--delay-ms", "600"};
+    }
+    void keepsParameters()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QStringList, deviceOptions);
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        QVERIFY(!firmware.isEmpty());
+        DeviceRig rig(serial, dir.path());
+        QVERIFY2(rig.start(changedParameters + deviceOptions + QStringList{"--flash-resets-parameters"}),
+                 qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+
+        CUpdateProcess process;
+        QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, false, true), 0);
+        QVERIFY2(error.isEmpty(), qPrintable(error.isEmpty() ? QString() : error.at(0).at(1).toString()));
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Firmware Update"));
+        QCOMPARE(info.at(0).at(1).toString(), QStringLiteral("Firmware update successfull."));
+        QVERIFY(temporaryFiles().isEmpty());
+        QVERIFY(CDataBackend::instance()->isDeviceActive());
+
+        rig.stop();
+        QCOMPARE(rig.image(), readFile(firmware));
+        const QJsonObject before = rig.dumpBefore().value("registers").toObject();
+        const QJsonObject after = rig.dump().value("registers").toObject();
+        QCOMPARE(before.value("4100").toInt(), 1250);
+        QCOMPARE(after, before);
+    }
+
+    // A refused write during the write-back fails the run; the saved file stays and is named.
+    void refusedWriteBackKeepsFile()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start(changedParameters + QStringList{"--flash-resets-parameters", "--refuse-write", "4144"}),
+                 qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QSignalSpy log(&process, SIGNAL(logMessage(QString)));
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QVERIFY(!CDataBackend::instance()->isDeviceActive());
+
+        const QStringList files = temporaryFiles();
+        QCOMPARE(files.size(), 1);
+        const QString path = QDir(QDir::tempPath()).filePath(files.first());
+        QVERIFY(anyContains(log, 0, QDir::toNativeSeparators(path)));
+        QVERIFY(anyContains(error, 1, QDir::toNativeSeparators(path)));
+        QVERIFY(anyContains(error, 1, "Could not write parameter back to device!"));
+
+        // The kept file is a parameter file that holds what the device had before.
+        QMap<QString, QString> header;
+        QList<CDataPoint> points;
+        QVERIFY(CParameterFile::loadFile(path, &header, &points));
+        QCOMPARE(header.value("le_device"), QStringLiteral("DT 4620"));
+        bool found = false;
+        for (const CDataPoint &point : points)
+            found = found || (point.parameter == "Vorwarnung_Grenzwert" && point.id == 4 && point.value.toInt() == 1250);
+        QVERIFY(found);
+    }
+
+    // After the flash the device answers no scan: the watchdog ends the run; the parameters
+    // saved before stay in their file, whose path is logged.
+    void silentAfterRestart()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        DeviceRig rig(true, dir.path());
+        QVERIFY2(rig.start(changedParameters + QStringList{"--flash-resets-parameters", "--mute-after-flash"}),
+                 qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+
+        CUpdateProcess process;
+        QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
+        QSignalSpy log(&process, SIGNAL(logMessage(QString)));
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QCOMPARE(info.count(), 1);
+        QVERIFY(!CDataBackend::instance()->isDeviceActive());
+        QVERIFY(!flasher()->isRunning());
+        const QStringList files = temporaryFiles();
+        QCOMPARE(files.size(), 1);
+        QVERIFY(anyContains(log, 0, QDir(QDir::tempPath()).filePath(files.first())));
+        rig.stop();
+        QCOMPARE(rig.image(), readFile(firmware));
+    }
+
+    // The device never answers the parameter read: the watchdog ends the run before any
+    // flash, with the device deactivated and nothing saved.
+    void watchdogBeforeFlash()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start({"--ignore-address", "4096"}), qPrintable(rig.errorString()));
+        QVERIFY(rig.activate(PARAMETER_BLOCKS - 1));
+
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QVERIFY2(clock.elapsed() >= 9990, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(error.isEmpty());
+        QVERIFY(!CDataBackend::instance()->isDeviceActive());
+        QVERIFY(temporaryFiles().isEmpty());
+        QVERIFY(!flasher()->isRunning());
+
+        rig.stop();
+        QCOMPARE(rig.dump().value("blocks").toInt(), 0);
+    }
+
+    // Stopping the flash from outside ends the run with the flash's message; the flasher is
+    // stopped, the device deactivated and the saved parameters kept.
+    void abortDuringFlash()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start({}), qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+
+        CDataBackend *backend = CDataBackend::instance();
+        QObject context;
+        connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
+            context.disconnect();
+            backend->findChild<CModbusMaster *>()->stopUpdate();
+        });
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QVERIFY(anyContains(error, 1, "Firmware update aborted!"));
+        QVERIFY(!flasher()->isRunning());
+        QVERIFY(!backend->isDeviceActive());
+        QCOMPARE(temporaryFiles().size(), 1);
+    }
+
+    // In the bootloader nothing is read or written back; the run ends after the re-scan.
+    void bootLoaderDevice()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start({"--start-in-bootloader"}), qPrintable(rig.errorString()));
+
+        CUpdateProcess process;
+        QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, true, true), 0);
+        QCOMPARE(info.count(), 1);
+        QVERIFY(temporaryFiles().isEmpty());
+        QVERIFY(CDataBackend::instance()->isDeviceActive());
+        rig.stop();
+        QCOMPARE(rig.image(), readFile(firmware));
+    }
+
+    void emptyFileName()
+    {
+        QTemporaryDir dir;
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start({}), qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QCOMPARE(process.start(QString(), false, true), 1);
+        QVERIFY(!CDataBackend::instance()->isDeviceActive());
+        // The parameters were read and saved; with nothing flashed the file is still kept.
+        QCOMPARE(temporaryFiles().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCUpdateProcess)
+#include "tst_cupdateprocess.moc"
