@@ -4,6 +4,7 @@
 #include "ptypair.h"
 #include "pythonserver.h"
 #include "testenv.h"
+#include "signalspies.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,32 +47,6 @@ private:
     PythonServer m_server;
 };
 
-// Sees every telegram the master hands to a transport, whether one is there or not.
-class WriteProbe : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit WriteProbe(QObject *master)
-    {
-        connect(master, SIGNAL(write(const char*,int)), this, SLOT(seen(const char*,int)), Qt::DirectConnection);
-    }
-
-signals:
-    void written(QByteArray telegram);
-
-private slots:
-    void seen(const char *data, int size) { emit written(QByteArray(data, size)); }
-};
-
-bool logged(const QSignalSpy &spy, const QString &text)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.at(0).toString().endsWith(text))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "cprotocolmaster.h"
 #include "ctreemodel.h"
 #include "simdevice.h"
+#include "signalspies.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -43,48 +44,6 @@ QByteArray blockReply(quint16 address, quint16 value)
     return reply;
 }
 
-QStringList texts(const QSignalSpy &spy, int argument)
-{
-    QStringList found;
-    for (const QList<QVariant> &args : spy)
-        found << args.at(argument).toString();
-    return found;
-}
-
-bool logged(const QSignalSpy &spy, const QString &text)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.at(0).toString().endsWith(QStringLiteral(", ") + text))
-            return true;
-    }
-    return false;
-}
-
-QList<bool> checkResults(const QSignalSpy &spy)
-{
-    QList<bool> found;
-    for (const QList<QVariant> &args : spy)
-        found << args.at(0).toBool();
-    return found;
-}
-
-// Sees every telegram the master hands to a transport.
-class WriteProbe : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit WriteProbe(QObject *master)
-    {
-        connect(master, SIGNAL(write(const char*,int)), this, SLOT(seen(const char*,int)), Qt::DirectConnection);
-    }
-
-signals:
-    void written(QByteArray telegram);
-
-private slots:
-    void seen(const char *data, int size) { emit written(QByteArray(data, size)); }
-};
 
 } // namespace
 
@@ -392,7 +351,7 @@ private slots:
 
         emit master()->dataResponse(identificationReply(orderNumber, version));
 
-        QCOMPARE(checkResults(checks), checked);
+        QCOMPARE(flags(checks), checked);
         QCOMPARE(texts(errors, 1), error.isEmpty() ? QStringList() : QStringList{error});
         const bool passed = checked.last();
         QCOMPARE(backend->isDeviceActive(), passed);
@@ -416,7 +375,7 @@ private slots:
         emit master()->dataResponse(identificationReply(1234501u, 101));
         emit master()->dataResponse(identificationReply(1234501u, 101));
         emit master()->dataResponse(identificationReply(1234501u, 102));
-        QCOMPARE(checkResults(checks), (QList<bool>{true, true, false}));
+        QCOMPARE(flags(checks), (QList<bool>{true, true, false}));
         QVERIFY(!backend->isDeviceActive());
     }
 
@@ -426,7 +385,7 @@ private slots:
         QSignalSpy errors(backend, SIGNAL(errorMessage(QString,QString)));
         QSignalSpy deactivated(backend, SIGNAL(deviceDeactivated()));
         QVERIFY(QMetaObject::invokeMethod(backend, "checkDevice"));
-        QCOMPARE(checkResults(checks), QList<bool>{false});
+        QCOMPARE(flags(checks), QList<bool>{false});
         QCOMPARE(texts(errors, 1), QStringList{"Something went wrong!\nDevice check without active device..."});
         QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Device"));
         QCOMPARE(deactivated.count(), 0);

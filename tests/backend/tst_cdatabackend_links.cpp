@@ -4,6 +4,7 @@
 #include "cnfcinterface.h"
 #include "cnfcmaster.h"
 #include "ptypair.h"
+#include "signalspies.h"
 
 #include <QElapsedTimer>
 #include <QLowEnergyCharacteristic>
@@ -163,32 +164,6 @@ public:
     QStringList events;
     QList<QByteArray> telegrams;
 };
-
-bool logged(const QSignalSpy &spy, const QString &text)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.at(0).toString().endsWith(text))
-            return true;
-    }
-    return false;
-}
-
-bool loggedContaining(const QSignalSpy &spy, const QString &text)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.at(0).toString().contains(text))
-            return true;
-    }
-    return false;
-}
-
-QList<bool> states(const QSignalSpy &spy)
-{
-    QList<bool> result;
-    for (const QList<QVariant> &args : spy)
-        result << args.at(0).toBool();
-    return result;
-}
 
 CRequest blockRead(quint16 address)
 {
@@ -363,7 +338,7 @@ private slots:
             QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
             QVERIFY(!backend->isConnected());
             QVERIFY(logged(log, "Interface Bridge01 disconnected."));
-            QCOMPARE(states(presence), QList<bool>{false});
+            QCOMPARE(flags(presence), QList<bool>{false});
             QTRY_VERIFY_WITH_TIMEOUT(bridge.isNull(), 5000);
         }
     }
@@ -400,7 +375,7 @@ private slots:
         QSignalSpy presence(backend, SIGNAL(deviceConnected(bool)));
         QVERIFY(backend->closeInterface());
         QVERIFY(logged(log, "Interface Bridge01 disconnected."));
-        QCOMPARE(states(presence), QList<bool>{false});
+        QCOMPARE(flags(presence), QList<bool>{false});
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
     }
 
@@ -420,7 +395,7 @@ private slots:
         bridge->fail();
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
         QVERIFY(logged(log, "Interface Bridge01 disconnected."));
-        QCOMPARE(states(presence), QList<bool>{false});
+        QCOMPARE(flags(presence), QList<bool>{false});
     }
 
     // Nothing is restarted: the link stays as it is and the master hears the reset is over.
@@ -498,7 +473,7 @@ private slots:
         backend->buildRequest(blockRead(0x0010));
 
         reader->setTag(true);
-        QCOMPARE(states(presence), QList<bool>{true});
+        QCOMPARE(flags(presence), QList<bool>{true});
         QVERIFY(backend->isConnected());
         backend->buildRequest(blockRead(0x0020));
         QTRY_VERIFY_WITH_TIMEOUT(!reader->telegrams.isEmpty(), 5000);
@@ -507,7 +482,7 @@ private slots:
 
         // A tag taken away leaves the reader open and the device as it was.
         reader->setTag(false);
-        QCOMPARE(states(presence), (QList<bool>{true, false}));
+        QCOMPARE(flags(presence), (QList<bool>{true, false}));
         QVERIFY(!backend->isConnected());
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NFC));
         QCOMPARE(deactivated.count(), 0);
@@ -517,7 +492,7 @@ private slots:
         QVERIFY(backend->closeInterface());
         QVERIFY(logged(log, "NFC interface deactivated."));
         QVERIFY(!loggedContaining(log, "disconnected."));
-        QCOMPARE(states(presence), QList<bool>{false});
+        QCOMPARE(flags(presence), QList<bool>{false});
     }
 
     // A tag laid on the reader starts a scan by itself: the device information record first.

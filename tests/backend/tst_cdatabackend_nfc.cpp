@@ -1,6 +1,7 @@
 #include "cdatabackend.h"
 #include "cnfcmaster.h"
 #include "vpcdtag.h"
+#include "signalspies.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,32 +18,6 @@ constexpr quint16 SentAddress = 200;
 constexpr quint16 DroppedAddress = 300;
 const QStringList TagAreas{QStringLiteral("--area"), QStringLiteral("200:34127856"), QStringLiteral("--area"),
                            QStringLiteral("300:cdab0100")};
-
-bool logged(const QSignalSpy &spy, const QString &text)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.at(0).toString().endsWith(text))
-            return true;
-    }
-    return false;
-}
-
-bool loggedContaining(const QSignalSpy &spy, const QString &text)
-{
-    for (const QList<QVariant> &args : spy) {
-        if (args.at(0).toString().contains(text))
-            return true;
-    }
-    return false;
-}
-
-QList<bool> states(const QSignalSpy &spy)
-{
-    QList<bool> result;
-    for (const QList<QVariant> &args : spy)
-        result << args.at(0).toBool();
-    return result;
-}
 
 // Replies of the master that start with this big-endian address.
 QList<QByteArray> repliesAt(const QSignalSpy &spy, quint16 address)
@@ -121,7 +96,7 @@ private slots:
 
         VpcdTag tag;
         QVERIFY2(tag.lay(TagAreas), qPrintable(tag.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(states(presence), QList<bool>{true}, TagChangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(flags(presence), QList<bool>{true}, TagChangeMs);
         QVERIFY(backend->isConnected());
         QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, AnswerMs);
         QCOMPARE(scans.at(0).at(0).toStringList(), (QStringList{"987202", "1.05"}));
@@ -134,7 +109,7 @@ private slots:
 
         // Taken away: the reader stays open, the backend is no longer connected.
         tag.remove();
-        QTRY_COMPARE_WITH_TIMEOUT(states(presence), (QList<bool>{true, false}), TagChangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(flags(presence), (QList<bool>{true, false}), TagChangeMs);
         QVERIFY(!backend->isConnected());
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NFC));
         QCOMPARE(backend->portName(), FirstReader);
@@ -148,14 +123,14 @@ private slots:
         QVERIFY(backend->openInterface(INTERFACE_NFC, QString(), 1));
         VpcdTag tag;
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(states(presence), QList<bool>{true}, TagChangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(flags(presence), QList<bool>{true}, TagChangeMs);
 
         QSignalSpy log(backend, SIGNAL(log(QString)));
         presence.clear();
         QVERIFY(backend->closeInterface());
         QVERIFY(logged(log, "NFC interface deactivated."));
         QVERIFY(!loggedContaining(log, "disconnected."));
-        QCOMPARE(states(presence), QList<bool>{false});
+        QCOMPARE(flags(presence), QList<bool>{false});
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
         QVERIFY(!backend->isConnected());
     }
@@ -179,7 +154,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logged(log, "NFC interface is ready!"), ReaderBackMs);
         VpcdTag tag;
         QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(states(presence), QList<bool>{true}, TagChangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(flags(presence), QList<bool>{true}, TagChangeMs);
         QVERIFY(backend->isConnected());
         // Closed while the daemon still runs, before it is started afresh.
         QVERIFY(backend->closeInterface());

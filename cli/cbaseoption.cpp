@@ -1,0 +1,229 @@
+#include "cbaseoption.h"
+
+#include "cconsole.h"
+#include "cdatabackend.h"
+#include "citem.h"
+#include "cglobals.h"
+#include "ctreemodel.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace {
+
+constexpr uint DefaultAddress = 1;
+constexpr uint HighestAddress = 255;
+
+// A pseudo-terminal (a simulated device's line) has no parity: the kernel clears it, so a
+// port opened with the devices' even parity would not open. It gets the same line without.
+bool isPseudoTerminal(const QString &port)
+{
+    return QFileInfo(port).canonicalFilePath().startsWith(QLatin1String("/dev/pts/"));
+}
+
+void appendItemLines(const CItem *item, const QString &indent, bool withUnits, QStringList *lines)
+{
+    for (QObject *child : item->children()) {
+        const auto *childItem = qobject_cast<const CItem *>(child);
+        if (!childItem)
+            continue;
+        const QString value = childItem->toValueString();
+        QString line = indent + (value.isEmpty() ? QString() : QStringLiteral("\t"))
+            + childItem->caption() + QLatin1Char(':') + value;
+        if (withUnits)
+            line += childItem->unit();
+        lines->append(line);
+        appendItemLines(childItem, indent, withUnits, lines);
+    }
+}
+
+} // namespace
+
+CBaseOption::CBaseOption(const QStringList &arguments, QObject *parent)
+    : QObject(parent)
+    , watchdog(new QTimer(this))
+    , arguments(arguments)
+{
+    watchdog->setSingleShot(true);
+    // A coarse timer may end a 10 s wait half a second early.
+    watchdog->setTimerType(Qt::PreciseTimer);
+    connect(watchdog, SIGNAL(timeout()), this, SLOT(timeout()));
+}
+
+CBaseOption::CBaseOption(QObject *parent)
+    : CBaseOption(QStringList(), parent)
+{
+}
+
+CBaseOption::~CBaseOption()
+{
+    watchdog->stop();
+}
+
+int CBaseOption::exec(const QStringList &arguments)
+{
+    setArguments(arguments);
+    return exec();
+}
+
+void CBaseOption::setArguments(const QStringList &arguments)
+{
+    if (this->arguments != arguments)
+        this->arguments = arguments;
+}
+
+void CBaseOption::aborted()
+{
+    if (watchdog->isActive())
+        watchdog->stop();
+    if (loop) {
+        ending = true;
+        loop->exit(1);
+    }
+}
+
+void CBaseOption::finished()
+{
+    if (watchdog->isActive())
+        watchdog->stop();
+    if (loop) {
+        ending = true;
+        loop->exit(0);
+    }
+}
+
+void CBaseOption::timeout()
+{
+    if (ending)
+        return;
+    CConsole::err(QStringLiteral("TIMEOUT!!!"));
+    aborted();
+}
+
+int CBaseOption::runLoop()
+{
+    QEventLoop eventLoop;
+    loop = &eventLoop;
+    ending = false;
+    watchdog->start(WatchdogMs);
+    const int result = eventLoop.exec();
+    loop = nullptr;
+    return result;
+}
+
+int CBaseOption::runOption()
+{
+    QTimer::singleShot(StartDelayMs, this, SLOT(started()));
+    return runLoop();
+}
+
+QString CBaseOption::token(const QString &key) const
+{
+    QString value;
+    for (const QString &argument : arguments) {
+        if (!argument.contains(QLatin1Char('=')))
+            continue;
+        const QStringList fields = argument.split(QLatin1Char('='));
+        if (fields.first() == key)
+            value = fields.last();
+    }
+    return value;
+}
+
+bool CBaseOption::checkCom(const QString &com)
+{
+    if (!com.isEmpty())
+        return true;
+    CConsole::err(QStringLiteral("No COM interface set! Wrong syntax?! Argument has to be <com=interface_name>."));
+    return false;
+}
+
+bool CBaseOption::openDevice(const QString &com, const QString &add)
+{
+    // Any other text would address another device, or every device at once.
+    uint address = DefaultAddress;
+    if (!add.isEmpty()) {
+        bool isNumber = false;
+        address = add.toUInt(&isNumber, 10);
+        if (!isNumber || address > HighestAddress) {
+            CConsole::err(QStringLiteral("Invalid device address '") + add
+                          + QStringLiteral("'! Argument has to be <add=device_address> with a number from 0 to 255."));
+            return false;
+        }
+    }
+
+    CDataBackend *dataBackend = backend();
+    dataBackend->setComProtocol(PROTOCOL_MODBUS_RTU);
+    if (isPseudoTerminal(com)) {
+        const STRUCT_SERIAL_SETTINGS settings = {QSerialPort::Baud115200, QSerialPort::NoParity,
+                                                 QSerialPort::NoFlowControl, QSerialPort::Data8,
+                                                 QSerialPort::OneStop};
+        dataBackend->setInterfaceSettings(settings);
+    }
+    if (!dataBackend->openInterface(INTERFACE_SERIAL, com, uchar(address))) {
+        CConsole::err(QStringLiteral("Could not open serial interface '") + com + QStringLiteral("'!"));
+        return false;
+    }
+    // A port left open by an earlier option of the same call is not opened again, so the
+    // address is set here; its device is dropped here too, so that its deactivation by the
+    // next scan is not taken as this option's end.
+    dataBackend->setDeviceAddress(uchar(address));
+    if (dataBackend->isDeviceActive())
+        dataBackend->deactivateDevice();
+    return true;
+}
+
+CDataBackend *CBaseOption::backend()
+{
+    return CDataBackend::instance();
+}
+
+CTreeModel *CBaseOption::treeModel(const QString &name)
+{
+    const QList<CTreeModel *> models = backend()->findChildren<CTreeModel *>(name);
+    return models.isEmpty() ? nullptr : models.first();
+}
+
+CTreeModel *CBaseOption::processDataModel()
+{
+    const QList<CTreeModel *> models = backend()->findChildren<CTreeModel *>();
+    for (CTreeModel *model : models) {
+        if (model->objectName().contains(CGlobals::ModelName_Pab))
+            return model;
+    }
+    return nullptr;
+}
+
+QString CBaseOption::foundDeviceLine(bool scanEnding)
+{
+    const CDeviceDescription description = backend()->currentDescription();
+    return QStringLiteral("Scan finished! Found device '")
+        + QStringLiteral("%1 (Parameter version: %2, Order number: %3)")
+              .arg(description.name, description.paraVersion, description.orderNumber)
+        + (scanEnding ? QStringLiteral("'. ") : QStringLiteral("'."));
+}
+
+QStringList CBaseOption::dumpLines(CTreeModel *model, bool withUnits)
+{
+    QStringList lines;
+    const QList<CItem *> topItems = model->findChildren<CItem *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const CItem *item : topItems) {
+        const QString value = item->toValueString();
+        QString line = item->caption() + QLatin1Char(':') + value;
+        if (withUnits)
+            line += item->unit();
+        lines.append(line);
+        appendItemLines(item, value.isEmpty() ? QStringLiteral("\t") : QString(), withUnits, &lines);
+    }
+    return lines;
+}
+
+QString CBaseOption::sanitisedDeviceName(const QString &name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\\*/\\\\!\\|:?<>]"));
+    QString sanitised = name;
+    return sanitised.replace(unsafe, QStringLiteral("_"));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CDataBackend;
+class CTreeModel;
+class QEventLoop;
+class QTimer;
+
+// One device operation of the command-line program: reads its key=value tokens, opens the
+// serial port through the backend and runs in a nested event loop until it finishes, aborts
+// or its watchdog fires. exec() returns the exit code: 0 finished, 1 aborted or timed out.
+class CBaseOption : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CBaseOption(const QStringList &arguments, QObject *parent = nullptr);
+    explicit CBaseOption(QObject *parent = nullptr);
+    ~CBaseOption() override;
+
+    virtual int exec() = 0;
+    virtual int exec(const QStringList &arguments);
+
+    void setArguments(const QStringList &arguments);
+
+protected slots:
+    virtual void started() = 0;
+    virtual void aborted();
+    virtual void finished();
+    virtual void timeout();
+
+protected:
+    static constexpr int WatchdogMs = 10000;
+    static constexpr int StartDelayMs = 100;
+
+    int runLoop();
+    // Schedules started() and runs the loop.
+    int runOption();
+    // True once finished() or aborted() has ended the running loop: later results of the
+    // device are no longer reported, so that the output agrees with the exit code.
+    bool isEnding() const { return ending; }
+
+    // The value of the last token with this key (case-sensitive); a null text when none.
+    QString token(const QString &key) const;
+    // The checks and the connection every option shares; each writes its own message and
+    // returns false when it fails.
+    static bool checkCom(const QString &com);
+    bool openDevice(const QString &com, const QString &add);
+
+    static CDataBackend *backend();
+    static CTreeModel *treeModel(const QString &name);
+    // The first model whose name carries the process-data mark.
+    static CTreeModel *processDataModel();
+    // "Scan finished! Found device '...'" with the scan's ending "'. " or the others' "'.".
+    static QString foundDeviceLine(bool scanEnding);
+    // Caption and value of every item of the model, one per line, tab-indented below headers.
+    static QStringList dumpLines(CTreeModel *model, bool withUnits);
+    // The device name with the characters that a file name cannot carry replaced by "_".
+    static QString sanitisedDeviceName(const QString &name);
+
+    QEventLoop *loop = nullptr;
+    QTimer *watchdog = nullptr;
+    QStringList arguments;
+
+private:
+    bool ending = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The program's console lines: results and progress on standard output, failures on standard
+// error, in the local 8-bit encoding, each flushed at once so that a reader of a pipe sees
+// them as they happen.
+class CConsole
+{
+public:
+    CConsole() = delete;
+
+    static void out(const QString &line);
+    static void err(const QString &line);
+    // Without a line end, for the progress row of an update.
+    static void outText(const QString &text);
+    static void errText(const QString &text);
+};

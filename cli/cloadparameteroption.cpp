@@ -1,0 +1,195 @@
+#include "cloadparameteroption.h"
+
+#include "cconsole.h"
+#include "cdatabackend.h"
+#include "cglobals.h"
+#include "citem.h"
+#include "cmodeltransfer.h"
+#include "cparameterfile.h"
+#include "ctreemodel.h"
+
+#include <QFile>
+#include <QMap>
+
+namespace {
+
+// The item a file entry belongs to: the first one of that name below the model, taken only
+// when it is of the entry's data type and DataId.
+CItem *itemForPoint(const QList<CItem *> &items, const CDataPoint &point)
+{
+    for (CItem *item : items) {
+        if (item->objectName() == point.parameter)
+            return (item->type() == point.type && item->id() == point.id) ? item : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CLoadParameterOption::CLoadParameterOption(const QStringList &arguments, QObject *parent)
+    : CBaseOption(arguments, parent)
+{
+}
+
+CLoadParameterOption::CLoadParameterOption(QObject *parent)
+    : CBaseOption(parent)
+{
+}
+
+CLoadParameterOption::~CLoadParameterOption()
+{
+    delete transfer;
+}
+
+int CLoadParameterOption::exec()
+{
+    const QString comToken = token(QStringLiteral("com"));
+    const QString fileToken = token(QStringLiteral("file"));
+    if (!checkCom(comToken))
+        return 1;
+    if (fileToken.isEmpty()) {
+        CConsole::err(QStringLiteral("No parameter file specified! Argument has to be <file=file_name>."));
+        return 1;
+    }
+    if (!QFile::exists(fileToken)) {
+        CConsole::err(QStringLiteral("File '") + QFile(fileToken).fileName()
+                      + QStringLiteral("' does not exist! Select a valid parameter file."));
+        return 1;
+    }
+    if (!openDevice(comToken, token(QStringLiteral("add"))))
+        return 1;
+    com = comToken;
+    file = fileToken;
+    connect(backend(), SIGNAL(deviceActivated(QString)), this, SLOT(scanFinished()));
+    connect(backend(), SIGNAL(deviceChecked(bool)), this, SLOT(deviceChecked(bool)));
+    return runOption();
+}
+
+void CLoadParameterOption::started()
+{
+    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
+    backend()->scanDevice();
+}
+
+void CLoadParameterOption::aborted()
+{
+    if (isEnding())
+        return;
+    CConsole::err(QStringLiteral("Load parameter aborted!"));
+    CBaseOption::aborted();
+}
+
+void CLoadParameterOption::finished()
+{
+    if (isEnding())
+        return;
+    CConsole::out(QStringLiteral("Load parameter successful finished!"));
+    CBaseOption::finished();
+}
+
+void CLoadParameterOption::scanFinished()
+{
+    if (isEnding())
+        return;
+    CConsole::out(foundDeviceLine(false));
+    CConsole::out(QStringLiteral("Wait for parameter to read..."));
+}
+
+// Every parameter block is read before the file's values go in: a block is written as a
+// whole, and the values the file does not carry must be the device's own.
+void CLoadParameterOption::deviceChecked(bool state)
+{
+    if (!state || isEnding() || transfer || !backend()->isDeviceActive())
+        return;
+    CTreeModel *model = treeModel(CGlobals::ModelName_Parameter);
+    if (!model)
+        return;
+    transfer = new CModelTransfer(model, CModelTransfer::Read, model);
+    connect(transfer, SIGNAL(finished(bool)), this, SLOT(readFinished(bool)));
+    if (!transfer->start(WatchdogMs)) {
+        CConsole::err(transfer->failure());
+        aborted();
+    }
+}
+
+void CLoadParameterOption::readFinished(bool success)
+{
+    if (isEnding())
+        return;
+    if (!success) {
+        CConsole::err(transfer ? transfer->failure() : QString());
+        aborted();
+        return;
+    }
+    loadParameter();
+}
+
+void CLoadParameterOption::loadParameter()
+{
+    QMap<QString, QString> header;
+    QList<CDataPoint> points;
+    if (!CParameterFile::loadFile(file, &header, &points)) {
+        CConsole::err(QStringLiteral("Could not load parameter file '") + file + QStringLiteral("'!"));
+        aborted();
+        return;
+    }
+
+    const QString device = backend()->currentDescription().name;
+    const QString fileDevice = header.value(QStringLiteral("le_device"));
+    if (fileDevice != device && fileDevice != sanitisedDeviceName(device)) {
+        CConsole::err(QStringLiteral("Parameter file '") + file + QStringLiteral("' does not match to device '")
+                      + device + QStringLiteral("'! (<") + device + QStringLiteral("> != <") + fileDevice
+                      + QStringLiteral(">)"));
+        aborted();
+        return;
+    }
+
+    const QString deviceVersion =
+        CParameterFile::parameter(CGlobals::Item_Parameterversion, treeModel(CGlobals::ModelName_DeviceInfo));
+    const QString fileVersion = header.value(QStringLiteral("le_version"));
+    if (deviceVersion != fileVersion) {
+        CConsole::err(QStringLiteral("Parameter version missmatch with parameter version from file '") + file
+                      + QStringLiteral("'! (<") + deviceVersion + QStringLiteral("> != <") + fileVersion
+                      + QStringLiteral(">)"));
+        aborted();
+        return;
+    }
+
+    CTreeModel *parameterModel = treeModel(CGlobals::ModelName_Parameter);
+    if (!parameterModel) {
+        CConsole::err(QStringLiteral("Could not find parameter of connected device!"));
+        aborted();
+        return;
+    }
+
+    const QList<CItem *> items = parameterModel->findChildren<CItem *>();
+    for (const CDataPoint &point : qAsConst(points)) {
+        if (point.type <= CItem::TYPE_ELEMENT)
+            continue;
+        if (CItem *item = itemForPoint(items, point))
+            item->setValue(point.value);
+    }
+
+    // The option ends when the device has acknowledged every write, or at its first refusal.
+    // The read transfer is still announcing its end: it goes once that is done.
+    if (transfer)
+        transfer->deleteLater();
+    transfer = new CModelTransfer(parameterModel, CModelTransfer::Write, parameterModel);
+    connect(transfer, SIGNAL(finished(bool)), this, SLOT(writeFinished(bool)));
+    if (!transfer->start(WatchdogMs)) {
+        CConsole::err(transfer->failure());
+        aborted();
+    }
+}
+
+void CLoadParameterOption::writeFinished(bool success)
+{
+    if (isEnding())
+        return;
+    if (!success) {
+        CConsole::err(transfer ? transfer->failure() : QString());
+        aborted();
+        return;
+    }
+    finished();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "cbaseoption.h"
+
+#include <QPointer>
+
+#include <csignal>
+
+class CModelTransfer;
+class CRecordFile;
+class QSocketNotifier;
+class QTimer;
+
+// read_data: scans the device and then reads its process data again and again, printing every
+// answer and recording every sample into a CSV file, until the device stops answering or the
+// process is asked to end (SIGINT, SIGTERM), which closes the file with every row in it.
+class CReadProcessDataOption : public CBaseOption
+{
+    Q_OBJECT
+
+public:
+    explicit CReadProcessDataOption(const QStringList &arguments, QObject *parent = nullptr);
+    explicit CReadProcessDataOption(QObject *parent = nullptr);
+    ~CReadProcessDataOption() override;
+
+    int exec() override;
+    using CBaseOption::exec;
+
+private slots:
+    void started() override;
+    void aborted() override;
+    void finished() override;
+    void scanFinished();
+    void readData();
+    void readFinished(bool success);
+    void stopRequested();
+
+private:
+    static constexpr int DefaultCycleMs = 1000;
+
+    bool watchStopSignals();
+    void releaseStopSignals();
+    CRecordFile *recordFile() const;
+
+    QString com;
+    int cycle = DefaultCycleMs;
+    QString path;
+    QTimer *cycleTimer = nullptr;
+    QPointer<CModelTransfer> transfer;
+    QSocketNotifier *stopNotifier = nullptr;
+    struct sigaction previousInt;
+    struct sigaction previousTerm;
+};

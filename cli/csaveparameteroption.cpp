@@ -1,0 +1,157 @@
+#include "csaveparameteroption.h"
+
+#include "cconsole.h"
+#include "cdatabackend.h"
+#include "cglobals.h"
+#include "citem.h"
+#include "cmodeltransfer.h"
+#include "cparameterfile.h"
+#include "ctreemodel.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMap>
+
+namespace {
+
+const QString TypePrx = QStringLiteral("prx");
+const QString TypePdf = QStringLiteral("pdf");
+
+} // namespace
+
+CSaveParameterOption::CSaveParameterOption(const QStringList &arguments, QObject *parent)
+    : CBaseOption(arguments, parent)
+{
+}
+
+CSaveParameterOption::CSaveParameterOption(QObject *parent)
+    : CBaseOption(parent)
+{
+}
+
+CSaveParameterOption::~CSaveParameterOption()
+{
+    delete transfer;
+}
+
+int CSaveParameterOption::exec()
+{
+    const QString comToken = token(QStringLiteral("com"));
+    const QString typeToken = token(QStringLiteral("type")).toLower();
+    if (!checkCom(comToken))
+        return 1;
+    if (typeToken.isEmpty()) {
+        CConsole::err(QStringLiteral(
+            "No file type set! Argument has to be <type=file_type>. Valid file types are 'prx' or 'pdf'!"));
+        return 1;
+    }
+    if (typeToken != TypePrx && typeToken != TypePdf) {
+        CConsole::err(QStringLiteral("Wrong file type '") + typeToken
+                      + QStringLiteral("' set! Valid file types are 'prx' or 'pdf'!"));
+        return 1;
+    }
+    if (!openDevice(comToken, token(QStringLiteral("add"))))
+        return 1;
+    com = comToken;
+    path = token(QStringLiteral("path"));
+    if (path.isEmpty())
+        path = QDir::homePath();
+    type = typeToken;
+    connect(backend(), SIGNAL(deviceActivated(QString)), this, SLOT(scanFinished()));
+    connect(backend(), SIGNAL(deviceChecked(bool)), this, SLOT(deviceChecked(bool)));
+    return runOption();
+}
+
+void CSaveParameterOption::started()
+{
+    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
+    backend()->scanDevice();
+}
+
+void CSaveParameterOption::aborted()
+{
+    if (isEnding())
+        return;
+    CConsole::err(QStringLiteral("Save parameter aborted!"));
+    CBaseOption::aborted();
+}
+
+void CSaveParameterOption::finished()
+{
+    if (isEnding())
+        return;
+    CConsole::out(QStringLiteral("Save parameter finished! Stored parameter successful in file '") + file
+                  + QStringLiteral("'. "));
+    CBaseOption::finished();
+}
+
+void CSaveParameterOption::scanFinished()
+{
+    if (isEnding())
+        return;
+    CConsole::out(foundDeviceLine(false));
+    CConsole::out(QStringLiteral("Wait for parameter to read..."));
+}
+
+// The parameters are read once the backend has accepted the device; the file is written
+// only when every block of them has answered.
+void CSaveParameterOption::deviceChecked(bool state)
+{
+    if (!state || isEnding() || transfer || !backend()->isDeviceActive())
+        return;
+    CTreeModel *model = treeModel(CGlobals::ModelName_Parameter);
+    if (!model)
+        return;
+    transfer = new CModelTransfer(model, CModelTransfer::Read, model);
+    connect(transfer, SIGNAL(finished(bool)), this, SLOT(readFinished(bool)));
+    if (!transfer->start(WatchdogMs)) {
+        CConsole::err(transfer->failure());
+        aborted();
+    }
+}
+
+void CSaveParameterOption::readFinished(bool success)
+{
+    if (isEnding())
+        return;
+    if (!success) {
+        CConsole::err(transfer ? transfer->failure() : QString());
+        aborted();
+        return;
+    }
+    saveParameter();
+}
+
+void CSaveParameterOption::saveParameter()
+{
+    CTreeModel *parameterModel = treeModel(CGlobals::ModelName_Parameter);
+    if (!parameterModel) {
+        CConsole::err(QStringLiteral("Could not find parameter of connected device!"));
+        aborted();
+        return;
+    }
+    CTreeModel *infoModel = treeModel(CGlobals::ModelName_DeviceInfo);
+    const QList<CDataPoint> points = CParameterFile::parameterData(parameterModel);
+
+    const QString deviceName = backend()->currentDescription().name;
+    QMap<QString, QString> header;
+    header.insert(QStringLiteral("le_device"), deviceName);
+    header.insert(QStringLiteral("le_order_number"), CParameterFile::parameter(CGlobals::Item_Bestellnummer, infoModel));
+    header.insert(QStringLiteral("le_serial_number"), CParameterFile::parameter(CGlobals::Item_Seriennummer, infoModel));
+    header.insert(QStringLiteral("le_version"), CParameterFile::parameter(CGlobals::Item_Parameterversion, infoModel));
+    header.insert(QStringLiteral("le_date"), QDateTime::currentDateTime().toString(CItem::dateTimeFormat(false)));
+
+    file = path + QLatin1Char('/') + sanitisedDeviceName(deviceName) + QLatin1Char('.') + type;
+    if (type == TypePdf) {
+        if (!CParameterFile::savePdf(file, header, points)) {
+            CConsole::err(QStringLiteral("Could not save pdf file '") + file + QStringLiteral("'!"));
+            aborted();
+            return;
+        }
+    } else if (!CParameterFile::saveFile(file, header, points)) {
+        CConsole::err(QStringLiteral("Could not save parameter file '") + file + QStringLiteral("'!"));
+        aborted();
+        return;
+    }
+    finished();
+}

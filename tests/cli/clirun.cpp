@@ -1,0 +1,124 @@
+#include "clirun.h"
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QStringList linesOf(const QByteArray &bytes)
+{
+    QString text = QString::fromLocal8Bit(bytes);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// CRC-16/MODBUS bit by bit, apart from the table of the code under test.
+quint16 crc16(const QByteArray &data)
+{
+    quint16 crc = 0xFFFF;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+} // namespace
+
+namespace CliRun {
+
+QStringList Result::outLines() const
+{
+    return linesOf(out);
+}
+
+QStringList Result::errLines() const
+{
+    return linesOf(err);
+}
+
+QString program()
+{
+    return TestEnv::binaryPath(QStringLiteral("KelvaraControlsCli"));
+}
+
+QProcessEnvironment environment(const QString &appDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!appDir.isEmpty())
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), TestEnv::binaryPath(QString()));
+    return env;
+}
+
+Result run(const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env, const QString &executable)
+{
+    Result result;
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(executable, arguments);
+    result.finished = process.waitForFinished(timeoutMs);
+    result.elapsedMs = clock.elapsed();
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    if (result.finished && process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
+QString stageAppDir(const QString &dir, const QStringList &descriptions)
+{
+    QDir root(dir);
+    if (!root.mkpath(QStringLiteral("xml")) || !root.mkpath(QStringLiteral("plugins")))
+        return QString();
+    const QString copy = root.filePath(QStringLiteral("KelvaraControlsCli"));
+    QFile::remove(copy);
+    if (!QFile::copy(program(), copy))
+        return QString();
+    for (const QString &description : descriptions) {
+        const QString target = root.filePath(QStringLiteral("xml/") + QFileInfo(description).fileName());
+        QFile::remove(target);
+        if (!QFile::copy(description, target))
+            return QString();
+    }
+    return copy;
+}
+
+bool writeDescriptionVariant(const QString &path, const QList<QPair<QByteArray, QByteArray>> &replacements,
+                             bool trailer)
+{
+    QFile source(TestEnv::sourcePath(QStringLiteral("tests/data/descriptions/Morvane_DT4620_P105.xml")));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = source.readAll();
+    for (const auto &replacement : replacements) {
+        if (text.count(replacement.first) != 1)
+            return false;
+        text.replace(replacement.first, replacement.second);
+    }
+    if (trailer) {
+        const quint16 crc = crc16(text);
+        text.append(char(crc & 0xFF)).append(char(crc >> 8));
+    }
+    QFile target(path);
+    return target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(text) == text.size();
+}
+
+QString foundLine(bool scanEnding)
+{
+    return QStringLiteral("Scan finished! Found device 'DT 4620 (Parameter version: 1.05, Order number: 462001XX)'")
+        + (scanEnding ? QStringLiteral(". ") : QStringLiteral("."));
+}
+
+} // namespace CliRun

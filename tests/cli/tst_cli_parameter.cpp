@@ -1,0 +1,268 @@
+#include "clirun.h"
+#include "simdevice.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// save_para and load_para against the simulated device on a pty pair.
+namespace {
+
+// The parameter blocks of the realistic description: 4096 .. 4191.
+constexpr int ParameterFirst = 4096;
+constexpr int ParameterLast = 4191;
+
+// Values the realistic description does not have as its defaults, among them the second
+// "Grenzwert" of the pre-warning, a 32-bit value above 2^31, a float and a text.
+const QList<QPair<QByteArray, QByteArray>> ChangedDefaults = {
+    {"Default=\"1200\" Divider=\"10\"/>", "Default=\"1350\" Divider=\"10\"/>"},
+    {"Default=\"1100\" Divider=\"10\"/>", "Default=\"990\" Divider=\"10\"/>"},
+    {"Default=\"20240517\"", "Default=\"4000000000\""},
+    {"Default=\"0.6\"", "Default=\"2.5\""},
+    {"Text=\"Messstellenbezeichnung\"/>", "Text=\"Messstellenbezeichnung\" Default=\"Kessel 3\"/>"},
+};
+
+QMap<int, int> parameterRegisters(const QString &dumpPath)
+{
+    QMap<int, int> registers;
+    QFile file(dumpPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return registers;
+    const QJsonObject words = QJsonDocument::fromJson(file.readAll()).object().value("registers").toObject();
+    for (auto it = words.begin(); it != words.end(); ++it) {
+        const int address = it.key().toInt();
+        if (address >= ParameterFirst && address <= ParameterLast)
+            registers.insert(address, it.value().toInt());
+    }
+    return registers;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+int writeFrames(const SimulatedDevice &device)
+{
+    int count = 0;
+    for (const QByteArray &frame : device.receivedFrames())
+        count += frame.startsWith("01 10 ") ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestCliParameter : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir{TestEnv::tempPath("para-XXXXXX")};
+
+    // A parameter file saved from a device whose values differ from the defaults; also the
+    // registers that device held.
+    QString savedFile;
+    QMap<int, int> savedRegisters;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        const QString served = dir.filePath("changed.xml");
+        QVERIFY(CliRun::writeDescriptionVariant(served, ChangedDefaults, false));
+        const QString rig = dir.filePath("source");
+        QVERIFY(QDir().mkpath(rig));
+        SimulatedDevice device(true, rig);
+        QVERIFY2(device.start(served, {"--dump", rig + "/dump.json"}), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-p", "com=" + device.ptyPath(), "type=prx", "path=" + rig});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        savedFile = rig + "/DT 4620.prx";
+        QCOMPARE(run.outLines(), (QStringList{"Scan on Port " + device.ptyPath() + "...", CliRun::foundLine(false),
+                                              "Wait for parameter to read...",
+                                              "Save parameter finished! Stored parameter successful in file '"
+                                                  + savedFile + "'. "}));
+        device.stop();
+        savedRegisters = parameterRegisters(rig + "/dump.json");
+        QVERIFY(savedRegisters.size() > 50);
+    }
+
+    // The file holds the device's values of every block, not only of the first one.
+    void savedFileHoldsDeviceValues()
+    {
+        const QByteArray content = readAll(savedFile);
+        QVERIFY(content.contains("<KCP_PARA>"));
+        QVERIFY(content.contains("Parameter=\"le_device\" Default=\"DT 4620\""));
+        QVERIFY(content.contains("Parameter=\"le_version\" Default=\"1.05\""));
+        QVERIFY(content.contains("DataId=\"0\" Datatype=\"int16_t\" Default=\"1350\""));
+        QVERIFY(content.contains("DataId=\"4\" Datatype=\"int16_t\" Default=\"990\""));
+        QVERIFY(content.contains("Datatype=\"uint32_t\" Default=\"4000000000\""));
+        QVERIFY(content.contains("Default=\"Kessel 3\""));
+    }
+
+    // Loading the file into a device with the default values leaves it with the registers of
+    // the device the file came from.
+    void loadWritesFileBack()
+    {
+        QTemporaryDir rig(dir.filePath("load-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--dump", rig.filePath("dump.json")}),
+                 qPrintable(device.errorString()));
+        QVERIFY(parameterRegisters(rig.filePath("dump.json")).isEmpty());
+
+        const CliRun::Result run = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + savedFile});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.outLines(), (QStringList{"Scan on Port " + device.ptyPath() + "...", CliRun::foundLine(false),
+                                              "Wait for parameter to read...",
+                                              "Load parameter successful finished!"}));
+        QCOMPARE(writeFrames(device), 5);
+        device.stop();
+        QCOMPARE(parameterRegisters(rig.filePath("dump.json")), savedRegisters);
+    }
+
+    // A file that does not belong to the device, or to its parameter version, or that cannot
+    // be read, leaves the device unwritten.
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other parameter version")
+            << QByteArray("Parameter=\"le_version\" Default=\"1.05\"") << QByteArray("Parameter=\"le_version\" Default=\"1.04\"")
+            << "Parameter version missmatch with parameter version from file '%1'! (<1.05> != <1.04>)";
+        QTest::newRow("other device")
+            << QByteArray("Parameter=\"le_device\" Default=\"DT 4620\"") << QByteArray("Parameter=\"le_device\" Default=\"DT 4621\"")
+            << "Parameter file '%1' does not match to device 'DT 4620'! (<DT 4620> != <DT 4621>)";
+        QTest::newRow("no device in the header")
+            << QByteArray("<value Parameter=\"le_device\" Default=\"DT 4620\"/>") << QByteArray()
+            << "Parameter file '%1' does not match to device 'DT 4620'! (<DT 4620> != <>)";
+        QTest::newRow("not a parameter file") << QByteArray("KCP_PARA") << QByteArray("KCP_OTHER")
+                                              << "Could not load parameter file '%1'!";
+    }
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, message);
+        QTemporaryDir rig(dir.filePath("refused-XXXXXX"));
+        const QString file = rig.filePath("edited.prx");
+        QVERIFY(writeAll(file, readAll(savedFile).replace(from, to)));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + file});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), (QStringList{message.arg(file), "Load parameter aborted!"}));
+        QCOMPARE(writeFrames(device), 0);
+    }
+
+    // A device that refuses a write ends the load at once, with the abort line.
+    void refusedWrite()
+    {
+        QTemporaryDir rig(dir.filePath("nack-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--refuse", "0x10"}), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + savedFile});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines().last(), "Load parameter aborted!");
+        QVERIFY(!run.out.contains("Load parameter successful finished!"));
+        QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
+    }
+
+    // The PDF needs no display: without a platform the program picks one that needs none.
+    void savePdfWithoutDisplay()
+    {
+        QTemporaryDir rig(dir.filePath("pdf-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        QProcessEnvironment env = CliRun::environment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+
+        const CliRun::Result run = CliRun::run({"-p", "com=" + device.ptyPath(), "type=PDF", "path=" + rig.path()},
+                                               30000, env);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QString pdf = rig.filePath("DT 4620.pdf");
+        QCOMPARE(run.outLines().last(),
+                 "Save parameter finished! Stored parameter successful in file '" + pdf + "'. ");
+        QByteArray text;
+        QCOMPARE(TestEnv::run("pdftotext", {pdf, "-"}, &text), 0);
+        QVERIFY(text.contains("DT 4620"));
+        QVERIFY(text.contains("Grenzwert"));
+        QVERIFY(text.contains("46200101"));
+    }
+
+    void saveWithoutPathGoesHome()
+    {
+        QTemporaryDir rig(dir.filePath("home-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        const QString expected = QDir::homePath() + "/DT 4620.prx";
+        QFile::remove(expected);
+
+        const CliRun::Result run = CliRun::run({"-p", "com=" + device.ptyPath(), "type=prx"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFile::exists(expected));
+        QFile::remove(expected);
+    }
+
+    void saveIntoMissingFolder()
+    {
+        QTemporaryDir rig(dir.filePath("missing-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        const QString folder = rig.filePath("no/such/folder");
+
+        const CliRun::Result run = CliRun::run({"-p", "com=" + device.ptyPath(), "type=prx", "path=" + folder});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), (QStringList{"Could not save parameter file '" + folder + "/DT 4620.prx'!",
+                                              "Save parameter aborted!"}));
+    }
+
+    // A device name with "/" and ":" names a file with "_" in their places; a file naming the
+    // device either way is accepted.
+    void deviceNameWithSlashAndColon()
+    {
+        QTemporaryDir rig(dir.filePath("name-XXXXXX"));
+        const QString description = rig.filePath("Morvane_DT4620_slash.xml");
+        QVERIFY(CliRun::writeDescriptionVariant(
+            description, {{"QZL_PROJECT_NAME=\"DT 4620\"", "QZL_PROJECT_NAME=\"DT 4620/B:1\""}}, true));
+        const QString program = CliRun::stageAppDir(rig.filePath("app"), {description});
+        QVERIFY(!program.isEmpty());
+        const QProcessEnvironment env = CliRun::environment(rig.filePath("app"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        const QString com = "com=" + device.ptyPath();
+
+        const CliRun::Result save = CliRun::run({"-p", com, "type=prx", "path=" + rig.path()}, 30000, env, program);
+        QVERIFY2(save.exitCode == 0, save.err.constData());
+        const QString file = rig.filePath("DT 4620_B_1.prx");
+        QVERIFY(QFile::exists(file));
+        QVERIFY(readAll(file).contains("Parameter=\"le_device\" Default=\"DT 4620/B:1\""));
+
+        const CliRun::Result rawName = CliRun::run({"-l", com, "file=" + file}, 30000, env, program);
+        QVERIFY2(rawName.exitCode == 0, rawName.err.constData());
+
+        const QString sanitised = rig.filePath("sanitised.prx");
+        QVERIFY(writeAll(sanitised, readAll(file).replace("Default=\"DT 4620/B:1\"", "Default=\"DT 4620_B_1\"")));
+        const CliRun::Result sanitisedName = CliRun::run({"-l", com, "file=" + sanitised}, 30000, env, program);
+        QVERIFY2(sanitisedName.exitCode == 0, sanitisedName.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliParameter)
+#include "tst_cli_parameter.moc"

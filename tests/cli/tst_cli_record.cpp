@@ -1,0 +1,192 @@
+#include "clirun.h"
+#include "simdevice.h"
+#include "testenv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// read_data against the simulated device on a pty pair: the printed samples, the CSV record
+// file, the end by a signal and by a silent device.
+namespace {
+
+// The record file's header: four "#" lines, an empty line and the captions.
+constexpr int HeaderLines = 6;
+
+const QRegularExpression TimeStampLine(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d,\\d{3}$"));
+
+QStringList timeStamps(const QString &output)
+{
+    QStringList stamps;
+    for (const QString &line : output.split('\n')) {
+        if (TimeStampLine.match(line).hasMatch())
+            stamps.append(line);
+    }
+    return stamps;
+}
+
+QStringList recordRows(const QString &folder)
+{
+    const QStringList files = QDir(folder).entryList({"DT 4620_*.csv"}, QDir::Files);
+    if (files.size() != 1)
+        return QStringList();
+    QFile file(QDir(folder).filePath(files.first()));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines.mid(HeaderLines);
+}
+
+// The program while it records, read as it goes.
+class Recording
+{
+public:
+    explicit Recording(const QStringList &arguments)
+    {
+        process.setProcessEnvironment(CliRun::environment());
+        process.start(CliRun::program(), arguments);
+    }
+    ~Recording()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    QString output()
+    {
+        out += process.readAllStandardOutput();
+        return QString::fromLocal8Bit(out);
+    }
+    bool waitForSamples(int count, int timeoutMs)
+    {
+        return QTest::qWaitFor([&] { return timeStamps(output()).size() >= count; }, timeoutMs);
+    }
+
+    QProcess process;
+    QByteArray out;
+};
+
+} // namespace
+
+class TestCliRecord : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir{TestEnv::tempPath("record-XXXXXX")};
+
+private slots:
+    // Ending the recording from outside closes the file with every sample printed so far.
+    void stopSignalClosesFile_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void stopSignalClosesFile()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir rig(dir.filePath("signal-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        const QString folder = rig.filePath("records");
+        QVERIFY(QDir().mkpath(folder));
+
+        Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + folder});
+        QVERIFY(recording.waitForSamples(4, 15000));
+        QCOMPARE(::kill(pid_t(recording.process.processId()), signalNumber), 0);
+        QVERIFY(recording.process.waitForFinished(10000));
+        QCOMPARE(recording.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(recording.process.exitCode(), 0);
+
+        const QStringList lines = recording.output().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, 3), (QStringList{"Scan on Port " + device.ptyPath() + "...", CliRun::foundLine(false),
+                                               "Wait for parameter to read..."}));
+        const QStringList files = QDir(folder).entryList({"DT 4620_*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(lines.last(), "Read process data finished! Recorded process data in file '"
+                                   + QDir(folder).filePath(files.first()) + "'.");
+        // One row per printed sample, each with the time of day and the 17 values.
+        const QStringList rows = recordRows(folder);
+        QCOMPARE(rows.size(), timeStamps(recording.output()).size());
+        for (const QString &row : rows)
+            QCOMPARE(row.count(';'), 18);
+        // Each sample prints the process values with their units after a tab.
+        QVERIFY(lines.contains("PabOut_Prozessdaten:?"));
+        QVERIFY(lines.contains("\tIstwert:0,0°C"));
+        QVERIFY(lines.contains("\tBetriebsstunden:0h"));
+    }
+
+    // The pause after each answer; a cycle that is no positive number is 1000 ms.
+    void cyclePause_data()
+    {
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("300") << "cycle=300" << 300;
+        QTest::newRow("0") << "cycle=0" << 1000;
+        QTest::newRow("abc") << "cycle=abc" << 1000;
+        QTest::newRow("negative") << "cycle=-5" << 1000;
+        QTest::newRow("none") << "add=1" << 1000;
+    }
+    void cyclePause()
+    {
+        QFETCH(QString, cycle);
+        QFETCH(int, pauseMs);
+        QTemporaryDir rig(dir.filePath("cycle-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+
+        Recording recording({"-r", "com=" + device.ptyPath(), cycle, "path=" + rig.path()});
+        QVERIFY(recording.waitForSamples(3, 20000));
+        const QStringList stamps = timeStamps(recording.output());
+        const QString format = "dd.MM.yyyy hh:mm:ss,zzz";
+        for (int i = 1; i < stamps.size(); ++i) {
+            const qint64 gap = QDateTime::fromString(stamps.at(i - 1), format)
+                                   .msecsTo(QDateTime::fromString(stamps.at(i), format));
+            QVERIFY2(gap >= pauseMs && gap < pauseMs + 2000, qPrintable(QString::number(gap)));
+        }
+    }
+
+    void missingFolder()
+    {
+        QTemporaryDir rig(dir.filePath("folder-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        const QString folder = rig.filePath("no/such/folder");
+
+        const CliRun::Result run = CliRun::run({"-r", "com=" + device.ptyPath(), "path=" + folder});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), (QStringList{"Could not create record file in folder '" + folder + "'!",
+                                              "Read prcess data aborted!"}));
+        QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
+    }
+
+    // A device that goes quiet ends the recording 10 s after the unanswered request; the
+    // file keeps every sample.
+    void deviceGoesQuiet()
+    {
+        QTemporaryDir rig(dir.filePath("quiet-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {}, 4), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-r", "com=" + device.ptyPath(), "cycle=500", "path=" + rig.path()},
+                                               40000);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), (QStringList{"TIMEOUT!!!", "Read prcess data aborted!"}));
+        const int samples = timeStamps(QString::fromLocal8Bit(run.out)).size();
+        QVERIFY(samples >= 2);
+        QCOMPARE(recordRows(rig.path()).size(), samples);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliRecord)
+#include "tst_cli_record.moc"
