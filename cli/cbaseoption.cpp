@@ -61,6 +61,7 @@ CBaseOption::CBaseOption(QObject *parent)
 CBaseOption::~CBaseOption()
 {
     watchdog->stop();
+    delete transfer;
 }
 
 int CBaseOption::exec(const QStringList &arguments)
@@ -141,8 +142,10 @@ bool CBaseOption::checkCom(const QString &com)
     return false;
 }
 
-bool CBaseOption::openDevice(const QString &com, const QString &add)
+bool CBaseOption::openDevice()
 {
+    const QString port = token(QStringLiteral("com"));
+    const QString add = token(QStringLiteral("add"));
     // Any other text would address another device, or every device at once.
     uint address = DefaultAddress;
     if (!add.isEmpty()) {
@@ -157,16 +160,17 @@ bool CBaseOption::openDevice(const QString &com, const QString &add)
 
     CDataBackend *dataBackend = backend();
     dataBackend->setComProtocol(PROTOCOL_MODBUS_RTU);
-    if (isPseudoTerminal(com)) {
+    if (isPseudoTerminal(port)) {
         const STRUCT_SERIAL_SETTINGS settings = {QSerialPort::Baud115200, QSerialPort::NoParity,
                                                  QSerialPort::NoFlowControl, QSerialPort::Data8,
                                                  QSerialPort::OneStop};
         dataBackend->setInterfaceSettings(settings);
     }
-    if (!dataBackend->openInterface(INTERFACE_SERIAL, com, uchar(address))) {
-        CConsole::err(QStringLiteral("Could not open serial interface '") + com + QStringLiteral("'!"));
+    if (!dataBackend->openInterface(INTERFACE_SERIAL, port, uchar(address))) {
+        CConsole::err(QStringLiteral("Could not open serial interface '") + port + QStringLiteral("'!"));
         return false;
     }
+    com = port;
     // A port left open by an earlier option of the same call is not opened again, so the
     // address is set here; its device is dropped here too, so that its deactivation by the
     // next scan is not taken as this option's end.
@@ -174,6 +178,41 @@ bool CBaseOption::openDevice(const QString &com, const QString &add)
     if (dataBackend->isDeviceActive())
         dataBackend->deactivateDevice();
     return true;
+}
+
+void CBaseOption::startScan()
+{
+    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
+    backend()->scanDevice();
+}
+
+void CBaseOption::startTransfer(CTreeModel *model, CModelTransfer::Direction direction, std::function<void()> done,
+                                int timeoutMs)
+{
+    // An earlier transfer may still be announcing its end: it goes once that is done.
+    if (transfer)
+        transfer->deleteLater();
+    // A child of the model: it goes when the backend drops the device.
+    transfer = new CModelTransfer(model, direction, model);
+    transferDone = std::move(done);
+    connect(transfer, SIGNAL(finished(bool)), this, SLOT(transferFinished(bool)));
+    if (!transfer->start(timeoutMs)) {
+        CConsole::err(transfer->failure());
+        aborted();
+    }
+}
+
+void CBaseOption::transferFinished(bool success)
+{
+    if (isEnding())
+        return;
+    if (!success) {
+        CConsole::err(transfer ? transfer->failure() : QString());
+        aborted();
+        return;
+    }
+    if (transferDone)
+        transferDone();
 }
 
 CDataBackend *CBaseOption::backend()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "cmodeltransfer.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class CDataBackend;
 class CTreeModel;
@@ -48,7 +53,15 @@ protected:
     // The checks and the connection every option shares; each writes its own message and
     // returns false when it fails.
     static bool checkCom(const QString &com);
-    bool openDevice(const QString &com, const QString &add);
+    // Opens the port of the "com" token for the device at the "add" token's address.
+    bool openDevice();
+    // "Scan on Port ..." and the backend's scan.
+    void startScan();
+    // Reads or writes every block of the model; done runs once all of them have answered.
+    // A transfer that cannot start or fails prints why and aborts the option.
+    void startTransfer(CTreeModel *model, CModelTransfer::Direction direction, std::function<void()> done,
+                       int timeoutMs = WatchdogMs);
+    bool transferStarted() const { return transfer; }
 
     static CDataBackend *backend();
     static CTreeModel *treeModel(const QString &name);
@@ -64,7 +77,14 @@ protected:
     QEventLoop *loop = nullptr;
     QTimer *watchdog = nullptr;
     QStringList arguments;
+    // The port of the "com" token, once opened.
+    QString com;
+
+private slots:
+    void transferFinished(bool success);
 
 private:
     bool ending = false;
+    QPointer<CModelTransfer> transfer;
+    std::function<void()> transferDone;
 };

@@ -3,7 +3,6 @@
 #include "cconsole.h"
 #include "cdatabackend.h"
 #include "cglobals.h"
-#include "cmodeltransfer.h"
 #include "ctreemodel.h"
 
 CDeviceInfoOption::CDeviceInfoOption(const QStringList &arguments, QObject *parent)
@@ -16,19 +15,12 @@ CDeviceInfoOption::CDeviceInfoOption(QObject *parent)
 {
 }
 
-CDeviceInfoOption::~CDeviceInfoOption()
-{
-    delete transfer;
-}
+CDeviceInfoOption::~CDeviceInfoOption() = default;
 
 int CDeviceInfoOption::exec()
 {
-    const QString comToken = token(QStringLiteral("com"));
-    if (!checkCom(comToken))
+    if (!checkCom(token(QStringLiteral("com"))) || !openDevice())
         return 1;
-    if (!openDevice(comToken, token(QStringLiteral("add"))))
-        return 1;
-    com = comToken;
     connect(backend(), SIGNAL(deviceActivated(QString)), this, SLOT(scanFinished()));
     connect(backend(), SIGNAL(deviceDeactivated()), this, SLOT(aborted()));
     return runOption();
@@ -36,8 +28,7 @@ int CDeviceInfoOption::exec()
 
 void CDeviceInfoOption::started()
 {
-    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
-    backend()->scanDevice();
+    startScan();
 }
 
 void CDeviceInfoOption::aborted()
@@ -65,27 +56,9 @@ void CDeviceInfoOption::scanFinished()
     CConsole::out(foundDeviceLine(false));
     CConsole::out(QStringLiteral("Wait for device information to read..."));
     CTreeModel *model = treeModel(CGlobals::ModelName_DeviceInfo);
-    if (!model || transfer)
+    if (!model || transferStarted())
         return;
-    // A child of the model: it goes when the backend drops the device.
-    transfer = new CModelTransfer(model, CModelTransfer::Read, model);
-    connect(transfer, SIGNAL(finished(bool)), this, SLOT(readFinished(bool)));
-    if (!transfer->start(WatchdogMs)) {
-        CConsole::err(transfer->failure());
-        aborted();
-    }
-}
-
-void CDeviceInfoOption::readFinished(bool success)
-{
-    if (isEnding())
-        return;
-    if (!success) {
-        CConsole::err(transfer ? transfer->failure() : QString());
-        aborted();
-        return;
-    }
-    printInfo();
+    startTransfer(model, CModelTransfer::Read, [this] { printInfo(); });
 }
 
 void CDeviceInfoOption::printInfo()

@@ -2,10 +2,6 @@
 
 #include "cbaseoption.h"
 
-#include <QPointer>
-
-class CModelTransfer;
-
 // device_info: scans the device and prints its device information once every block of it
 // has been read.
 class CDeviceInfoOption : public CBaseOption
@@ -26,9 +22,6 @@ private slots:
     void finished() override;
     void scanFinished();
     void printInfo();
-    void readFinished(bool success);
 
 private:
-    QString com;
-    QPointer<CModelTransfer> transfer;
 };

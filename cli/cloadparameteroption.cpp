@@ -4,7 +4,6 @@
 #include "cdatabackend.h"
 #include "cglobals.h"
 #include "citem.h"
-#include "cmodeltransfer.h"
 #include "cparameterfile.h"
 #include "ctreemodel.h"
 
@@ -36,10 +35,7 @@ CLoadParameterOption::CLoadParameterOption(QObject *parent)
 {
 }
 
-CLoadParameterOption::~CLoadParameterOption()
-{
-    delete transfer;
-}
+CLoadParameterOption::~CLoadParameterOption() = default;
 
 int CLoadParameterOption::exec()
 {
@@ -56,9 +52,8 @@ int CLoadParameterOption::exec()
                       + QStringLiteral("' does not exist! Select a valid parameter file."));
         return 1;
     }
-    if (!openDevice(comToken, token(QStringLiteral("add"))))
+    if (!openDevice())
         return 1;
-    com = comToken;
     file = fileToken;
     connect(backend(), SIGNAL(deviceActivated(QString)), this, SLOT(scanFinished()));
     connect(backend(), SIGNAL(deviceChecked(bool)), this, SLOT(deviceChecked(bool)));
@@ -67,8 +62,7 @@ int CLoadParameterOption::exec()
 
 void CLoadParameterOption::started()
 {
-    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
-    backend()->scanDevice();
+    startScan();
 }
 
 void CLoadParameterOption::aborted()
@@ -99,29 +93,12 @@ void CLoadParameterOption::scanFinished()
 // whole, and the values the file does not carry must be the device's own.
 void CLoadParameterOption::deviceChecked(bool state)
 {
-    if (!state || isEnding() || transfer || !backend()->isDeviceActive())
+    if (!state || isEnding() || transferStarted() || !backend()->isDeviceActive())
         return;
     CTreeModel *model = treeModel(CGlobals::ModelName_Parameter);
     if (!model)
         return;
-    transfer = new CModelTransfer(model, CModelTransfer::Read, model);
-    connect(transfer, SIGNAL(finished(bool)), this, SLOT(readFinished(bool)));
-    if (!transfer->start(WatchdogMs)) {
-        CConsole::err(transfer->failure());
-        aborted();
-    }
-}
-
-void CLoadParameterOption::readFinished(bool success)
-{
-    if (isEnding())
-        return;
-    if (!success) {
-        CConsole::err(transfer ? transfer->failure() : QString());
-        aborted();
-        return;
-    }
-    loadParameter();
+    startTransfer(model, CModelTransfer::Read, [this] { loadParameter(); });
 }
 
 void CLoadParameterOption::loadParameter()
@@ -171,25 +148,5 @@ void CLoadParameterOption::loadParameter()
     }
 
     // The option ends when the device has acknowledged every write, or at its first refusal.
-    // The read transfer is still announcing its end: it goes once that is done.
-    if (transfer)
-        transfer->deleteLater();
-    transfer = new CModelTransfer(parameterModel, CModelTransfer::Write, parameterModel);
-    connect(transfer, SIGNAL(finished(bool)), this, SLOT(writeFinished(bool)));
-    if (!transfer->start(WatchdogMs)) {
-        CConsole::err(transfer->failure());
-        aborted();
-    }
-}
-
-void CLoadParameterOption::writeFinished(bool success)
-{
-    if (isEnding())
-        return;
-    if (!success) {
-        CConsole::err(transfer ? transfer->failure() : QString());
-        aborted();
-        return;
-    }
-    finished();
+    startTransfer(parameterModel, CModelTransfer::Write, [this] { finished(); });
 }

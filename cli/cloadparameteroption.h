@@ -2,10 +2,6 @@
 
 #include "cbaseoption.h"
 
-#include <QPointer>
-
-class CModelTransfer;
-
 // load_para: scans the device, reads all of its parameters, takes over the values of a
 // parameter file made for this device and parameter version and writes them to the device.
 class CLoadParameterOption : public CBaseOption
@@ -27,11 +23,7 @@ private slots:
     void scanFinished();
     void loadParameter();
     void deviceChecked(bool state);
-    void readFinished(bool success);
-    void writeFinished(bool success);
 
 private:
-    QString com;
     QString file;
-    QPointer<CModelTransfer> transfer;
 };

@@ -5,7 +5,6 @@
 #include "cdatabackend.h"
 #include "cglobals.h"
 #include "citem.h"
-#include "cmodeltransfer.h"
 #include "crecordfile.h"
 #include "ctreemodel.h"
 
@@ -49,7 +48,6 @@ CReadProcessDataOption::~CReadProcessDataOption()
 {
     // Deleting the record file closes it.
     delete recordFile();
-    delete transfer;
     if (cycleTimer && cycleTimer->isActive())
         cycleTimer->stop();
     releaseStopSignals();
@@ -60,9 +58,8 @@ int CReadProcessDataOption::exec()
     const QString comToken = token(QStringLiteral("com"));
     if (!checkCom(comToken))
         return 1;
-    if (!openDevice(comToken, token(QStringLiteral("add"))))
+    if (!openDevice())
         return 1;
-    com = comToken;
 
     // No timer runs with a negative period; such a cycle would neither read again nor end.
     const QString cycleToken = token(QStringLiteral("cycle"));
@@ -82,8 +79,7 @@ int CReadProcessDataOption::exec()
 
 void CReadProcessDataOption::started()
 {
-    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
-    backend()->scanDevice();
+    startScan();
 }
 
 void CReadProcessDataOption::aborted()
@@ -157,26 +153,12 @@ void CReadProcessDataOption::readData()
     CTreeModel *model = processDataModel();
     if (!model)
         return;
-    if (transfer)
-        transfer->deleteLater();
     // The watchdog reports a silent device; the transfer's own time-out lies behind it.
-    transfer = new CModelTransfer(model, CModelTransfer::Read, model);
-    connect(transfer, SIGNAL(finished(bool)), this, SLOT(readFinished(bool)));
-    if (!transfer->start(2 * WatchdogMs)) {
-        CConsole::err(transfer->failure());
-        aborted();
-    }
+    startTransfer(model, CModelTransfer::Read, [this] { printSample(); }, 2 * WatchdogMs);
 }
 
-void CReadProcessDataOption::readFinished(bool success)
+void CReadProcessDataOption::printSample()
 {
-    if (isEnding())
-        return;
-    if (!success) {
-        CConsole::err(transfer ? transfer->failure() : QString());
-        aborted();
-        return;
-    }
     watchdog->stop();
     if (cycleTimer)
         cycleTimer->start(cycle);

@@ -2,11 +2,8 @@
 
 #include "cbaseoption.h"
 
-#include <QPointer>
-
 #include <csignal>
 
-class CModelTransfer;
 class CRecordFile;
 class QSocketNotifier;
 class QTimer;
@@ -32,7 +29,7 @@ private slots:
     void finished() override;
     void scanFinished();
     void readData();
-    void readFinished(bool success);
+    void printSample();
     void stopRequested();
 
 private:
@@ -42,11 +39,9 @@ private:
     void releaseStopSignals();
     CRecordFile *recordFile() const;
 
-    QString com;
     int cycle = DefaultCycleMs;
     QString path;
     QTimer *cycleTimer = nullptr;
-    QPointer<CModelTransfer> transfer;
     QSocketNotifier *stopNotifier = nullptr;
     struct sigaction previousInt;
     struct sigaction previousTerm;

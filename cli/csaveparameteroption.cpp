@@ -4,7 +4,6 @@
 #include "cdatabackend.h"
 #include "cglobals.h"
 #include "citem.h"
-#include "cmodeltransfer.h"
 #include "cparameterfile.h"
 #include "ctreemodel.h"
 
@@ -29,10 +28,7 @@ CSaveParameterOption::CSaveParameterOption(QObject *parent)
 {
 }
 
-CSaveParameterOption::~CSaveParameterOption()
-{
-    delete transfer;
-}
+CSaveParameterOption::~CSaveParameterOption() = default;
 
 int CSaveParameterOption::exec()
 {
@@ -50,9 +46,8 @@ int CSaveParameterOption::exec()
                       + QStringLiteral("' set! Valid file types are 'prx' or 'pdf'!"));
         return 1;
     }
-    if (!openDevice(comToken, token(QStringLiteral("add"))))
+    if (!openDevice())
         return 1;
-    com = comToken;
     path = token(QStringLiteral("path"));
     if (path.isEmpty())
         path = QDir::homePath();
@@ -64,8 +59,7 @@ int CSaveParameterOption::exec()
 
 void CSaveParameterOption::started()
 {
-    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
-    backend()->scanDevice();
+    startScan();
 }
 
 void CSaveParameterOption::aborted()
@@ -97,29 +91,12 @@ void CSaveParameterOption::scanFinished()
 // only when every block of them has answered.
 void CSaveParameterOption::deviceChecked(bool state)
 {
-    if (!state || isEnding() || transfer || !backend()->isDeviceActive())
+    if (!state || isEnding() || transferStarted() || !backend()->isDeviceActive())
         return;
     CTreeModel *model = treeModel(CGlobals::ModelName_Parameter);
     if (!model)
         return;
-    transfer = new CModelTransfer(model, CModelTransfer::Read, model);
-    connect(transfer, SIGNAL(finished(bool)), this, SLOT(readFinished(bool)));
-    if (!transfer->start(WatchdogMs)) {
-        CConsole::err(transfer->failure());
-        aborted();
-    }
-}
-
-void CSaveParameterOption::readFinished(bool success)
-{
-    if (isEnding())
-        return;
-    if (!success) {
-        CConsole::err(transfer ? transfer->failure() : QString());
-        aborted();
-        return;
-    }
-    saveParameter();
+    startTransfer(model, CModelTransfer::Read, [this] { saveParameter(); });
 }
 
 void CSaveParameterOption::saveParameter()

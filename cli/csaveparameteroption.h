@@ -2,10 +2,6 @@
 
 #include "cbaseoption.h"
 
-#include <QPointer>
-
-class CModelTransfer;
-
 // save_para: scans the device, reads all of its parameters and stores them as a parameter
 // file ("prx") or as a PDF document ("pdf") named after the device.
 class CSaveParameterOption : public CBaseOption
@@ -27,12 +23,9 @@ private slots:
     void scanFinished();
     void saveParameter();
     void deviceChecked(bool state);
-    void readFinished(bool success);
 
 private:
-    QString com;
     QString path;
     QString type;
     QString file;
-    QPointer<CModelTransfer> transfer;
 };

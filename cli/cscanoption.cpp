@@ -18,9 +18,8 @@ int CScanOption::exec()
     const QString comToken = token(QStringLiteral("com"));
     if (!checkCom(comToken))
         return 1;
-    if (!openDevice(comToken, token(QStringLiteral("add"))))
+    if (!openDevice())
         return 1;
-    com = comToken;
     connect(backend(), SIGNAL(deviceActivated(QString)), this, SLOT(finished()));
     connect(backend(), SIGNAL(deviceDeactivated()), this, SLOT(aborted()));
     return runOption();
@@ -28,8 +27,7 @@ int CScanOption::exec()
 
 void CScanOption::started()
 {
-    CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
-    backend()->scanDevice();
+    startScan();
 }
 
 void CScanOption::aborted()

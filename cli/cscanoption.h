@@ -20,5 +20,4 @@ private slots:
     void finished() override;
 
 private:
-    QString com;
 };

@@ -39,9 +39,8 @@ int CUpdateOption::exec()
                       + QStringLiteral("' does not exist! Select a valid update file."));
         return 1;
     }
-    if (!openDevice(comToken, token(QStringLiteral("add"))))
+    if (!openDevice())
         return 1;
-    com = comToken;
     file = fileToken;
     return runOption();
 }

@@ -26,7 +26,6 @@ private slots:
 private:
     static constexpr int ProgressWatchdogMs = 12000;
 
-    QString com;
     QString file;
     bool updating = false;
     // "[" has been written and the row is not closed yet.
