@@ -4,6 +4,7 @@
 
 #include "cmodbusmaster.h"
 #include "simdevice.h"
+#include "testenv.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,12 +32,6 @@ double wireMs(qint64 bytes)
     return bytes * BitsPerByte * 1000.0 / Baud;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The firmware blocks as the device saw them: its frame log, one frame per line as
 // "<seconds> rx|tx <hex bytes>".
 struct BlockTraffic
@@ -50,7 +45,7 @@ struct BlockTraffic
 BlockTraffic blockTraffic(const QString &logPath)
 {
     BlockTraffic traffic;
-    for (const QByteArray &line : readFile(logPath).split('\n')) {
+    for (const QByteArray &line : TestEnv::readFile(logPath).split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 4 || fields.at(3) != FirmwareBlockFunction)
             continue;
@@ -105,7 +100,7 @@ int main(int argc, char **argv)
     const int result = finished.isEmpty() ? -1 : finished.last().at(0).toInt();
     // Ending the device writes the flashed image and its frame log.
     rig.stopDevice();
-    const bool identical = readFile(flashed) == readFile(firmware);
+    const bool identical = TestEnv::readFile(flashed) == TestEnv::readFile(firmware);
 
     const BlockTraffic traffic = blockTraffic(rig.device.logPath());
     const double wireFloorMs = wireMs(traffic.bytes);

@@ -1,6 +1,7 @@
 #include "ccheckdidprocess.h"
 #include "cdatabackend.h"
 #include "simdevice.h"
+#include "testenv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,12 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The simulated device behind the backend, over a pty pair (Modbus RTU) or loopback TCP.
 class DeviceRig
@@ -38,7 +33,7 @@ public:
         m_device.stop();
     }
 
-    QJsonObject dump() const { return QJsonDocument::fromJson(readFile(dumpPath())).object(); }
+    QJsonObject dump() const { return QJsonDocument::fromJson(TestEnv::readFile(dumpPath())).object(); }
 
     // The modes of the go-to commands the device received, in order.
     QList<int> gotoModes() const

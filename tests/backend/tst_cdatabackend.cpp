@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The simulated device on a loopback port, with its frame log.
 class Device
 {
@@ -39,7 +33,7 @@ public:
     }
     void stop() { m_server.stop(); }
     QString address() const { return QStringLiteral("127.0.0.1:") + m_server.readyText(); }
-    QByteArray frames() const { return readFile(m_log); }
+    QByteArray frames() const { return TestEnv::readFile(m_log); }
     QString errorString() const { return m_server.errorString(); }
 
 private:

@@ -18,12 +18,6 @@ QString makeFirmware(const QString &path, const QStringList &options)
     return rc == 0 ? path : QString();
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 quint16 word(const Modbus::UNION_MODBUS_RD_WR &body, int offset)
 {
     return quint16((body.data[offset] << 8) | body.data[offset + 1]);
@@ -272,7 +266,7 @@ private slots:
         QSignalSpy done(&flasher, &CFlasher::updateDone);
 
         QCOMPARE(flasher.exec(), 0);
-        QCOMPARE(device.image, readFile(m_file300));
+        QCOMPARE(device.image, TestEnv::readFile(m_file300));
         QCOMPARE(started.count(), 1);
         QList<int> values;
         for (const auto &args : percent)
@@ -366,7 +360,7 @@ private slots:
         QCOMPARE(flasher.exec(), -1);
         device.didMisses = 2;
         QCOMPARE(flasher.exec(), 0);
-        QCOMPARE(device.image, readFile(m_file300));
+        QCOMPARE(device.image, TestEnv::readFile(m_file300));
     }
 
     void damagedFileNeverReachesDevice_data()

@@ -12,12 +12,6 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString makeFirmware(const QString &path, const QStringList &options)
 {
     const int rc = TestEnv::run(TestEnv::python(),
@@ -66,10 +60,10 @@ private slots:
         QCOMPARE(finished.at(0).at(0).toInt(), result);
         rig.stopDevice();
         if (result == 1) {
-            QCOMPARE(readFile(flashed), readFile(file));
+            QCOMPARE(TestEnv::readFile(flashed), TestEnv::readFile(file));
             QCOMPARE(progress.last().at(0).toInt(), 100);
         } else {
-            QVERIFY(readFile(flashed) != readFile(file));
+            QVERIFY(TestEnv::readFile(flashed) != TestEnv::readFile(file));
         }
         for (const auto &args : progress)
             QVERIFY(args.at(0).toInt() <= 100);
@@ -87,7 +81,7 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), 0);
         rig.stopDevice();
-        QVERIFY(readFile(rig.device.logPath()).isEmpty());
+        QVERIFY(TestEnv::readFile(rig.device.logPath()).isEmpty());
     }
 };
 

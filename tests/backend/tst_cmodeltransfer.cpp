@@ -3,6 +3,7 @@
 #include "cmodeltransfer.h"
 #include "ctreemodel.h"
 #include "simdevice.h"
+#include "testenv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 constexpr int PARAMETER_BLOCKS = 5;
 
@@ -45,7 +40,7 @@ public:
     static CTreeModel *parameter() { return CDataBackend::instance()->findChild<CTreeModel *>("Parameter"); }
     QJsonObject registers() const
     {
-        return QJsonDocument::fromJson(readFile(dumpPath())).object().value("registers").toObject();
+        return QJsonDocument::fromJson(TestEnv::readFile(dumpPath())).object().value("registers").toObject();
     }
     QString errorString() const { return m_device.errorString(); }
 

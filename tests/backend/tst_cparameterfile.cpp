@@ -104,18 +104,6 @@ std::unique_ptr<CTreeModel> mixedModel()
     return model;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 QString pdfText(const QString &path)
 {
     QByteArray out;
@@ -274,14 +262,14 @@ private slots:
         const auto tree = model == "single" ? singleValueModel() : mixedModel();
         const QString file = path(QStringLiteral("golden.prx"));
         QVERIFY(CParameterFile::saveFile(file, header, CParameterFile::parameterData(tree.get())));
-        QCOMPARE(readAll(file), expected);
+        QCOMPARE(TestEnv::readFile(file), expected);
         QCOMPARE(CParameterFile::createContent(header, CParameterFile::parameterData(tree.get())), expected);
     }
 
     void loadsGroupAndValueEntries()
     {
         const QString file = path(QStringLiteral("single.prx"));
-        QVERIFY(writeAll(file, GoldenSingleValue));
+        QVERIFY(TestEnv::writeFile(file, GoldenSingleValue));
         Header header{{"stale", "x"}};
         QList<CDataPoint> points{CDataPoint()};
         QVERIFY(CParameterFile::loadFile(file, &header, &points));
@@ -498,7 +486,7 @@ private slots:
         QFETCH(QVariant, value);
 
         const QString file = path(QStringLiteral("load.prx"));
-        QVERIFY(writeAll(file, xml));
+        QVERIFY(TestEnv::writeFile(file, xml));
         Header loadedHeader{{"stale", "x"}};
         QList<CDataPoint> points{CDataPoint()};
         QCOMPARE(CParameterFile::loadFile(file, &loadedHeader, &points), result);
@@ -536,7 +524,7 @@ private slots:
     {
         QFETCH(QString, target);
         QDir(m_dir.path()).mkpath(QStringLiteral("folder"));
-        QVERIFY(writeAll(path(QStringLiteral("folder/keep.prx")), "previous"));
+        QVERIFY(TestEnv::writeFile(path(QStringLiteral("folder/keep.prx")), "previous"));
         const auto model = singleValueModel();
         const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
 
@@ -545,7 +533,7 @@ private slots:
         QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing"))));
         QCOMPARE(QDir(path(QStringLiteral("folder"))).entryList(QDir::Files), QStringList{"keep.prx"});
-        QCOMPARE(readAll(path(QStringLiteral("folder/keep.prx"))), QByteArray("previous"));
+        QCOMPARE(TestEnv::readFile(path(QStringLiteral("folder/keep.prx"))), QByteArray("previous"));
     }
 
     // A write that fails half-way, as on a full disk, is no success and leaves the previous
@@ -556,8 +544,8 @@ private slots:
         const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
         const QString prx = path(QStringLiteral("full.prx"));
         const QString pdf = path(QStringLiteral("full.pdf"));
-        QVERIFY(writeAll(prx, "previous"));
-        QVERIFY(writeAll(pdf, "previous"));
+        QVERIFY(TestEnv::writeFile(prx, "previous"));
+        QVERIFY(TestEnv::writeFile(pdf, "previous"));
         bool limited = false;
         bool prxSaved = true;
         bool pdfSaved = true;
@@ -574,13 +562,13 @@ private slots:
         QVERIFY(!prxSaved);
         QVERIFY(!pdfSaved);
         QVERIFY(!temporary);
-        QCOMPARE(readAll(prx), QByteArray("previous"));
-        QCOMPARE(readAll(pdf), QByteArray("previous"));
+        QCOMPARE(TestEnv::readFile(prx), QByteArray("previous"));
+        QCOMPARE(TestEnv::readFile(pdf), QByteArray("previous"));
         const QStringList left = QDir(m_dir.path()).entryList({"full*"}, QDir::Files);
         QCOMPARE(left, (QStringList{"full.pdf", "full.prx"}));
         // And the same saves succeed once the disk has room again.
         QVERIFY(CParameterFile::saveFile(prx, Header(), points));
-        QVERIFY(readAll(prx).startsWith("<?xml"));
+        QVERIFY(TestEnv::readFile(prx).startsWith("<?xml"));
     }
 
     // A device text may hold control characters that XML cannot carry; the save fails as a
@@ -602,11 +590,11 @@ private slots:
         const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
         const Header header{{"le_customer", customer}};
         const QString file = path(QStringLiteral("control.prx"));
-        QVERIFY(writeAll(file, "previous"));
+        QVERIFY(TestEnv::writeFile(file, "previous"));
 
         QVERIFY(CParameterFile::createContent(header, points).isEmpty());
         QVERIFY(!CParameterFile::saveFile(file, header, points));
-        QCOMPARE(readAll(file), QByteArray("previous"));
+        QCOMPARE(TestEnv::readFile(file), QByteArray("previous"));
         QVERIFY(!CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("control_XXXXXX")), header, points));
         QCOMPARE(QDir(m_dir.path()).entryList({"control*"}, QDir::Files), QStringList{"control.prx"});
     }
@@ -623,7 +611,7 @@ private slots:
         QVERIFY(!file->parent());
         const QString name = file->fileName();
         QVERIFY(name.startsWith(m_dir.filePath(QStringLiteral("KelvaraControls_TempPara"))));
-        QCOMPARE(readAll(name), CParameterFile::createContent(header, points));
+        QCOMPARE(TestEnv::readFile(name), CParameterFile::createContent(header, points));
 
         Header loadedHeader;
         QList<CDataPoint> loaded;
@@ -638,7 +626,7 @@ private slots:
         QCOMPARE(loaded.size(), 12);
 
         // Another root, then no file at all.
-        QVERIFY(writeAll(name, "<?xml version=\"1.0\"?><OTHER/>"));
+        QVERIFY(TestEnv::writeFile(name, "<?xml version=\"1.0\"?><OTHER/>"));
         QVERIFY(!CParameterFile::loadTemporary(file.get(), &loadedHeader, &loaded));
         QVERIFY(loadedHeader.isEmpty() && loaded.isEmpty());
         QVERIFY(!file->isOpen());
@@ -830,9 +818,9 @@ private slots:
         const Header header{{"le_device", "DT 4620"}, {"le_date", "03.02.2024"}, {"le_customer", "Mueller"},
                             {"le_customer_street", "Weg 1"}};
         const QString file = path(QStringLiteral("para.pdf"));
-        QVERIFY(writeAll(file, "previous content"));
+        QVERIFY(TestEnv::writeFile(file, "previous content"));
         QVERIFY(CParameterFile::savePdf(file, header, CParameterFile::parameterData(model.get())));
-        QVERIFY(readAll(file).startsWith("%PDF"));
+        QVERIFY(TestEnv::readFile(file).startsWith("%PDF"));
 
         const QString text = pdfText(file);
         QVERIFY2(text.contains(QStringLiteral("DT 4620 - Parameter")), qPrintable(text));
@@ -870,10 +858,10 @@ private slots:
     void savePdfWithoutGuiApplication()
     {
         const QString file = path(QStringLiteral("nogui.pdf"));
-        QVERIFY(writeAll(file, "previous"));
+        QVERIFY(TestEnv::writeFile(file, "previous"));
         const int code = TestEnv::run(QCoreApplication::applicationFilePath(), {NoGuiOption, file});
         QCOMPARE(code, 3);
-        QCOMPARE(readAll(file), QByteArray("previous"));
+        QCOMPARE(TestEnv::readFile(file), QByteArray("previous"));
     }
 };
 

@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 constexpr int PARAMETER_BLOCKS = 5;
 
 // Parameters away from the description's defaults, in four of the five blocks; 4100 is the
@@ -51,9 +45,9 @@ public:
         m_device.stop();
     }
 
-    QJsonObject dump() const { return QJsonDocument::fromJson(readFile(dumpPath())).object(); }
-    QJsonObject dumpBefore() const { return QJsonDocument::fromJson(readFile(dumpBeforePath())).object(); }
-    QByteArray image() const { return readFile(imagePath()); }
+    QJsonObject dump() const { return QJsonDocument::fromJson(TestEnv::readFile(dumpPath())).object(); }
+    QJsonObject dumpBefore() const { return QJsonDocument::fromJson(TestEnv::readFile(dumpBeforePath())).object(); }
+    QByteArray image() const { return TestEnv::readFile(imagePath()); }
     QString errorString() const { return m_device.errorString(); }
 
 private:
@@ -150,7 +144,7 @@ private slots:
         QVERIFY(CDataBackend::instance()->isDeviceActive());
 
         rig.stop();
-        QCOMPARE(rig.image(), readFile(firmware));
+        QCOMPARE(rig.image(), TestEnv::readFile(firmware));
         const QJsonObject before = rig.dumpBefore().value("registers").toObject();
         const QJsonObject after = rig.dump().value("registers").toObject();
         QCOMPARE(before.value("4100").toInt(), 1250);
@@ -213,7 +207,7 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(anyContains(log, 0, QDir(QDir::tempPath()).filePath(files.first())));
         rig.stop();
-        QCOMPARE(rig.image(), readFile(firmware));
+        QCOMPARE(rig.image(), TestEnv::readFile(firmware));
     }
 
     // The device never answers the parameter read: the watchdog ends the run before any
@@ -281,7 +275,7 @@ private slots:
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(CDataBackend::instance()->isDeviceActive());
         rig.stop();
-        QCOMPARE(rig.image(), readFile(firmware));
+        QCOMPARE(rig.image(), TestEnv::readFile(firmware));
     }
 
     void emptyFileName()

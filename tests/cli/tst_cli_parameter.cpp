@@ -42,18 +42,6 @@ QMap<int, int> parameterRegisters(const QString &dumpPath)
     return registers;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 int writeFrames(const SimulatedDevice &device)
 {
     int count = 0;
@@ -102,7 +90,7 @@ private slots:
     // The file holds the device's values of every block, not only of the first one.
     void savedFileHoldsDeviceValues()
     {
-        const QByteArray content = readAll(savedFile);
+        const QByteArray content = TestEnv::readFile(savedFile);
         QVERIFY(content.contains("<KCP_PARA>"));
         QVERIFY(content.contains("Parameter=\"le_device\" Default=\"DT 4620\""));
         QVERIFY(content.contains("Parameter=\"le_version\" Default=\"1.05\""));
@@ -158,7 +146,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir rig(dir.filePath("refused-XXXXXX"));
         const QString file = rig.filePath("edited.prx");
-        QVERIFY(writeAll(file, readAll(savedFile).replace(from, to)));
+        QVERIFY(TestEnv::writeFile(file, TestEnv::readFile(savedFile).replace(from, to)));
         SimulatedDevice device(true, rig.path());
         QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
 
@@ -252,13 +240,13 @@ private slots:
         QVERIFY2(save.exitCode == 0, save.err.constData());
         const QString file = rig.filePath("DT 4620_B_1.prx");
         QVERIFY(QFile::exists(file));
-        QVERIFY(readAll(file).contains("Parameter=\"le_device\" Default=\"DT 4620/B:1\""));
+        QVERIFY(TestEnv::readFile(file).contains("Parameter=\"le_device\" Default=\"DT 4620/B:1\""));
 
         const CliRun::Result rawName = CliRun::run({"-l", com, "file=" + file}, 30000, env, program);
         QVERIFY2(rawName.exitCode == 0, rawName.err.constData());
 
         const QString sanitised = rig.filePath("sanitised.prx");
-        QVERIFY(writeAll(sanitised, readAll(file).replace("Default=\"DT 4620/B:1\"", "Default=\"DT 4620_B_1\"")));
+        QVERIFY(TestEnv::writeFile(sanitised, TestEnv::readFile(file).replace("Default=\"DT 4620/B:1\"", "Default=\"DT 4620_B_1\"")));
         const CliRun::Result sanitisedName = CliRun::run({"-l", com, "file=" + sanitised}, 30000, env, program);
         QVERIFY2(sanitisedName.exitCode == 0, sanitisedName.err.constData());
     }

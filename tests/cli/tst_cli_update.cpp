@@ -10,12 +10,6 @@
 // generator of the test data.
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString makeFirmware(const QString &path, const QStringList &options)
 {
     const int rc = TestEnv::run(TestEnv::python(),
@@ -61,7 +55,7 @@ private slots:
         QCOMPARE(lines.at(2), QString());
         QCOMPARE(lines.at(3), "Update finished!");
         device.stop();
-        QCOMPARE(readAll(rig.filePath("flashed.bin")), readAll(file));
+        QCOMPARE(TestEnv::readFile(rig.filePath("flashed.bin")), TestEnv::readFile(file));
     }
 
     void refusedBlock()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ QString binaryPath(const QString &relative);
 QString tempPath(const QString &relative = QString());
 // Debian's Python, which sees the packaged pymodbus and pyserial.
 QString python();
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+// Replaces a file's content; false when that failed.
+bool writeFile(const QString &path, const QByteArray &bytes);
 // Runs a program to its end within timeoutMs; returns its exit code, -1 when it could not
 // run or did not finish. Standard output goes to *out when given.
 int run(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
