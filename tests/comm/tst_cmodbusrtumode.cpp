@@ -5,19 +5,9 @@
 
 #include <cstring>
 
+using ModbusFrames::bodyOf;
 using ModbusFrames::bytes;
 using ModbusFrames::rtu;
-
-namespace {
-
-Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data)
-{
-    Modbus::UNION_MODBUS_RD_WR body{};
-    std::memcpy(body.data, data.constData(), size_t(qMin(data.size(), Modbus::BodySize)));
-    return body;
-}
-
-} // namespace
 
 class TestModbusRtuMode : public QObject
 {

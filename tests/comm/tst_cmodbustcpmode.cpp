@@ -3,21 +3,9 @@
 
 #include <QtTest>
 
-#include <cstring>
-
+using ModbusFrames::bodyOf;
 using ModbusFrames::bytes;
 using ModbusFrames::tcp;
-
-namespace {
-
-Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data)
-{
-    Modbus::UNION_MODBUS_RD_WR body{};
-    std::memcpy(body.data, data.constData(), size_t(qMin(data.size(), Modbus::BodySize)));
-    return body;
-}
-
-} // namespace
 
 class TestModbusTcpMode : public QObject
 {

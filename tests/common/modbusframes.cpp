@@ -40,4 +40,11 @@ ExactBuffer::ExactBuffer(const QByteArray &frame)
         std::memcpy(buffer.get(), frame.constData(), size_t(length));
 }
 
+Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data)
+{
+    Modbus::UNION_MODBUS_RD_WR body{};
+    std::memcpy(body.data, data.constData(), size_t(qMin(data.size(), Modbus::BodySize)));
+    return body;
+}
+
 } // namespace ModbusFrames

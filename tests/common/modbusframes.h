@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modbus.h"
+
 #include <QByteArray>
 
 #include <memory>
@@ -15,6 +17,9 @@ QByteArray rtu(const char *hex);
 QByteArray tcp(quint16 transactionId, const char *hex);
 // Plain hex bytes, blanks allowed.
 QByteArray bytes(const char *hex);
+
+// A telegram body as the modes take it: the bytes, zero-filled or cut to the body's size.
+Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data);
 
 // A heap copy of exactly the bytes of a frame, so that AddressSanitizer sees any read
 // behind its end (a QByteArray keeps spare room behind its data).

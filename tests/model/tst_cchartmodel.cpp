@@ -1,4 +1,5 @@
 #include "cchartmodel.h"
+#include "metamethods.h"
 #include "modelcheck.h"
 #include "realisticdescription.h"
 
@@ -91,7 +92,7 @@ private slots:
     void metaObjectContract()
     {
         const QMetaObject &meta = CChartModel::staticMetaObject;
-        const QList<QPair<QByteArray, QMetaMethod::MethodType>> methods{
+        const MethodList methods{
             {"newDataAdded(QHash<QString,QString>)", QMetaMethod::Signal},
             {"newDataAdded(QVariantHash)", QMetaMethod::Signal},
             {"dataReseted()", QMetaMethod::Signal},
@@ -104,13 +105,8 @@ private slots:
             {"setMarkerData(QPointF,int)", QMetaMethod::Slot},
             {"appendData()", QMetaMethod::Slot},
             {"insertNewValue(QVariant)", QMetaMethod::Slot}};
-        int previous = meta.methodOffset() - 1;
-        for (const auto &method : methods) {
-            const int index = meta.indexOfMethod(method.first.constData());
-            QVERIFY2(index > previous, method.first.constData());
-            QCOMPARE(meta.method(index).methodType(), method.second);
-            previous = index;
-        }
+        const QString problem = methodOrderProblem(meta, methods);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(meta.methodCount() - meta.methodOffset(), methods.size());
         QVERIFY(meta.indexOfSlot("newMultipleData(QByteArray)") < meta.methodOffset());
     }

@@ -1,4 +1,5 @@
 #include "ctablemodel.h"
+#include "metamethods.h"
 #include "modelcheck.h"
 #include "realisticdescription.h"
 
@@ -79,19 +80,14 @@ private slots:
     void metaObjectContract()
     {
         const QMetaObject &meta = CTableModel::staticMetaObject;
-        const QList<QPair<QByteArray, QMetaMethod::MethodType>> methods{
+        const MethodList methods{
             {"itemChartVisibleChanged(bool)", QMetaMethod::Signal},
             {"dataFinished(QByteArray)", QMetaMethod::Signal},
             {"setReadOnly(bool)", QMetaMethod::Slot},
             {"newMultipleData(QByteArray)", QMetaMethod::Slot},
             {"itemValueChanged()", QMetaMethod::Slot}};
-        int previous = meta.methodOffset() - 1;
-        for (const auto &method : methods) {
-            const int index = meta.indexOfMethod(method.first.constData());
-            QVERIFY2(index > previous, method.first.constData());
-            QCOMPARE(meta.method(index).methodType(), method.second);
-            previous = index;
-        }
+        const QString problem = methodOrderProblem(meta, methods);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(meta.methodCount() - meta.methodOffset(), methods.size());
     }
 

@@ -1,4 +1,5 @@
 #include "ctreemodel.h"
+#include "metamethods.h"
 #include "modelcheck.h"
 #include "realisticdescription.h"
 
@@ -188,7 +189,7 @@ private slots:
     void metaObjectContract()
     {
         const QMetaObject &meta = CTreeModel::staticMetaObject;
-        const QList<QPair<QByteArray, QMetaMethod::MethodType>> methods{
+        const MethodList methods{
             {"validChanged(bool)", QMetaMethod::Signal},
             {"dataFinished(QByteArray)", QMetaMethod::Signal},
             {"buildReadRequests(QList<CRequest>)", QMetaMethod::Signal},
@@ -205,13 +206,8 @@ private slots:
             {"writeData()", QMetaMethod::Slot},
             {"readWriteData()", QMetaMethod::Slot},
             {"itemValueChanged()", QMetaMethod::Slot}};
-        int previous = meta.methodOffset() - 1;
-        for (const auto &method : methods) {
-            const int index = meta.indexOfMethod(method.first.constData());
-            QVERIFY2(index > previous, method.first.constData());
-            QCOMPARE(meta.method(index).methodType(), method.second);
-            previous = index;
-        }
+        const QString problem = methodOrderProblem(meta, methods);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(meta.method(meta.indexOfMethod("itemValueChanged()")).access(), QMetaMethod::Private);
     }
 
