@@ -24,7 +24,7 @@ constexpr int ResetStartDelayMs = 20;
 // its way when the time-out struck is in well before: a full 256-byte frame takes 25 ms at
 // 115200 Bd and 150 ms at 19200 Bd, and the serial interface hands it over 50 ms after its
 // last byte. Kept short, since a silent device must still be given up within the
-// command-line program's 10 s: three sends of 3000 ms and two guards take 9.6 s.
+// command-line program's 10 s: three sends of 3000 ms and two guards take about 9.7 s.
 constexpr int LineGuardMs = 300;
 
 constexpr uchar ExceptionFlag = 0x80;
@@ -46,7 +46,7 @@ constexpr int DidObjectCountOffset = 5;
 constexpr int DidRequestBytes = 3;
 constexpr int DidFirstObjectOffset = 2;
 
-// Function codes of the firmware flasher's telegrams.
+// Function codes that tell the firmware flasher's telegrams apart.
 constexpr uchar ReadHoldingFunction = 0x03;
 constexpr uchar ReadInputFunction = 0x04;
 constexpr uchar WriteSingleFunction = 0x06;

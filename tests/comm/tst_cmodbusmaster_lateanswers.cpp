@@ -70,15 +70,17 @@ private slots:
     }
 
     // Reads of one register each at addresses of different values, answered at random
-    // around the 1000 ms time-out of the cyclic read: some answers are in time, the others
-    // are dropped, and every value delivered is the register's at its own address.
+    // 850 to 1100 ms after the request, around the 1000 ms time-out of the cyclic read: some
+    // answers are in time, the others are dropped, and every value delivered is the
+    // register's at its own address. An answer later than the time-out and the silence
+    // behind it (300 ms) cannot be told from the next one of equal length on RTU.
     void randomDelaysNeverShowAnotherAddress()
     {
         QTemporaryDir dir;
         const QString dump = dir.filePath("dump.json");
         MasterRig rig(true, dir.path());
         QVERIFY2(rig.start(KELVARA_DESCRIPTION,
-                           {"--delay-ms", "1000", "--delay-jitter-ms", "150", "--seed", "17", "--dump", dump}),
+                           {"--delay-ms", "975", "--delay-jitter-ms", "125", "--seed", "17", "--dump", dump}),
                  qPrintable(rig.errorString()));
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
         QSignalSpy logs(rig.master.get(), &CMessageSender::logMessage);
