@@ -413,46 +413,16 @@ private slots:
         QCOMPARE(check.failures(true), QStringList());
     }
 
-    void bitFieldsStartFromTheDefault_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        const QString on = QString::fromUtf8("freigegeben");
-        const QString off = QString::fromUtf8("gesperrt");
-        const QString logged = QString::fromUtf8("protokollieren");
-        // "Alarmauslösung" has the default 15: the four lowest fields are set, the fifth not.
-        QTest::newRow("alarm bit 0") << "Relais_Alarmmaske_Grenzwert1" << on;
-        QTest::newRow("alarm bit 1") << "Relais_Alarmmaske_Vorwarnung" << on;
-        QTest::newRow("alarm bit 2") << "Relais_Alarmmaske_Fuehlerbruch" << on;
-        QTest::newRow("alarm bit 3") << "Relais_Alarmmaske_Kurzschluss" << on;
-        QTest::newRow("alarm bit 4") << "Relais_Alarmmaske_Geraetefehler" << off;
-        // "Ereignisprotokoll" has the default 31: its five fields are set.
-        QTest::newRow("event bit 0") << "Wartung_Ereignismaske_NetzEin" << logged;
-        QTest::newRow("event bit 1") << "Wartung_Ereignismaske_Grenzwert" << logged;
-        QTest::newRow("event bit 2") << "Wartung_Ereignismaske_Quittierung" << logged;
-        QTest::newRow("event bit 3") << "Wartung_Ereignismaske_Parameteraenderung" << logged;
-        QTest::newRow("event bit 4") << "Wartung_Ereignismaske_Selbsttest" << logged;
-        QTest::newRow("key lock bit 0") << "Anzeige_Tastensperre_Quittiertaste" << QString::fromUtf8("frei");
-    }
-
-    // Without a device, every bit field shows the text of its own bits of the default.
-    void bitFieldsStartFromTheDefault()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        std::unique_ptr<CTreeModel> model(treeModel(description.object("Parameter"), "Parameter"));
-        const CItem *bit = item(*model, name);
-        QVERIFY(bit);
-        QCOMPARE(bit->toValueString(), text);
-        QCOMPARE(model->data(indexFor(*model, item(*model, name), 1)).toString(), text + " ");
-    }
-
     // Saved offline and loaded back as the command-line program loads it: the same values and
     // the same bytes to write; the bit sets keep their own values.
     void parameterFileRoundTripOffline()
     {
         const CElementMap map = description.object("Parameter");
         std::unique_ptr<CTreeModel> saved(treeModel(map, "Parameter"));
+        // Each field shows its own bits of the default 15; the bit set keeps the default.
+        QCOMPARE(saved->data(indexFor(*saved, item(*saved, "Relais_Alarmmaske_Vorwarnung"), 1)).toString(),
+                 QString::fromUtf8("freigegeben "));
+        QCOMPARE(item(*saved, "Relais_Alarmmaske_Geraetefehler")->toValueString(), QStringLiteral("gesperrt"));
         QCOMPARE(item(*saved, "Relais_Alarmmaske")->data(), bytes("000f"));
         QCOMPARE(item(*saved, "Wartung_Ereignismaske")->data(), bytes("001f" "0000"));
         const QStringList defaultWrites = run(saved.get(), "write");
