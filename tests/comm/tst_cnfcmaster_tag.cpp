@@ -18,11 +18,6 @@ constexpr int TagChangeMs = 5000;
 // A few ticks and reader exchanges.
 constexpr int AnswerMs = 3000;
 
-// What a tag hears first when it arrives: the NDEF poll of blocks 0 to 31, four blocks a
-// read, then the read of the parameter version.
-const QStringList ArrivalScan{"230003", "230403", "230803", "230c03", "231003", "231403",
-                              "231803", "231c03", "232001"};
-
 // Four registers at 100: blocks 25 to 27, each block's old and new bytes on the tag.
 constexpr int WriteAddress = 100;
 const QByteArray WrittenRegisters = hex("1234567800010002");
@@ -170,7 +165,7 @@ private slots:
         QCOMPARE(data.at(0).at(0).toByteArray(), hex("0080 0000 0000 0069"));
         QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, AnswerMs);
         // The tag's own scan came first.
-        QCOMPARE(tag.commandLog(), ArrivalScan + QStringList{"232001"});
+        QCOMPARE(tag.commandLog(), VpcdTag::arrivalScan() + QStringList{"232001"});
     }
 
     // The tag leaves before, during or after a block of a three-block write. The data area is
@@ -228,8 +223,8 @@ private slots:
         QVERIFY2(next.lay({QStringLiteral("--order-number"), QStringLiteral("4242")}), qPrintable(next.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 2, TagChangeMs);
         QCOMPARE(scans.at(1).at(0).toStringList(), (QStringList{"4242", "1.05"}));
-        QVERIFY(!QTest::qWaitFor([&] { return next.commandLog().size() > ArrivalScan.size(); }, 300));
-        QCOMPARE(next.commandLog(), ArrivalScan);
+        QVERIFY(!QTest::qWaitFor([&] { return next.commandLog().size() > VpcdTag::arrivalScan().size(); }, 300));
+        QCOMPARE(next.commandLog(), VpcdTag::arrivalScan());
         QCOMPARE(acks.count() + nacks.count(), 1);
         QCOMPARE(warnings.count(), 0);
     }
@@ -264,8 +259,8 @@ private slots:
         QVERIFY2(same.lay(), qPrintable(same.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, TagChangeMs);
         QCOMPARE(scans.at(0).at(0).toStringList(), (QStringList{"987202", "1.05"}));
-        QVERIFY(!QTest::qWaitFor([&] { return same.commandLog().size() > ArrivalScan.size(); }, 300));
-        QCOMPARE(same.commandLog(), ArrivalScan);
+        QVERIFY(!QTest::qWaitFor([&] { return same.commandLog().size() > VpcdTag::arrivalScan().size(); }, 300));
+        QCOMPARE(same.commandLog(), VpcdTag::arrivalScan());
         QCOMPARE(warnings.count(), 0);
     }
 };

@@ -90,6 +90,12 @@ QStringList VpcdTag::commandLog() const
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList VpcdTag::arrivalScan()
+{
+    // Blocks 0 to 31, four blocks a read, then blocks 32 and 33.
+    return {"230003", "230403", "230803", "230c03", "231003", "231403", "231803", "231c03", "232001"};
+}
+
 QString VpcdTag::errorString() const
 {
     return emulator.errorString();

@@ -26,6 +26,9 @@ public:
     QByteArray image() const;
     // The tag commands the tag has received so far, in hex, one per entry.
     QStringList commandLog() const;
+    // What a tag hears first on its arrival, as commandLog() shows it: the scan's NDEF poll
+    // and its read of the parameter version.
+    static QStringList arrivalScan();
     QString errorString() const;
 
     // Stop and start the daemon the test fixture runs; both wait until it is done.
