@@ -78,6 +78,20 @@ private slots:
         QCOMPARE(clicked.count(), 0);
     }
 
+    // Without a move in between the release itself restores the plain look.
+    void releaseOutsideWithoutMove()
+    {
+        CListFrame frame;
+        frame.resize(300, 30);
+        frame.show();
+        QSignalSpy clicked(&frame, SIGNAL(clicked(bool)));
+        QTest::mousePress(&frame, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+        QTest::mouseRelease(&frame, Qt::LeftButton, Qt::NoModifier, QPoint(320, 15));
+        QVERIFY(!frame.isChecked());
+        QVERIFY(!looksChecked(&frame));
+        QCOMPARE(clicked.count(), 0);
+    }
+
     void pressReleaseInside()
     {
         CListFrame frame;
