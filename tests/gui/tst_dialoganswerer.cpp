@@ -57,6 +57,17 @@ private slots:
         QCOMPARE(seen.at(2).className, QStringLiteral("QMessageBox"));
         QCOMPARE(seen.at(2).text, QStringLiteral("third"));
     }
+
+    // An awaited dialog that never comes fails the running test after 5 s.
+    void failsWithoutDialog()
+    {
+        DialogAnswerer answerer;
+        QEXPECT_FAIL("", "no dialog is opened", Continue);
+        answerer.button(QDialogButtonBox::Ok);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.error().isEmpty(), 2 * DialogAnswerer::TIMEOUT_MS);
+        QVERIFY(answerer.done());
+        QVERIFY(answerer.seen().isEmpty());
+    }
 };
 
 KELVARA_GUI_TEST_MAIN(TestDialogAnswerer)

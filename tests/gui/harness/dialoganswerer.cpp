@@ -162,5 +162,6 @@ bool DialogAnswerer::answer(QWidget *dialog, const Answer &answer)
 void DialogAnswerer::fail(const QString &message)
 {
     m_error = message;
-    QTest::qFail(qPrintable(QStringLiteral("DialogAnswerer: ") + message), __FILE__, __LINE__);
+    // A failed check of the running test; unlike qFail it heeds QEXPECT_FAIL.
+    QTest::qVerify(false, "DialogAnswerer", qPrintable(message), __FILE__, __LINE__);
 }
