@@ -77,14 +77,12 @@ public:
         open = reachable;
         return open;
     }
-    // Ends as the disconnection sequence of a real link does.
+    // The link is down at once, but the module never confirms it: a wait of the interface
+    // goes on until its own end.
     bool closePort() override
     {
         ++closes;
-        const bool wasOpen = open;
         open = false;
-        if (wasOpen)
-            emit disconnected();
         return true;
     }
     bool isPortOpen() const override { return open; }
