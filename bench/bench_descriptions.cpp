@@ -104,11 +104,19 @@ qint64 pinnedWall(const QString &self, const QString &reading, const QString &fo
 // Wall time of "-d" from an application directory: the fastest and the mean of a few runs.
 bool cliWall(const QString &program, const QString &appDir, qint64 *fastest, qint64 *mean)
 {
-    const QString cli = QDir(appDir).filePath(QStringLiteral("KelvaraControlsCli"));
+    const QDir dir(appDir);
+    const QString cli = dir.filePath(QStringLiteral("KelvaraControlsCli"));
     QFile::remove(cli);
-    // A copy, not a link: the program finds its folders beside its own resolved path.
+    // A copy, not a link: the program finds its folders beside its own resolved path, and
+    // its core library beside itself.
     if (!QFile::copy(program, cli))
         return false;
+    const QDir programDir = QFileInfo(program).absoluteDir();
+    for (const QString &library : programDir.entryList({QStringLiteral("libKelvara.so*")}, QDir::Files)) {
+        QFile::remove(dir.filePath(library));
+        if (!QFile::link(programDir.filePath(library), dir.filePath(library)))
+            return false;
+    }
     QFile::setPermissions(cli, QFile::permissions(program));
     *fastest = std::numeric_limits<qint64>::max();
     qint64 sum = 0;
