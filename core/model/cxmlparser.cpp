@@ -244,7 +244,8 @@ QByteArray readFile(const QString &fileName, QIODevice::OpenMode mode, bool *ope
 bool loadDescription(const QString &fileName, QDomDocument *document)
 {
     bool opened = false;
-    const QByteArray xml = CXmlParser::parseXmlData(readFile(fileName, QIODevice::ReadOnly, &opened), XmlParserRules::TrailerLength);
+    const QByteArray data = readFile(fileName, QIODevice::ReadOnly, &opened);
+    const QByteArray xml = CXmlParser::parseXmlData(data, XmlParserRules::TrailerLength);
     return opened && !xml.isEmpty() && document->setContent(xml);
 }
 

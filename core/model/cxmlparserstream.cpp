@@ -63,7 +63,8 @@ FeatureAttributes featureEntry(const QXmlAttributes &attributes)
     pairs.reserve(attributes.length());
     for (int i = 0; i < attributes.length(); ++i) {
         const QString name = attributes.qName(i);
-        auto known = std::find_if(pairs.begin(), pairs.end(), [&name](const FeatureElement &p) { return p.first == name; });
+        const auto sameName = [&name](const FeatureElement &pair) { return pair.first == name; };
+        const auto known = std::find_if(pairs.begin(), pairs.end(), sameName);
         if (known != pairs.end())
             known->second = attributes.value(i);
         else

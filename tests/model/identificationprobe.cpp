@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         out << path << '\t' << describeDescription(dom) << '\t' << describeDescription(stream)
             << '\n';
     }
-    out << "folder\t" << describeDescriptions(kept) << '\t' << describeDescriptions(CXmlParser::readFileDeviceIds(files))
-        << '\n';
+    const QList<CDeviceDescription> parallel = CXmlParser::readFileDeviceIds(files);
+    out << "folder\t" << describeDescriptions(kept) << '\t' << describeDescriptions(parallel) << '\n';
     return 0;
 }

@@ -165,7 +165,8 @@ private slots:
                    "QZL_PROJECT_ORDER_NUMBER=\"1\"/></group><group name=\"QZL_PROJECT\"><value "
                    "QZL_PROJECT_NAME=\"C\" QZL_PROJECT_NAME=\"D\" QZL_PROJECT_ORDER_NUMBER=\"1\"/></group>"
                    "<group name=\"QZL_PROJECT_FEATURES\"><group name=\"RTC\"><value name=\"a\" Default=\"1\" "
-                   "Default=\"2\" b=\"3\"/><group name=\"W\" name=\"V\"><value name=\"x\"/></group></group></group>") << true;
+                   "Default=\"2\" b=\"3\"/><group name=\"W\" name=\"V\"><value name=\"x\"/></group></group></group>")
+            << true;
         QTest::newRow("entities with markup")
             << "<!DOCTYPE QZL [<!ENTITY p '" + project + "'><!ENTITY v \"5&#50;0\">]>\n<QZL>&p;"
                    "<group name=\"QZL_PROJECT\"><value QZL_PROJECT_TABLE_VERSION=\"&v;\"/></group></QZL>\n" << true;
@@ -174,7 +175,8 @@ private slots:
                    "<group name=\"QZL_PROJECT_FEATURES\"><group name=\"RTC\"><value xmlns:y=\"urn:y\" y:name=\"a\" "
                    "name=\"FC_RD\" Default=\"3\"/></group></group>") << true;
         QTest::newRow("white space in attribute values")
-            << qzl("<group name=\"QZL_PROJECT\"><value QZL_PROJECT_NAME=\"DT\t46\n20\r\n\" QZL_PROJECT_ORDER_NUMBER=\"&#9;1&#10;\"/>"
+            << qzl("<group name=\"QZL_PROJECT\"><value QZL_PROJECT_NAME=\"DT\t46\n20\r\n\" "
+                   "QZL_PROJECT_ORDER_NUMBER=\"&#9;1&#10;\"/>"
                    "</group><group name=\"QZL_PROJECT_FEATURES\"><group name=\" RTC \"><value name=\"L\" "
                    "Default=\"a,&#13;b\"/></group></group>") << true;
         QTest::newRow("text, CDATA, comments, instructions")
@@ -191,7 +193,8 @@ private slots:
             << qzl(project + version + "<group name=\"QZL_PROJECT_FEATURES\"><group name=\"RTC\"/></group>"
                    "<group name=\"QZL_PROJECT\"><value QZL_PROJECT_TABLE_VERSION=\" 499\"/></group>") << false;
         QTest::newRow("table version with blanks")
-            << qzl(project + "<group name=\"QZL_PROJECT\"><value QZL_PROJECT_TABLE_VERSION=\" 500 \"/></group>") << true;
+            << qzl(project + "<group name=\"QZL_PROJECT\"><value QZL_PROJECT_TABLE_VERSION=\" 500 \"/></group>")
+            << true;
         QTest::newRow("nested groups everywhere")
             << qzl("<group name=\"QZL_OBJECT\"><group name=\"QZL_OBJECT\">" + project + "</group>"
                    "<value QZL_OBJECT_NAME=\"Parameter\"/><group name=\"QZL_LINE\"><group name=\"C\"><group>"
