@@ -6,7 +6,7 @@
 // - per file on one core, next to a bare QDomDocument::setContent of the same bytes;
 // - "KelvaraControlsCli -d" from an application directory with 1 and with 200 descriptions
 //   (and the same for an older build of the program when its path is given).
-// Usage: bench_descriptions [DATA_DIR] [--old-cli PATH]
+// Usage: bench_descriptions [DATA_DIR] [--old-cli PATH] [--cli-only]
 //        bench_descriptions --folder old|new FOLDER   (one folder reading, prints its wall time)
 #include "cxmlparser.h"
 
@@ -174,6 +174,7 @@ int main(int argc, char *argv[])
         oldCli = arguments.at(oldCliAt + 1);
         arguments.erase(arguments.begin() + oldCliAt, arguments.begin() + oldCliAt + 2);
     }
+    const bool cliOnly = arguments.removeAll(QStringLiteral("--cli-only")) > 0;
     const QString root = arguments.isEmpty() ? QStringLiteral(BENCH_DESCRIPTIONS_DIR) : arguments.first();
     const QString self = QCoreApplication::applicationFilePath();
 
@@ -185,7 +186,8 @@ int main(int argc, char *argv[])
         readNew(first.mid(0, 1));
     }
 
-    for (int count : {50, 200, 800}) {
+    const QList<int> counts = cliOnly ? QList<int>() : QList<int>{50, 200, 800};
+    for (int count : counts) {
         const QString folder = QDir(root).filePath(QStringLiteral("n%1").arg(count));
         const QStringList files = descriptionFiles(folder);
         if (files.size() != count) {
