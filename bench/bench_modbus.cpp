@@ -175,6 +175,42 @@ bool runTransport(QTextStream &out, bool serial, const QList<CRequest> &blocks)
 
 } // namespace
 
+// How long an unanswered request waits, from its telegram leaving to its time-out's log
+// line, for a cyclic read (1000 ms), a bootloader switch (2000 ms) and a write (3000 ms).
+void measureTimeouts(QTextStream &out)
+{
+    const struct
+    {
+        ENUM_REQUEST_TYPE type;
+        uchar functionCode;
+        int timeoutMs;
+    } cases[] = {{REQUEST_READ_PAB, 3, 1000}, {REQUEST_GOTO_BOOTLOADER, 0x57, 2000}, {REQUEST_WRITE_PARA, 16, 3000}};
+    for (const auto &c : cases) {
+        CModbusMaster master;
+        QElapsedTimer waited;
+        qint64 elapsed = -1;
+        QObject::connect(&master, &CProtocolMaster::write, [&] { waited.start(); });
+        QObject::connect(&master, &CMessageSender::logMessage, [&](const QString &text) {
+            if (text.contains(QLatin1String("No answer")))
+                elapsed = waited.elapsed();
+        });
+        CRequest request;
+        request.type = c.type;
+        request.functionCode = c.functionCode;
+        request.readAddress = 0x0100;
+        request.readLength = 2;
+        request.writeAddress = 0x5000;
+        request.writeLength = 2;
+        request.data = QByteArray::fromHex("0100");
+        master.buildRequest(request);
+        QElapsedTimer bound;
+        bound.start();
+        while (elapsed < 0 && bound.elapsed() < c.timeoutMs + 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        print(out, QStringLiteral("modbus_timeout_%1ms").arg(c.timeoutMs), double(elapsed), "ms", 0);
+    }
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -184,6 +220,7 @@ int main(int argc, char **argv)
         out << "no readable blocks in " << BENCH_DESCRIPTION << '\n';
         return 1;
     }
+    measureTimeouts(out);
     print(out, "modbus_blocks", blocks.size(), "blocks", 0);
     print(out, "modbus_reads_per_transport", blocks.size() * Rounds, "reads", 0);
     const bool serialOk = runTransport(out, true, blocks);

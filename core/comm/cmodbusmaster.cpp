@@ -19,7 +19,13 @@ constexpr int TickMs = 20;
 // How long the transport gets to reset itself, and when it is asked to.
 constexpr int ResetWaitMs = 1750;
 constexpr int ResetStartDelayMs = 20;
-// Sends of a read before it is given up.
+// Silence kept on a serial line after a time-out before the next telegram goes out, so
+// that a late answer is dropped and not taken for the next request's. An answer already on
+// its way when the time-out struck is in well before: a full 256-byte frame takes 25 ms at
+// 115200 Bd and 150 ms at 19200 Bd, and the serial interface hands it over 50 ms after its
+// last byte. Kept short, since a silent device must still be given up within the
+// command-line program's 10 s: three sends of 3000 ms and two guards take about 9.7 s.
+constexpr int LineGuardMs = 300;
 
 constexpr uchar ExceptionFlag = 0x80;
 // Go to bootloader / application: the device restarts after answering it.
@@ -37,6 +43,22 @@ constexpr uchar FirstObjectId = 0x00;
 // Bytes of an identification answer before its objects; the count of objects is the last.
 constexpr int DidHeaderSize = 6;
 constexpr int DidObjectCountOffset = 5;
+constexpr int DidRequestBytes = 3;
+constexpr int DidFirstObjectOffset = 2;
+
+// Function codes that tell the firmware flasher's telegrams apart.
+constexpr uchar ReadHoldingFunction = 0x03;
+constexpr uchar ReadInputFunction = 0x04;
+constexpr uchar WriteSingleFunction = 0x06;
+constexpr uchar WriteMultipleFunction = 0x10;
+constexpr uchar ReadWriteFunction = 0x17;
+constexpr uchar DeviceIdFunction = 0x2B;
+constexpr uchar FirmwareBlockFunction = 0x59;
+
+// A write's answer repeats the register and the value or register count written; a read
+// request names its register count behind its first register.
+constexpr int EchoBytes = 4;
+constexpr int RegisterCountOffset = 2;
 
 // Register count and byte count of the go-to-bootloader / application command.
 constexpr quint16 GotoBlRegisters = 3;
@@ -149,6 +171,61 @@ bool isSentOnce(ENUM_REQUEST_TYPE type)
     return type == REQUEST_READ_PAB || type >= REQUEST_READ_WRITE_SETUP;
 }
 
+// What an answer holds of its request, by the telegram that was built for it.
+enum class AnswerLayout { Read, ReadWrite, Echo, DeviceId, Unchecked };
+
+// The flasher's telegrams are told apart by their function code alone.
+AnswerLayout flasherAnswerLayout(uchar functionCode)
+{
+    switch (functionCode) {
+    case ReadHoldingFunction:
+    case ReadInputFunction:
+        return AnswerLayout::Read;
+    case ReadWriteFunction:
+        return AnswerLayout::ReadWrite;
+    case DeviceIdFunction:
+        return AnswerLayout::DeviceId;
+    case WriteSingleFunction:
+    case WriteMultipleFunction:
+    case GotoBootloaderFunction:
+    case FirmwareBlockFunction:
+        return AnswerLayout::Echo;
+    default:
+        return AnswerLayout::Unchecked;
+    }
+}
+
+AnswerLayout answerLayout(ENUM_REQUEST_TYPE type, uchar functionCode)
+{
+    if (type == REQUEST_READ_DEVICE_ID)
+        return AnswerLayout::DeviceId;
+    if (type >= REQUEST_SCAN && type <= REQUEST_READ_DEVICE_RECORD)
+        return AnswerLayout::Read;
+    if (type == REQUEST_READ_WRITE_SETUP)
+        return AnswerLayout::ReadWrite;
+    // Writes of one or several registers and the bootloader switch echo what they wrote.
+    if (type >= REQUEST_WRITE_PARA && type <= REQUEST_GOTO_APPLICATION)
+        return AnswerLayout::Echo;
+    if (type == REQUEST_FIRMWARE_UPDATE)
+        return flasherAnswerLayout(functionCode);
+    return AnswerLayout::Unchecked;
+}
+
+// The byte count a read answer may carry for the bytes asked: the scan and the device
+// information take longer answers, the I/O mapping shorter ones.
+bool byteCountFits(ENUM_REQUEST_TYPE type, int count, int asked)
+{
+    switch (type) {
+    case REQUEST_SCAN:
+    case REQUEST_READ_DEVICE_INFO:
+        return count >= asked;
+    case REQUEST_READ_IO_MAPPING:
+        return count <= asked;
+    default:
+        return count == asked;
+    }
+}
+
 // Exception answers to these are expected in normal operation and only logged.
 bool isQuietOnException(ENUM_REQUEST_TYPE type)
 {
@@ -173,6 +250,12 @@ CModbusMaster::CModbusMaster(ENUM_PROTOCOL_TYPE type, QObject *parent)
         mode = std::make_unique<CModbusTCPMode>();
     else
         mode = std::make_unique<CModbusRTUMode>();
+    serialLine = type != PROTOCOL_MODBUS_TCP;
+    lineGuard = new QTimer(this);
+    lineGuard->setSingleShot(true);
+    lineGuard->setTimerType(Qt::PreciseTimer);
+    lineGuard->setInterval(LineGuardMs);
+    connect(lineGuard, &QTimer::timeout, this, [this] { enabled = true; });
     // Connected before any transport, so the telegram is noted before it can be answered.
     connect(this, &CProtocolMaster::write, this,
             [this](const char *data, int size) { sentTelegram = QByteArray(data, size); });
@@ -366,19 +449,47 @@ void CModbusMaster::resolveResponse(const char *buffer, int byteCount)
     if (!buffer || byteCount < 0)
         return;
     emit logMessage(telegramToString(QByteArray(buffer, byteCount), LOG_RX));
-    if (!mode->resolveResponse(buffer, byteCount)) {
+    if (lineGuard->isActive()) {
+        // Still the answer to a telegram given up: the line is not quiet yet.
+        lineGuard->start();
+        emit logMessage(tr("Answer to another telegram dropped."));
+        return;
+    }
+    mode->appendReceived(buffer, byteCount);
+    QByteArray frame;
+    for (;;) {
+        switch (mode->takeFrame(&frame)) {
+        case CModbusMode::FRAME_INCOMPLETE:
+            return;
+        case CModbusMode::FRAME_GARBAGE:
+            resetInterface();
+            return;
+        case CModbusMode::FRAME_READY:
+            resolveFrame(frame.constData(), frame.size());
+            break;
+        }
+    }
+}
+
+void CModbusMaster::resolveFrame(const char *frame, int size)
+{
+    if (!mode->resolveResponse(frame, size)) {
         resetInterface();
         return;
     }
     // A late answer to a telegram given up earlier would be taken for the current one.
-    if (!mode->matchesTelegram(buffer, sentTelegram)) {
+    if (!mode->matchesTelegram(frame, sentTelegram)) {
         emit logMessage(tr("Answer to another telegram dropped."));
         return;
     }
-    const uchar function = mode->functionCode(buffer);
-    if (mode->identifier(buffer) != mode->deviceAddress
+    const uchar function = mode->functionCode(frame);
+    if (mode->identifier(frame) != mode->deviceAddress
         || uchar(function & ~ExceptionFlag) != currentRequest.functionCode) {
         resetInterface();
+        return;
+    }
+    if (serialLine && !answerFitsRequest(frame, size)) {
+        emit logMessage(tr("Answer to another telegram dropped."));
         return;
     }
     if (function == GotoBootloaderFunction) {
@@ -394,13 +505,46 @@ void CModbusMaster::resolveResponse(const char *buffer, int byteCount)
     state = STATE_IDLE;
 
     Modbus::UNION_MODBUS_RD_WR body{};
-    const char *user = mode->userData(buffer);
-    const int received = qBound(0, int(buffer + byteCount - user), Modbus::BodySize);
+    const char *user = mode->userData(frame);
+    const int received = qBound(0, int(frame + size - user), Modbus::BodySize);
     std::memcpy(body.data, user, size_t(received));
     if (function & ExceptionFlag)
-        handleErrorResponse(body, mode->exceptionByteCount(byteCount));
+        handleErrorResponse(body, mode->exceptionByteCount(size));
     else
-        handleResponse(body, mode->userByteCount(byteCount));
+        handleResponse(body, mode->userByteCount(size));
+}
+
+// Compares the answer's own fields with the telegram that went out; called for a frame of
+// the awaited unit and function code.
+bool CModbusMaster::answerFitsRequest(const char *frame, int size) const
+{
+    // An exception answer names nothing of its request.
+    if (mode->functionCode(frame) & ExceptionFlag || sentTelegram.isEmpty())
+        return true;
+    const auto *answer = reinterpret_cast<const uchar *>(mode->userData(frame));
+    const auto *asked = reinterpret_cast<const uchar *>(mode->userData(sentTelegram.constData()));
+    // Body bytes behind the function code, whatever the frame holds.
+    const int answerBytes = mode->exceptionByteCount(size);
+    const int askedBytes = mode->exceptionByteCount(sentTelegram.size());
+    const ENUM_REQUEST_TYPE type = currentRequest.type;
+    switch (answerLayout(type, mode->functionCode(sentTelegram.constData()))) {
+    case AnswerLayout::Read:
+        return askedBytes >= EchoBytes && answerBytes >= 1
+               && byteCountFits(type, answer[0], 2 * qFromBigEndian<quint16>(asked + RegisterCountOffset));
+    case AnswerLayout::ReadWrite:
+        return askedBytes >= EchoBytes && answerBytes >= 1
+               && answer[0] == 2 * qFromBigEndian<quint16>(asked + RegisterCountOffset);
+    case AnswerLayout::Echo:
+        return askedBytes >= EchoBytes && answerBytes >= EchoBytes
+               && std::memcmp(answer, asked, EchoBytes) == 0;
+    case AnswerLayout::DeviceId:
+        if (askedBytes < DidRequestBytes || answerBytes < 2 || answer[0] != asked[0] || answer[1] != asked[1])
+            return false;
+        return answerBytes <= DidHeaderSize || answer[DidHeaderSize] == asked[DidFirstObjectOffset];
+    case AnswerLayout::Unchecked:
+        break;
+    }
+    return true;
 }
 
 void CModbusMaster::handleResponse(const Modbus::UNION_MODBUS_RD_WR &body, int byteCount)
@@ -565,6 +709,10 @@ void CModbusMaster::timeout()
 {
     if (state != STATE_WAITING)
         return;
+    // Part of an answer is no start for the next one.
+    mode->clearReceived();
+    if (serialLine)
+        startLineGuard();
     const ENUM_REQUEST_TYPE type = currentRequest.type;
     const QString text = tr("%1: No answer from device (device address: %2)! Function code %3, Register %4")
                              .arg(requestTypeText(type), QString::number(mode->deviceAddress),
@@ -584,12 +732,21 @@ void CModbusMaster::timeout()
     }
 }
 
+void CModbusMaster::startLineGuard()
+{
+    // The tick sends nothing until the guard has run out.
+    enabled = false;
+    lineGuard->start();
+}
+
 void CModbusMaster::resetInterface()
 {
     // A garbled frame during the wait needs no second reset.
     if (interfaceResetRunning)
         return;
     interfaceResetRunning = true;
+    // Bytes of the connection being reset belong to no later frame.
+    mode->clearReceived();
     QEventLoop loop;
     connect(this, &CModbusMaster::resetInterfaceFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(ResetWaitMs, &loop, &QEventLoop::quit);

@@ -11,6 +11,7 @@
 
 class CFlasher;
 class CModbusMode;
+class QTimer;
 
 // Protocol master for Modbus RTU and Modbus TCP: frames each request by its type, checks
 // every answer against the request that waits for it, decodes it into the answer signals,
@@ -65,6 +66,9 @@ private:
     QByteArray buildWriteGotoBlRequest(const CRequest &request) const;
     QByteArray buildReadDidRequest(const CRequest &request) const;
 
+    void resolveFrame(const char *frame, int size);
+    bool answerFitsRequest(const char *frame, int size) const;
+    void startLineGuard();
     void handleResponse(const Modbus::UNION_MODBUS_RD_WR &body, int byteCount);
     bool handleReadResponse(const Modbus::UNION_MODBUS_RD_WR &body, int byteCount);
     void handleWriteResponse();
@@ -76,4 +80,8 @@ private:
     // The telegram that went out last, to tell its answer from a late one.
     QByteArray sentTelegram;
     bool interfaceResetRunning = false;
+    // RTU frames carry no transaction identifier: a late answer is told from the awaited
+    // one only by its fields and by the silence kept after a time-out.
+    bool serialLine = false;
+    QTimer *lineGuard = nullptr;
 };

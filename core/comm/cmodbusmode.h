@@ -4,6 +4,7 @@
 #include "modbus.h"
 
 #include <QByteArray>
+#include <QList>
 
 // Framing of Modbus telegrams and the check of received frames. The field accessors may be
 // used only on a frame that resolveResponse() accepted.
@@ -32,6 +33,16 @@ public:
     virtual bool resolveResponse(const char *frame, int size) const = 0;
     // True when an accepted frame answers this telegram, as far as the framing can tell.
     virtual bool matchesTelegram(const char *frame, const QByteArray &telegram) const;
+
+    enum ENUM_ASSEMBLY { FRAME_READY, FRAME_INCOMPLETE, FRAME_GARBAGE };
+    // Received bytes as the transport delivers them; they are kept until takeFrame() has
+    // handed them on as frames.
+    virtual void appendReceived(const char *bytes, int size) = 0;
+    // The oldest complete frame received. FRAME_GARBAGE: the bytes cannot start a frame and
+    // have been thrown away.
+    virtual ENUM_ASSEMBLY takeFrame(QByteArray *frame) = 0;
+    // Forgets whatever was received and not yet taken.
+    virtual void clearReceived() = 0;
 
     uchar deviceAddress = 1;
 };

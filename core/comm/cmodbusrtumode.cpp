@@ -67,6 +67,24 @@ bool CModbusRTUMode::resolveResponse(const char *frame, int size) const
     return uchar(frame[size - 2]) == uchar(crc >> 8) && uchar(frame[size - 1]) == uchar(crc);
 }
 
+void CModbusRTUMode::appendReceived(const char *bytes, int size)
+{
+    received.append(QByteArray(bytes, qMax(0, size)));
+}
+
+CModbusMode::ENUM_ASSEMBLY CModbusRTUMode::takeFrame(QByteArray *frame)
+{
+    if (received.isEmpty())
+        return FRAME_INCOMPLETE;
+    *frame = received.takeFirst();
+    return FRAME_READY;
+}
+
+void CModbusRTUMode::clearReceived()
+{
+    received.clear();
+}
+
 int CModbusRTUMode::add_crc(STRUCT_MODBUS_RTU &frame, int index)
 {
     if (index < 0 || index > ImageSize - CrcSize)

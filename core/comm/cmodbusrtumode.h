@@ -23,10 +23,17 @@ public:
     QByteArray buildTelegram(uchar functionCode, uint byteCount,
                              const Modbus::UNION_MODBUS_RD_WR &body) override;
     bool resolveResponse(const char *frame, int size) const override;
+    // The serial line delimits frames by a pause: every delivery is one frame.
+    void appendReceived(const char *bytes, int size) override;
+    ENUM_ASSEMBLY takeFrame(QByteArray *frame) override;
+    void clearReceived() override;
 
     // Writes the CRC of the first index bytes at offset index and returns index + 2; returns
     // 0 and writes nothing when the CRC would not fit into the image.
     static int add_crc(STRUCT_MODBUS_RTU &frame, int index);
     // The CRC of the first size - 2 bytes of the image (of none for a size below 2).
     static quint16 calc_crc(const STRUCT_MODBUS_RTU &frame, int size);
+
+private:
+    QList<QByteArray> received;
 };

@@ -19,6 +19,14 @@ public:
     bool resolveResponse(const char *frame, int size) const override;
     // The answer carries the transaction identifier of the telegram it answers.
     bool matchesTelegram(const char *frame, const QByteArray &telegram) const override;
+    // TCP may cut an answer into several segments or join several answers in one: frames
+    // are cut from the byte stream by the length field of their MBAP header.
+    void appendReceived(const char *bytes, int size) override;
+    ENUM_ASSEMBLY takeFrame(QByteArray *frame) override;
+    void clearReceived() override;
 
     quint16 transactionId = 0;
+
+private:
+    QByteArray received;
 };

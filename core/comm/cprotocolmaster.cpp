@@ -53,6 +53,8 @@ CProtocolMaster::CProtocolMaster(ENUM_PROTOCOL_TYPE type, QObject *parent)
       tickTimer(new QTimer(this)),
       responseTimer(new QTimer(this))
 {
+    // A coarse timer may end the wait for an answer 5 % early.
+    responseTimer->setTimerType(Qt::PreciseTimer);
     connect(responseTimer, &QTimer::timeout, this, &CProtocolMaster::timeout);
     connect(tickTimer, &QTimer::timeout, this, &CProtocolMaster::statemachine);
 }

@@ -3,6 +3,7 @@
 #include "cmodbusmaster.h"
 #include "modbusframes.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -292,15 +293,18 @@ private slots:
             QVariant payload;
             QString logLine;
             bool warned;
+            // Without a transaction identifier an answer of another length may be a late
+            // one to another read: on RTU it is dropped (see rtuAnswerToAnotherRequest).
+            bool tcpOnly = false;
         };
         const QString invalid = QStringLiteral("%1: No valid answer from device!");
         const QList<Row> rows = {
             {"read para", makeRequest(3, 3, 0x0400, 4), bytes("01 03 04 11223344"),
              "data", bytes("0400 11223344"), "", false},
             {"read para short", makeRequest(3, 3, 0x0400, 4), bytes("01 03 02 1122"),
-             "", {}, invalid.arg("Read Para"), true},
+             "", {}, invalid.arg("Read Para"), true, true},
             {"read para long", makeRequest(3, 3, 0x0400, 4), bytes("01 03 06 112233445566"),
-             "", {}, invalid.arg("Read Para"), true},
+             "", {}, invalid.arg("Read Para"), true, true},
             {"read generic", makeRequest(5, 4, 0x0010, 2), bytes("01 04 02 abcd"),
              "data", bytes("0010 abcd"), "", false},
             {"device info longer than asked", makeRequest(1, 3, 0x0100, 4), bytes("01 03 06 112233445566"),
@@ -308,14 +312,14 @@ private slots:
             {"cyclic read", makeRequest(4, 3, 0x0200, 4), bytes("01 03 04 01020304"),
              "data", bytes("0200 01020304"), "", false},
             {"cyclic read short, silently dropped", makeRequest(4, 3, 0x0200, 4), bytes("01 03 02 0102"),
-             "", {}, "", false},
+             "", {}, "", false, true},
             {"setup read write short, silently dropped",
              makeRequest(11, 0x17, 0x0200, 4, 0x0300, 2, bytes("0001")), bytes("01 17 02 0102"),
-             "", {}, "", false},
+             "", {}, "", false, true},
             {"io mapping short", makeRequest(8, 3, 0x0300, 4), bytes("01 03 02 0102"),
              "data", bytes("0300 0102"), "", false},
             {"io mapping long", makeRequest(8, 3, 0x0300, 4), bytes("01 03 06 010203040506"),
-             "", {}, invalid.arg("Read IO Mapping"), true},
+             "", {}, invalid.arg("Read IO Mapping"), true, true},
             {"odd last byte left out", makeRequest(8, 3, 0x0300, 4), bytes("01 03 03 010203"),
              "data", bytes("0300 0102"), "", false},
             {"program", makeRequest(9, 3, 0x0500, 2), bytes("01 03 02 beef"),
@@ -323,13 +327,13 @@ private slots:
             {"record", makeRequest(10, 3, 0x0600, 2), bytes("01 03 02 cafe"),
              "record", bytes("0600 cafe"), "", false},
             {"record short", makeRequest(10, 3, 0x0600, 4), bytes("01 03 02 cafe"),
-             "", {}, invalid.arg("Read Device Record"), true},
+             "", {}, invalid.arg("Read Device Record"), true, true},
             {"scan", makeRequest(0, 3, 0x0400, 20), bytes("01 03 14") + scanData,
              "scan", QStringList{"12345678", "1.05"}, "", false},
             {"scan with 24 bytes", makeRequest(0, 3, 0x0400, 20), bytes("01 03 18") + scanData + bytes("ffffffff"),
              "scan", QStringList{"12345678", "1.05"}, "", false},
             {"scan short", makeRequest(0, 3, 0x0400, 20), bytes("01 03 0a 0000 0000 614e 00bc 0000"),
-             "", {}, invalid.arg("Scan"), true},
+             "", {}, invalid.arg("Scan"), true, true},
             {"device identification", makeRequest(2, 0x2B, 0, 0),
              bytes("01 2b 0e 01 01 00 00 03 00 03 414243 01 02 5031 02 04 312e3035"),
              "did", QStringList{"ABC", "P1", "1.05"}, "", false},
@@ -364,6 +368,8 @@ private slots:
         };
         for (ENUM_PROTOCOL_TYPE protocol : {PROTOCOL_MODBUS_RTU, PROTOCOL_MODBUS_TCP}) {
             for (const Row &row : rows) {
+                if (row.tcpOnly && protocol == PROTOCOL_MODBUS_RTU)
+                    continue;
                 QTest::addRow("%s %s", protocol == PROTOCOL_MODBUS_TCP ? "tcp" : "rtu", row.name)
                     << int(protocol) << row.request << frameFor(protocol, row.pdu.toHex()) << row.signal
                     << row.payload << row.logLine << row.warned;
@@ -518,11 +524,12 @@ private slots:
         QTest::newRow("rtu foreign unit") << RTU << rtu("02 03 02 0001");
         QTest::newRow("rtu other function") << RTU << rtu("01 04 02 0001");
         QTest::newRow("rtu exception of other function") << RTU << rtu("01 84 02");
-        QTest::newRow("tcp empty") << TCP << QByteArray();
         QTest::newRow("tcp 7 bytes") << TCP << tcp(1, "01");
         QTest::newRow("tcp 8 bytes") << TCP << tcp(1, "01 03");
-        QTest::newRow("tcp length field too small") << TCP << bytes("0001 0000 0004 01 03 02 0001");
-        QTest::newRow("tcp length field too large") << TCP << bytes("0001 0000 0009 01 03 02 0001");
+        QTest::newRow("tcp protocol not 0") << TCP << bytes("0001 0001 0005 01 03 02 0001");
+        QTest::newRow("tcp protocol not 0, header cut short") << TCP << bytes("0001 0100");
+        QTest::newRow("tcp length 0") << TCP << bytes("0001 0000 0000 01 03 02 0001");
+        QTest::newRow("tcp length above 254") << TCP << bytes("0001 0000 00ff 01 03 02 0001");
         QTest::newRow("tcp foreign unit") << TCP << tcp(1, "02 03 02 0001");
         QTest::newRow("tcp other function") << TCP << tcp(1, "01 04 02 0001");
     }
@@ -596,6 +603,193 @@ private slots:
         master.deliver(tcp(2, "01 03 02 2222"));
         QCOMPARE(data.count(), 1);
         QCOMPARE(data.first().at(0).toByteArray(), bytes("0200 2222"));
+    }
+
+    // Without a transaction identifier, an RTU answer is checked against the telegram it
+    // should answer; one that does not fit is a late answer to another request. It is
+    // dropped without a transport reset, and the request goes on waiting for its own.
+    void rtuAnswerToAnotherRequestIsDropped_data()
+    {
+        QTest::addColumn<CRequest>("request");
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QString>("signal");
+        const QByteArray scanData = bytes("0000 0000 614e 00bc 0000 0000 0000 0000 0000 0069");
+        QTest::newRow("read, fewer bytes") << makeRequest(3, 3, 0x0400, 4) << rtu("01 03 02 1122")
+                                           << rtu("01 03 04 11223344") << "data";
+        QTest::newRow("read, more bytes") << makeRequest(3, 3, 0x0400, 4) << rtu("01 03 06 112233445566")
+                                          << rtu("01 03 04 11223344") << "data";
+        QTest::newRow("cyclic read, other length") << makeRequest(4, 3, 0x0200, 4) << rtu("01 03 02 0102")
+                                                   << rtu("01 03 04 01020304") << "data";
+        QTest::newRow("scan, fewer bytes") << makeRequest(0, 3, 0x0400, 20) << rtu("01 03 02 0001")
+                                           << rtu(QByteArray("01 03 14" + scanData.toHex()).constData()) << "scan";
+        QTest::newRow("io mapping, more bytes") << makeRequest(8, 3, 0x0300, 4) << rtu("01 03 06 010203040506")
+                                                << rtu("01 03 02 0102") << "data";
+        QTest::newRow("record, fewer bytes") << makeRequest(10, 3, 0x0600, 4) << rtu("01 03 02 cafe")
+                                             << rtu("01 03 04 cafebabe") << "record";
+        QTest::newRow("read write, other read part")
+            << makeRequest(11, 0x17, 0x0200, 4, 0x0300, 2, bytes("0001")) << rtu("01 17 02 0102")
+            << rtu("01 17 04 01020304") << "data";
+        QTest::newRow("single write, other register")
+            << makeRequest(14, 6, 0, 0, 0x0010, 2, bytes("0100")) << rtu("01 06 00 11 00 01")
+            << rtu("01 06 00 10 00 01") << "ack";
+        QTest::newRow("single write, other value")
+            << makeRequest(17, 6, 0, 0, 0x0010, 2, bytes("0100")) << rtu("01 06 00 10 00 02")
+            << rtu("01 06 00 10 00 01") << "ack";
+        QTest::newRow("multiple write, other register")
+            << makeRequest(13, 16, 0, 0, 0x0500, 4, bytes("00010002")) << rtu("01 10 05 02 00 02")
+            << rtu("01 10 05 00 00 02") << "ack";
+        QTest::newRow("multiple write, other count")
+            << makeRequest(15, 16, 0, 0, 0x0500, 4, bytes("00010002")) << rtu("01 10 05 00 00 01")
+            << rtu("01 10 05 00 00 02") << "ack";
+        QTest::newRow("multiple write, echo cut short")
+            << makeRequest(19, 16, 0, 0, 0x0500, 4, bytes("00010002")) << rtu("01 10 05 00")
+            << rtu("01 10 05 00 00 02") << "ack";
+        QTest::newRow("bootloader switch, other register")
+            << makeRequest(20, 0x57, 0, 0, 0x5000, 2, bytes("0100")) << rtu("01 57 50 02 00 03")
+            << rtu("01 57 50 00 00 03") << "ack";
+        QTest::newRow("identification, other MEI type")
+            << makeRequest(2, 0x2B, 0, 0) << rtu("01 2b 0d 01 01 00 00 01 00 01 41")
+            << rtu("01 2b 0e 01 01 00 00 01 00 01 41") << "did";
+        QTest::newRow("identification, other first object")
+            << makeRequest(2, 0x2B, 0, 0) << rtu("01 2b 0e 01 01 00 00 01 02 01 41")
+            << rtu("01 2b 0e 01 01 00 00 01 00 01 41") << "did";
+        // The flasher's telegrams: the answer to another firmware block and to a read of
+        // another length.
+        QTest::newRow("firmware block, other block")
+            << makeRequest(22, 0x59, 0, 0, 0, 0, bytes("0007 0001 02 abcd")) << rtu("01 59 00 06 00 01")
+            << rtu("01 59 00 07 00 01") << "update";
+        QTest::newRow("flasher read, other length")
+            << makeRequest(22, 3, 0, 0, 0, 0, bytes("f000 0002")) << rtu("01 03 06 000100e0ffff")
+            << rtu("01 03 04 000100e0") << "update";
+    }
+    void rtuAnswerToAnotherRequestIsDropped()
+    {
+        QFETCH(CRequest, request);
+        QFETCH(QByteArray, foreign);
+        QFETCH(QByteArray, own);
+        QFETCH(QString, signal);
+        ProbeMaster master(PROTOCOL_MODBUS_RTU);
+        if (request.type == REQUEST_FIRMWARE_UPDATE) {
+            // The flasher hands its telegrams over as a function code and a body.
+            QVERIFY(QMetaObject::invokeMethod(&master, "buildUpdateRequest", Qt::DirectConnection,
+                                              Q_ARG(uchar, request.functionCode), Q_ARG(uint, uint(request.data.size())),
+                                              Q_ARG(Modbus::UNION_MODBUS_RD_WR, ModbusFrames::bodyOf(request.data))));
+            QTRY_COMPARE_WITH_TIMEOUT(master.currentState(), CProtocolMaster::STATE_WAITING, 2000);
+        } else {
+            QVERIFY(sendAndWait(master, request));
+        }
+        QSignalSpy resets(&master, &CModbusMaster::resetInterfaceInitiated);
+        QSignalSpy logs(&master, &CMessageSender::logMessage);
+        QSignalSpy warnings(&master, &CMessageSender::warningMessage);
+        const QMap<QString, QSignalSpy *> spies = {
+            {"data", new QSignalSpy(&master, &CProtocolMaster::dataResponse)},
+            {"scan", new QSignalSpy(&master, &CProtocolMaster::scanResponse)},
+            {"did", new QSignalSpy(&master, &CProtocolMaster::didResponse)},
+            {"record", new QSignalSpy(&master, &CProtocolMaster::recordResponse)},
+            {"ack", new QSignalSpy(&master, &CProtocolMaster::ack)},
+            {"nack", new QSignalSpy(&master, &CProtocolMaster::nack)},
+            {"update", new QSignalSpy(&master, &CModbusMaster::updateAck)}};
+        const auto cleanup = qScopeGuard([&] { qDeleteAll(spies); });
+
+        master.deliver(foreign);
+
+        QCOMPARE(texts(logs, 0), (QStringList{CProtocolMaster::telegramToString(foreign, CProtocolMaster::LOG_RX),
+                                              "Answer to another telegram dropped."}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(warnings.count(), 0);
+        for (QSignalSpy *spy : spies)
+            QCOMPARE(spy->count(), 0);
+        QCOMPARE(master.currentState(), CProtocolMaster::STATE_WAITING);
+        QVERIFY(master.responseTimerOf()->isActive());
+
+        master.deliver(own);
+        for (auto it = spies.cbegin(); it != spies.cend(); ++it)
+            QVERIFY2(it.value()->count() == (it.key() == signal ? 1 : 0), qPrintable(it.key()));
+        QCOMPARE(warnings.count(), 0);
+        QCOMPARE(master.currentState(), CProtocolMaster::STATE_IDLE);
+    }
+
+    // TCP hands an answer over as it arrives: in pieces, or together with another. Frames are
+    // cut from the stream by their length field; cuts are positions in the answer.
+    void tcpAnswerInPieces_data()
+    {
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::newRow("header, then PDU") << QList<int>{7};
+        QTest::newRow("inside the header") << QList<int>{3};
+        QTest::newRow("inside the length field") << QList<int>{5};
+        QTest::newRow("inside the data") << QList<int>{10};
+        QTest::newRow("byte by byte") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    }
+    void tcpAnswerInPieces()
+    {
+        QFETCH(QList<int>, cuts);
+        ProbeMaster master(PROTOCOL_MODBUS_TCP);
+        QVERIFY(sendAndWait(master, makeRequest(3, 3, 0x0400, 4)));
+        QSignalSpy data(&master, &CProtocolMaster::dataResponse);
+        QSignalSpy resets(&master, &CModbusMaster::resetInterfaceInitiated);
+        const QByteArray answer = tcp(1, "01 03 04 11223344");
+
+        int from = 0;
+        for (int cut : cuts) {
+            master.deliver(answer.mid(from, cut - from));
+            QCOMPARE(data.count(), 0);
+            QCOMPARE(master.currentState(), CProtocolMaster::STATE_WAITING);
+            from = cut;
+        }
+        master.deliver(answer.mid(from));
+
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first().at(0).toByteArray(), bytes("0400 11223344"));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(master.sent.size(), 1);
+    }
+
+    // Two frames in one delivery are decoded one after the other: the late answer to a
+    // cyclic read given up is dropped, the answer to the read that waits is taken.
+    void tcpTwoFramesInOneDelivery_data()
+    {
+        QTest::addColumn<bool>("lateFirst");
+        QTest::newRow("late answer first") << true;
+        QTest::newRow("awaited answer first") << false;
+    }
+    void tcpTwoFramesInOneDelivery()
+    {
+        QFETCH(bool, lateFirst);
+        ProbeMaster master(PROTOCOL_MODBUS_TCP);
+        master.buildRequests({makeRequest(4, 3, 0x0100, 2), makeRequest(3, 3, 0x0200, 2)});
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent.size(), 2, 3000);
+        QSignalSpy data(&master, &CProtocolMaster::dataResponse);
+        QSignalSpy resets(&master, &CModbusMaster::resetInterfaceInitiated);
+        QSignalSpy logs(&master, &CMessageSender::logMessage);
+        const QByteArray late = tcp(1, "01 03 02 1111");
+        const QByteArray awaited = tcp(2, "01 03 02 2222");
+
+        master.deliver(lateFirst ? late + awaited : awaited + late);
+
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first().at(0).toByteArray(), bytes("0200 2222"));
+        QCOMPARE(texts(logs, 0).filter("Answer to another telegram dropped.").size(), 1);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    // Part of an answer is forgotten with the time-out of its request: the next answer
+    // starts a frame of its own.
+    void tcpPartialAnswerIsDroppedWithItsTimeout()
+    {
+        ProbeMaster master(PROTOCOL_MODBUS_TCP);
+        QVERIFY(sendAndWait(master, makeRequest(4, 3, 0x0100, 2)));
+        QSignalSpy data(&master, &CProtocolMaster::dataResponse);
+        QSignalSpy resets(&master, &CModbusMaster::resetInterfaceInitiated);
+        master.deliver(tcp(1, "01 03 02 1111").left(9));
+        QVERIFY(QTest::qWaitFor([&] { return master.currentState() != CProtocolMaster::STATE_WAITING; }, 3000));
+
+        QVERIFY(sendAndWait(master, makeRequest(4, 3, 0x0200, 2)));
+        master.deliver(tcp(2, "01 03 02 2222"));
+
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first().at(0).toByteArray(), bytes("0200 2222"));
+        QCOMPARE(resets.count(), 0);
     }
 
     // The device restarts after a bootloader or application switch: its answer is taken

@@ -1,4 +1,5 @@
 #include "cmodbusmaster.h"
+#include "modbusframes.h"
 #include "simdevice.h"
 
 #include <QSignalSpy>
@@ -17,18 +18,7 @@ constexpr int AnswerWaitMs = 5000;
 // Three sends of a read, each followed by its 3000 ms time-out, and the ticks between.
 constexpr int GiveUpWaitMs = 15000;
 
-constexpr int ReadHolding = 3;
 constexpr int WriteMultiple = 16;
-
-CRequest readRequest(ENUM_REQUEST_TYPE type, int address, int length)
-{
-    CRequest request;
-    request.type = type;
-    request.functionCode = ReadHolding;
-    request.readAddress = quint16(address);
-    request.readLength = quint16(length);
-    return request;
-}
 
 CRequest writeRequest(int address, const QByteArray &data)
 {
@@ -96,7 +86,7 @@ private slots:
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
         QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
 
-        rig.master->buildRequest(readRequest(ENUM_REQUEST_TYPE(type), address, length));
+        rig.master->buildRequest(ModbusFrames::holdingRead(ENUM_REQUEST_TYPE(type), address, length));
         QVERIFY(data.wait(AnswerWaitMs));
         const QByteArray payload = data.at(0).at(0).toByteArray();
         QCOMPARE(payload.size(), 2 + length);
@@ -123,12 +113,12 @@ private slots:
         // Limit 125.0 and hysteresis 1.5 instead of 120.0 and 2.0; the rest as before.
         const QByteArray written = QByteArray::fromHex("04e2000f00000001044c001400000000");
 
-        rig.master->buildRequest(readRequest(REQUEST_READ_PARA, 4096, 16));
+        rig.master->buildRequest(ModbusFrames::holdingRead(REQUEST_READ_PARA, 4096, 16));
         QVERIFY(data.wait(AnswerWaitMs));
         QVERIFY(data.at(0).at(0).toByteArray().mid(2) != written);
         rig.master->buildRequest(writeRequest(4096, written));
         QVERIFY(acks.wait(AnswerWaitMs));
-        rig.master->buildRequest(readRequest(REQUEST_READ_PARA, 4096, 16));
+        rig.master->buildRequest(ModbusFrames::holdingRead(REQUEST_READ_PARA, 4096, 16));
         QTRY_COMPARE_WITH_TIMEOUT(data.count(), 2, AnswerWaitMs);
         QCOMPARE(data.at(1).at(0).toByteArray(), QByteArray::fromHex("1000") + written);
     }
@@ -144,7 +134,7 @@ private slots:
         QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
 
-        rig.master->buildRequest(readRequest(REQUEST_READ_PARA, 4096, 16));
+        rig.master->buildRequest(ModbusFrames::holdingRead(REQUEST_READ_PARA, 4096, 16));
         QVERIFY(resets.wait(AnswerWaitMs));
         QVERIFY(warnings.wait(GiveUpWaitMs));
         QCOMPARE(warnings.count(), 1);
@@ -175,7 +165,7 @@ private slots:
         QSignalSpy warnings(rig.master.get(), &CMessageSender::warningMessage);
         QSignalSpy data(rig.master.get(), &CProtocolMaster::dataResponse);
 
-        rig.master->buildRequest(readRequest(REQUEST_READ_DEVICE_INFO, 1024, 20));
+        rig.master->buildRequest(ModbusFrames::holdingRead(REQUEST_READ_DEVICE_INFO, 1024, 20));
         QVERIFY(warnings.wait(GiveUpWaitMs));
         QCOMPARE(warnings.at(0).at(1).toString(),
                  QStringLiteral("Read DeviceInfo: No answer from device (device address: 1)! "

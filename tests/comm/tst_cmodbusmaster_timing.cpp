@@ -1,5 +1,6 @@
 #include "cmodbusmaster.h"
 #include "modbusframes.h"
+#include "signalspies.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -54,19 +55,10 @@ CRequest makeRequest(int type, int functionCode, int address, int length, const 
     return r;
 }
 
-QStringList texts(const QSignalSpy &spy, int argument)
-{
-    QStringList list;
-    for (const QList<QVariant> &args : spy)
-        list << args.at(argument).toString();
-    return list;
-}
-
-// Qt's coarse timers may fire up to 5 % early.
-qint64 earliest(int timeoutMs)
-{
-    return timeoutMs * 95 / 100;
-}
+// Silence an RTU master keeps after a time-out before its next telegram.
+constexpr int LineGuardMs = 300;
+// Scheduling delay allowed on a loaded machine for a timer or a tick.
+constexpr int LateMs = 250;
 
 QStringList linesContaining(const QSignalSpy &spy, const QString &part)
 {
@@ -74,6 +66,8 @@ QStringList linesContaining(const QSignalSpy &spy, const QString &part)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(CRequest)
 
 class TestModbusMasterTiming : public QObject
 {
@@ -96,9 +90,9 @@ private slots:
         QCOMPARE(warnings.first().at(0).toString(), QStringLiteral("Device communication"));
         QCOMPARE(warnings.first().at(1).toString(), text);
         QCOMPARE(linesContaining(logs, QStringLiteral("No answer")), QStringList{text});
-        // Each send waited the full time-out.
+        // Each send waited the full time-out and the silence behind it.
         for (int i = 1; i < line.sent.size(); ++i)
-            QVERIFY(line.sent.at(i).atMs - line.sent.at(i - 1).atMs >= earliest(3000));
+            QVERIFY(line.sent.at(i).atMs - line.sent.at(i - 1).atMs >= 3000 + LineGuardMs);
         QCOMPARE(warnings.count(), 1);
     }
 
@@ -138,8 +132,92 @@ private slots:
         QCOMPARE(warnings.count(), 0);
         QCOMPARE(ack.count(), 0);
         QCOMPARE(nack.count(), 0);
-        QVERIFY(line.sent.at(1).atMs - line.sent.at(0).atMs >= earliest(3000));
-        QVERIFY(line.sent.at(2).atMs - line.sent.at(1).atMs >= earliest(1000));
+        QVERIFY(line.sent.at(1).atMs - line.sent.at(0).atMs >= 3000 + LineGuardMs);
+        QVERIFY(line.sent.at(2).atMs - line.sent.at(1).atMs >= 1000 + LineGuardMs);
+    }
+
+    // The wait for an answer ends no earlier than its time-out, measured from the telegram
+    // leaving to the time-out's log line.
+    void timeoutsAreNotEarly_data()
+    {
+        QTest::addColumn<CRequest>("request");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("cyclic read, 1000 ms") << makeRequest(REQUEST_READ_PAB, 3, 0x0200, 2) << 1000;
+        QTest::newRow("bootloader switch, 2000 ms")
+            << makeRequest(REQUEST_GOTO_BOOTLOADER, 0x57, 0x5000, 2, QByteArray::fromHex("0100")) << 2000;
+        QTest::newRow("write, 3000 ms")
+            << makeRequest(REQUEST_WRITE_PARA, 16, 0x0300, 2, QByteArray::fromHex("0001")) << 3000;
+    }
+    void timeoutsAreNotEarly()
+    {
+        QFETCH(CRequest, request);
+        QFETCH(int, timeoutMs);
+        CModbusMaster master;
+        Line line(&master);
+        QElapsedTimer waited;
+        qint64 loggedAfter = -1;
+        connect(&master, &CProtocolMaster::write, &master, [&] { waited.start(); });
+        connect(&master, &CMessageSender::logMessage, &master, [&](const QString &text) {
+            if (text.contains(QLatin1String("No answer")))
+                loggedAfter = waited.elapsed();
+        });
+        master.buildRequest(request);
+
+        QTRY_VERIFY_WITH_TIMEOUT(loggedAfter >= 0, timeoutMs + 2000);
+
+        qInfo("time-out of %d ms ended after %lld ms", timeoutMs, loggedAfter);
+        QVERIFY2(loggedAfter >= timeoutMs, qPrintable(QString::number(loggedAfter)));
+        QVERIFY2(loggedAfter <= timeoutMs + LateMs, qPrintable(QString::number(loggedAfter)));
+        QCOMPARE(line.sent.size(), 1);
+    }
+
+    // After a time-out an RTU master keeps the line quiet before it sends again: a frame
+    // that comes meanwhile is dropped and starts the silence anew. TCP tells late answers by
+    // their transaction identifier and sends at once.
+    void silenceAfterTimeout_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<QByteArray>("late");
+        QTest::addColumn<int>("silenceMs");
+        QTest::newRow("rtu") << int(PROTOCOL_MODBUS_RTU) << ModbusFrames::rtu("01 03 02 1111") << LineGuardMs;
+        QTest::newRow("tcp") << int(PROTOCOL_MODBUS_TCP) << ModbusFrames::tcp(1, "01 03 02 1111") << 0;
+    }
+    void silenceAfterTimeout()
+    {
+        QFETCH(int, protocol);
+        QFETCH(QByteArray, late);
+        QFETCH(int, silenceMs);
+        CModbusMaster master{ENUM_PROTOCOL_TYPE(protocol)};
+        Line line(&master);
+        QSignalSpy logs(&master, &CMessageSender::logMessage);
+        QSignalSpy data(&master, &CProtocolMaster::dataResponse);
+        qint64 lateAtMs = -1;
+        // The late answer comes 200 ms after the time-out of the cyclic read.
+        connect(&master, &CMessageSender::logMessage, &master, [&](const QString &text) {
+            if (!text.contains(QLatin1String("No answer")))
+                return;
+            QTimer::singleShot(200, &master, [&] {
+                lateAtMs = line.clock.elapsed();
+                const ModbusFrames::ExactBuffer buffer(late);
+                master.resolveResponse(buffer.data(), buffer.size());
+            });
+        });
+        master.buildRequests({makeRequest(REQUEST_READ_PAB, 3, 0x0100, 2), makeRequest(REQUEST_READ_PARA, 3, 0x0200, 2)});
+
+        QTRY_VERIFY_WITH_TIMEOUT(line.sent.size() == 2 && lateAtMs >= 0, 3000);
+
+        // First register of the second telegram, behind the function code.
+        const int registerAt = protocol == PROTOCOL_MODBUS_TCP ? 8 : 2;
+        QCOMPARE(line.sent.at(1).bytes.mid(registerAt, 2), QByteArray::fromHex("0200"));
+        QCOMPARE(data.count(), 0);
+        QVERIFY(logged(logs, QStringLiteral("Answer to another telegram dropped.")));
+        const qint64 timedOutAtMs = line.sent.at(0).atMs + 1000;
+        if (silenceMs > 0) {
+            QVERIFY(line.sent.at(1).atMs >= lateAtMs + silenceMs);
+        } else {
+            QVERIFY(line.sent.at(1).atMs < lateAtMs);
+            QVERIFY(line.sent.at(1).atMs <= timedOutAtMs + LateMs);
+        }
     }
 
     // Writes are never repeated: the device may have carried one out and lost the answer.

@@ -78,6 +78,59 @@ private slots:
         QVERIFY(!mode.matchesTelegram(tcp(0x0100, "01 03 02 abcd").constData(), telegram));
         QVERIFY(!mode.matchesTelegram(tcp(1, "01 03 02 abcd").constData(), QByteArray()));
     }
+
+    // Frames cut from the received stream, delivered as given, by the length field of their
+    // header; "garbage" stands where the mode threw the bytes away. What is left incomplete
+    // is forgotten on clearReceived().
+    void streamAssembly_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("deliveries");
+        QTest::addColumn<QStringList>("result");
+        const QByteArray a = tcp(1, "01 03 02 abcd");
+        const QByteArray b = tcp(2, "01 06 00 10 00 01");
+        QTest::newRow("one frame") << QList<QByteArray>{a} << QStringList{a.toHex()};
+        QTest::newRow("header, then PDU") << QList<QByteArray>{a.left(7), a.mid(7)} << QStringList{a.toHex()};
+        QTest::newRow("split in the length field")
+            << QList<QByteArray>{a.left(5), a.mid(5)} << QStringList{a.toHex()};
+        QTest::newRow("two frames at once") << QList<QByteArray>{a + b} << QStringList{a.toHex(), b.toHex()};
+        QTest::newRow("a frame and the start of the next")
+            << QList<QByteArray>{a + b.left(3)} << QStringList{a.toHex()};
+        QTest::newRow("protocol not 0") << QList<QByteArray>{bytes("0001 0002 0005 01 03 02 abcd")}
+                                        << QStringList{"garbage"};
+        QTest::newRow("length 0") << QList<QByteArray>{bytes("0001 0000 0000 01")} << QStringList{"garbage"};
+        QTest::newRow("length 255") << QList<QByteArray>{bytes("0001 0000 00ff 01")} << QStringList{"garbage"};
+        QTest::newRow("length 254 waits for its bytes")
+            << QList<QByteArray>{bytes("0001 0000 00fe 01 03")} << QStringList{};
+        QTest::newRow("a frame, then garbage")
+            << QList<QByteArray>{a + bytes("0009 0100")} << QStringList{a.toHex(), "garbage"};
+    }
+    void streamAssembly()
+    {
+        QFETCH(QList<QByteArray>, deliveries);
+        QFETCH(QStringList, result);
+        CModbusTCPMode mode;
+        QStringList taken;
+        for (const QByteArray &delivery : deliveries) {
+            const ModbusFrames::ExactBuffer buffer(delivery);
+            mode.appendReceived(buffer.data(), buffer.size());
+            QByteArray frame;
+            for (;;) {
+                const CModbusMode::ENUM_ASSEMBLY state = mode.takeFrame(&frame);
+                if (state == CModbusMode::FRAME_INCOMPLETE)
+                    break;
+                taken << (state == CModbusMode::FRAME_GARBAGE ? QStringLiteral("garbage") : QString(frame.toHex()));
+            }
+        }
+        QCOMPARE(taken, result);
+
+        mode.clearReceived();
+        const QByteArray next = tcp(3, "01 03 02 1234");
+        const ModbusFrames::ExactBuffer buffer(next);
+        mode.appendReceived(buffer.data(), buffer.size());
+        QByteArray frame;
+        QCOMPARE(mode.takeFrame(&frame), CModbusMode::FRAME_READY);
+        QCOMPARE(frame, next);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestModbusTcpMode)

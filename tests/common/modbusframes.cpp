@@ -40,6 +40,16 @@ ExactBuffer::ExactBuffer(const QByteArray &frame)
         std::memcpy(buffer.get(), frame.constData(), size_t(length));
 }
 
+CRequest holdingRead(ENUM_REQUEST_TYPE type, int address, int length)
+{
+    CRequest request;
+    request.type = type;
+    request.functionCode = 3;
+    request.readAddress = quint16(address);
+    request.readLength = quint16(length);
+    return request;
+}
+
 Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data)
 {
     Modbus::UNION_MODBUS_RD_WR body{};

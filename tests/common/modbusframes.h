@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crequest.h"
 #include "modbus.h"
 
 #include <QByteArray>
@@ -17,6 +18,9 @@ QByteArray rtu(const char *hex);
 QByteArray tcp(quint16 transactionId, const char *hex);
 // Plain hex bytes, blanks allowed.
 QByteArray bytes(const char *hex);
+
+// A request to read holding registers (function code 3); length in bytes.
+CRequest holdingRead(ENUM_REQUEST_TYPE type, int address, int length);
 
 // A telegram body as the modes take it: the bytes, zero-filled or cut to the body's size.
 Modbus::UNION_MODBUS_RD_WR bodyOf(const QByteArray &data);

@@ -1,7 +1,8 @@
 // Device answers in both framings with a request of each type waiting. The first byte picks
 // the framing (bit 7: TCP), whether the frame is mended so that it passes the frame checks
 // and reaches the decoders (bit 6), and the request type (the low bits); the rest is the
-// frame. Nothing may read or write outside the bytes given.
+// frame. TCP bytes are also cut into segments and joined, as a stream delivers them.
+// Nothing may read or write outside the bytes given.
 #include "cmodbusmaster.h"
 #include "cmodbusrtumode.h"
 #include "cmodbustcpmode.h"
@@ -93,6 +94,35 @@ bool frameAccepted(const CModbusMode &mode, const char *frame, int size)
     return true;
 }
 
+// An exact heap copy, so that AddressSanitizer sees a read behind the last byte.
+std::unique_ptr<char[]> exactCopy(const QByteArray &bytes)
+{
+    std::unique_ptr<char[]> copy(new char[size_t(qMax(1, bytes.size()))]);
+    std::memcpy(copy.get(), bytes.constData(), size_t(bytes.size()));
+    return copy;
+}
+
+// The bytes as a TCP stream in pieces of 1 to 16 bytes, the sizes taken from the bytes
+// themselves: every frame cut from it must be whole by its own length field.
+void assembleStream(const QByteArray &stream)
+{
+    CModbusTCPMode mode;
+    int from = 0;
+    while (from < stream.size()) {
+        const int piece = qMin(1 + (uchar(stream.at(from)) & 0x0F), stream.size() - from);
+        mode.appendReceived(exactCopy(stream.mid(from, piece)).get(), piece);
+        from += piece;
+        QByteArray frame;
+        while (mode.takeFrame(&frame) == CModbusMode::FRAME_READY) {
+            const int length = frame.size();
+            const std::unique_ptr<char[]> exact = exactCopy(frame);
+            if (length < 7 || length - 6 != (uchar(exact[4]) << 8 | uchar(exact[5])))
+                __builtin_trap();
+            frameAccepted(mode, exact.get(), length);
+        }
+    }
+}
+
 void decodeDirectly(const uchar *bytes, int size)
 {
     CModbusMaster::handleScanResponse(bytes, size);
@@ -120,6 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int type = (data[0] & 0x3F) % RequestTypes;
     const QByteArray raw(reinterpret_cast<const char *>(data + 1), int(size - 1));
     decodeDirectly(data + 1, int(size - 1));
+    if (tcp)
+        assembleStream(raw);
 
     std::unique_ptr<CModbusMode> mode;
     if (tcp)
@@ -148,8 +180,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode->identifier(exact.get()) != 1 || uchar(function & 0x7F) != request.functionCode
         || function == GotoBootloaderFunction)
         return 0;
-    if (tcp && (exact[0] != 0 || exact[1] != 1))
+    // A TCP header that cannot be one (protocol not 0, length above 254) resets as well.
+    if (tcp && (exact[0] != 0 || exact[1] != 1 || exact[2] != 0 || exact[3] != 0 || length - 6 > 254))
         return 0;
     master.resolveResponse(exact.get(), length);
+    if (!tcp)
+        return 0;
+
+    // The same answer in two segments, cut where its last byte says, and twice in one.
+    CModbusMaster streamed(PROTOCOL_MODBUS_TCP);
+    streamed.buildRequest(request);
+    QMetaObject::invokeMethod(&streamed, "statemachine", Qt::DirectConnection);
+    const int cut = uchar(frame.at(length - 1)) % length;
+    for (const QByteArray &piece : {frame.left(cut), frame.mid(cut), frame + frame})
+        streamed.resolveResponse(exactCopy(piece).get(), piece.size());
     return 0;
 }

@@ -24,6 +24,7 @@ import argparse
 import datetime
 import json
 import os
+import random
 import select
 import signal
 import socket
@@ -583,10 +584,15 @@ class Faults:
         self.bad_crc = args.bad_crc
         self.foreign_unit = args.foreign_unit
         self.delay = args.delay_ms / 1000.0
+        self.jitter = args.delay_jitter_ms / 1000.0
+        self.random = random.Random(args.seed)
 
     def before_answer(self):
-        if self.delay > 0:
-            time.sleep(self.delay)
+        delay = self.delay
+        if self.jitter > 0:
+            delay += self.random.uniform(-self.jitter, self.jitter)
+        if delay > 0:
+            time.sleep(delay)
 
 
 def serve_rtu(device, args, log, deadline):
@@ -712,6 +718,9 @@ def main(argv=None):
     parser.add_argument("--bad-crc", action="store_true", help="answer with a wrong CRC")
     parser.add_argument("--foreign-unit", action="store_true", help="answer as another unit")
     parser.add_argument("--delay-ms", type=float, default=0.0, help="wait before answering")
+    parser.add_argument("--delay-jitter-ms", type=float, default=0.0,
+                        help="vary each wait at random by up to this much either way")
+    parser.add_argument("--seed", type=int, default=0, help="seed of the varied waits")
     parser.add_argument("--refuse", type=lambda s: int(s, 0), action="append",
                         help="answer this function code with an exception (repeatable)")
     parser.add_argument("--vendor", help="vendor name of the identification")
