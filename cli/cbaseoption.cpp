@@ -17,6 +17,9 @@ namespace {
 constexpr uint DefaultAddress = 1;
 constexpr uint HighestAddress = 255;
 
+// An option opened the backend's port; the backend keeps it open for the next option.
+bool portOpened = false;
+
 // A pseudo-terminal (a simulated device's line) has no parity: the kernel clears it, so a
 // port opened with the devices' even parity would not open. It gets the same line without.
 bool isPseudoTerminal(const QString &port)
@@ -62,6 +65,14 @@ CBaseOption::~CBaseOption()
 {
     watchdog->stop();
     delete transfer;
+}
+
+void CBaseOption::closeDevice()
+{
+    if (!portOpened)
+        return;
+    backend()->closeInterface();
+    portOpened = false;
 }
 
 int CBaseOption::exec(const QStringList &arguments)
@@ -171,6 +182,7 @@ bool CBaseOption::openDevice()
         return false;
     }
     com = port;
+    portOpened = true;
     // A port left open by an earlier option of the same call is not opened again, so the
     // address is set here; its device is dropped here too, so that its deactivation by the
     // next scan is not taken as this option's end.

@@ -31,6 +31,10 @@ public:
 
     void setArguments(const QStringList &arguments);
 
+    // Closes the port that the options of this call kept open, if any; the program's end
+    // must not leave the line locked.
+    static void closeDevice();
+
 protected slots:
     virtual void started() = 0;
     virtual void aborted();

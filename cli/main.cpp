@@ -15,7 +15,6 @@
 #include <QSerialPortInfo>
 #include <QStringList>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -35,17 +34,23 @@ std::unique_ptr<CBaseOption> makeOption(const QStringList &arguments)
     return std::make_unique<T>(arguments);
 }
 
-// PDF output renders text and needs a QGuiApplication; the program shows no window, so
-// without a platform chosen by the caller it takes one that needs no display.
-void chooseHeadlessPlatform(int argc, char *argv[])
+// PDF output renders text and needs a QGuiApplication, but the program shows no window: it
+// runs on a platform that needs no display, whatever a desktop profile inherited by a remote
+// shell, cron or a service names (a display that cannot be reached would abort the start).
+void chooseHeadlessPlatform()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return;
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen;minimal");
+    // The offscreen platform would otherwise reach for the X server named in DISPLAY.
+    qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+}
+
+// Standard error carries only the failures the program reports itself: scripts and cron
+// mail take any other line there for a failure. A fatal message still says why it ends.
+void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        CConsole::err(message);
 }
 
 } // namespace
@@ -157,11 +162,21 @@ int run()
 
 int main(int argc, char *argv[])
 {
-    chooseHeadlessPlatform(argc, argv);
-    QGuiApplication application(argc, argv);
+    qInstallMessageHandler(dropQtMessages);
+    chooseHeadlessPlatform();
+    // Qt takes its own GUI options (-platform, -style, -reverse, ...) out of the arguments it
+    // is given; it gets only the program name, and the parser then sees the whole command
+    // line: the application keeps referring to this count, which is set back after.
+    int applicationArgc = 1;
+    QGuiApplication application(applicationArgc, argv);
+    applicationArgc = argc;
     QCoreApplication::setApplicationName(QStringLiteral("Kelvara Zudozevi 4.0 CLI"));
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildSettings::OrganizationDomain));
     QCoreApplication::setOrganizationName(QString::fromUtf8(BuildSettings::OrganizationName));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.12.1"));
-    return run();
+    const int result = run();
+    // The backend keeps the port open from one option to the next; it is closed before the
+    // process ends, so that neither Qt's lock file nor the line's exclusive mode outlives it.
+    CBaseOption::closeDevice();
+    return result;
 }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
 
 namespace {
 
@@ -16,6 +18,8 @@ QStringList linesOf(const QByteArray &bytes)
         text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
+
+const QRegularExpression TimeStampLine(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d,\\d{3}$"));
 
 // CRC-16/MODBUS bit by bit, apart from the table of the code under test.
 quint16 crc16(const QByteArray &data)
@@ -119,6 +123,51 @@ QString foundLine(bool scanEnding)
 {
     return QStringLiteral("Scan finished! Found device 'DT 4620 (Parameter version: 1.05, Order number: 462001XX)'")
         + (scanEnding ? QStringLiteral(". ") : QStringLiteral("."));
+}
+
+QStringList timeStamps(const QString &output)
+{
+    QStringList stamps;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (TimeStampLine.match(line).hasMatch())
+            stamps.append(line);
+    }
+    return stamps;
+}
+
+Recording::Recording(const QStringList &arguments)
+{
+    process.setProcessEnvironment(environment());
+    process.start(program(), arguments);
+}
+
+Recording::~Recording()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // Ended as a user ends it, so that it gives the line back; killed only when it hangs.
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+QString Recording::output()
+{
+    out += process.readAllStandardOutput();
+    return QString::fromLocal8Bit(out);
+}
+
+QStringList Recording::errLines()
+{
+    err += process.readAllStandardError();
+    return linesOf(err);
+}
+
+bool Recording::waitForSamples(int count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return timeStamps(output()).size() >= count; }, timeoutMs);
 }
 
 } // namespace CliRun

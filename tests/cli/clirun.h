@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -42,5 +44,30 @@ bool writeDescriptionVariant(const QString &path, const QList<QPair<QByteArray, 
 
 // The "Scan finished!" line of the realistic description's device.
 QString foundLine(bool scanEnding);
+
+// The time-stamp lines that start each sample read_data prints.
+QStringList timeStamps(const QString &output);
+
+// The program while it runs, read as it goes; ended by the destructor if still running.
+class Recording
+{
+public:
+    explicit Recording(const QStringList &arguments);
+    ~Recording();
+    Recording(const Recording &) = delete;
+    Recording &operator=(const Recording &) = delete;
+
+    // Standard output so far.
+    QString output();
+    // Standard error so far, as lines.
+    QStringList errLines();
+    bool waitForSamples(int count, int timeoutMs);
+
+    QProcess process;
+
+private:
+    QByteArray out;
+    QByteArray err;
+};
 
 } // namespace CliRun

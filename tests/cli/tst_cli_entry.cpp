@@ -58,6 +58,20 @@ private slots:
         QTest::newRow("unknown long option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
         QTest::newRow("scan without value") << QStringList{"-s"} << "Missing value after '-s'.";
         QTest::newRow("read_data without value") << QStringList{"--read_data"} << "Missing value after '--read_data'.";
+        // Qt's own GUI options are none of the program's.
+        QTest::newRow("-reverse") << QStringList{"-reverse"} << "Unknown option 'reverse'.";
+        QTest::newRow("-style") << QStringList{"-style", "x"} << "Unknown option 'style'.";
+        QTest::newRow("-session") << QStringList{"-session", "x"} << "Unknown option 'session'.";
+        QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "x"} << "Unknown option 'qwindowtitle'.";
+        QTest::newRow("-platformtheme") << QStringList{"-platformtheme", "x"} << "Unknown option 'platformtheme'.";
+        QTest::newRow("-plugin") << QStringList{"-plugin", "x"} << "Unknown option 'plugin'.";
+        QTest::newRow("-platform") << QStringList{"-platform", "x"} << "Unknown option 'platform'.";
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen", "-v"}
+                                             << "Unknown option 'platform'.";
+        QTest::newRow("--platformpluginpath") << QStringList{"--platformpluginpath", "x"}
+                                              << "Unknown option 'platformpluginpath'.";
+        QTest::newRow("-qwindowgeometry after an option")
+            << QStringList{"-d", "-qwindowgeometry", "1x1"} << "Unknown option 'qwindowgeometry'.";
     }
     void parseErrors()
     {

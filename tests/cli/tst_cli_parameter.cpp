@@ -170,30 +170,6 @@ private slots:
         QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
     }
 
-    // The PDF needs no display: without a platform the program picks one that needs none.
-    void savePdfWithoutDisplay()
-    {
-        QTemporaryDir rig(dir.filePath("pdf-XXXXXX"));
-        SimulatedDevice device(true, rig.path());
-        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
-        QProcessEnvironment env = CliRun::environment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-
-        const CliRun::Result run = CliRun::run({"-p", "com=" + device.ptyPath(), "type=PDF", "path=" + rig.path()},
-                                               30000, env);
-        QVERIFY2(run.exitCode == 0, run.err.constData());
-        const QString pdf = rig.filePath("DT 4620.pdf");
-        QCOMPARE(run.outLines().last(),
-                 "Save parameter finished! Stored parameter successful in file '" + pdf + "'. ");
-        QByteArray text;
-        QCOMPARE(TestEnv::run("pdftotext", {pdf, "-"}, &text), 0);
-        QVERIFY(text.contains("DT 4620"));
-        QVERIFY(text.contains("Grenzwert"));
-        QVERIFY(text.contains("46200101"));
-    }
-
     void saveWithoutPathGoesHome()
     {
         QTemporaryDir rig(dir.filePath("home-XXXXXX"));

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,18 +17,6 @@ namespace {
 
 // The record file's header: four "#" lines, an empty line and the captions.
 constexpr int HeaderLines = 6;
-
-const QRegularExpression TimeStampLine(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d,\\d{3}$"));
-
-QStringList timeStamps(const QString &output)
-{
-    QStringList stamps;
-    for (const QString &line : output.split('\n')) {
-        if (TimeStampLine.match(line).hasMatch())
-            stamps.append(line);
-    }
-    return stamps;
-}
 
 QStringList recordRows(const QString &folder)
 {
@@ -44,36 +31,6 @@ QStringList recordRows(const QString &folder)
         lines.removeLast();
     return lines.mid(HeaderLines);
 }
-
-// The program while it records, read as it goes.
-class Recording
-{
-public:
-    explicit Recording(const QStringList &arguments)
-    {
-        process.setProcessEnvironment(CliRun::environment());
-        process.start(CliRun::program(), arguments);
-    }
-    ~Recording()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    QString output()
-    {
-        out += process.readAllStandardOutput();
-        return QString::fromLocal8Bit(out);
-    }
-    bool waitForSamples(int count, int timeoutMs)
-    {
-        return QTest::qWaitFor([&] { return timeStamps(output()).size() >= count; }, timeoutMs);
-    }
-
-    QProcess process;
-    QByteArray out;
-};
 
 } // namespace
 
@@ -101,7 +58,7 @@ private slots:
         const QString folder = rig.filePath("records");
         QVERIFY(QDir().mkpath(folder));
 
-        Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + folder});
+        CliRun::Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + folder});
         QVERIFY(recording.waitForSamples(4, 15000));
         QCOMPARE(::kill(pid_t(recording.process.processId()), signalNumber), 0);
         QVERIFY(recording.process.waitForFinished(10000));
@@ -117,7 +74,7 @@ private slots:
                                    + QDir(folder).filePath(files.first()) + "'.");
         // One row per printed sample, each with the time of day and the 17 values.
         const QStringList rows = recordRows(folder);
-        QCOMPARE(rows.size(), timeStamps(recording.output()).size());
+        QCOMPARE(rows.size(), CliRun::timeStamps(recording.output()).size());
         for (const QString &row : rows)
             QCOMPARE(row.count(';'), 18);
         // Each sample prints the process values with their units after a tab.
@@ -145,9 +102,9 @@ private slots:
         SimulatedDevice device(true, rig.path());
         QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
 
-        Recording recording({"-r", "com=" + device.ptyPath(), cycle, "path=" + rig.path()});
+        CliRun::Recording recording({"-r", "com=" + device.ptyPath(), cycle, "path=" + rig.path()});
         QVERIFY(recording.waitForSamples(3, 20000));
-        const QStringList stamps = timeStamps(recording.output());
+        const QStringList stamps = CliRun::timeStamps(recording.output());
         const QString format = "dd.MM.yyyy hh:mm:ss,zzz";
         for (int i = 1; i < stamps.size(); ++i) {
             const qint64 gap = QDateTime::fromString(stamps.at(i - 1), format)
@@ -182,7 +139,7 @@ private slots:
                                                40000);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.errLines(), (QStringList{"TIMEOUT!!!", "Read prcess data aborted!"}));
-        const int samples = timeStamps(QString::fromLocal8Bit(run.out)).size();
+        const int samples = CliRun::timeStamps(QString::fromLocal8Bit(run.out)).size();
         QVERIFY(samples >= 2);
         QCOMPARE(recordRows(rig.path()).size(), samples);
     }

@@ -30,17 +30,28 @@ void SimulatedDevice::setTools(const QString &deviceScript, const QString &build
     settings = buildSettings;
 }
 
-bool SimulatedDevice::start(const QString &description, const QStringList &options, int maxSeconds)
+bool SimulatedDevice::start(const QString &servedDescription, const QStringList &options, int maxSeconds)
+{
+    description = servedDescription;
+    if (serial && !pty.start())
+        return false;
+    return startDevice(options, maxSeconds);
+}
+
+bool SimulatedDevice::restart(const QStringList &options, int maxSeconds)
+{
+    device.stop();
+    return startDevice(options, maxSeconds);
+}
+
+bool SimulatedDevice::startDevice(const QStringList &options, int maxSeconds)
 {
     QStringList args{description, "--settings", settings, "--log", logPath(),
                      "--max-seconds", QString::number(maxSeconds)};
-    if (serial) {
-        if (!pty.start())
-            return false;
+    if (serial)
         args << "--serial" << pty.simPath();
-    } else {
+    else
         args << "--tcp";
-    }
     return device.start(script, args + options);
 }
 

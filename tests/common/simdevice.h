@@ -29,6 +29,9 @@ public:
     bool start(const QString &description, const QStringList &options = QStringList(), int maxSeconds = 120);
     // Ends the device, which then writes what --image and --dump asked for.
     void stop();
+    // Ends the device and serves the same description again with other options; a serial
+    // device keeps its pty pair, so the line stays the same.
+    bool restart(const QStringList &options = QStringList(), int maxSeconds = 120);
 
     bool isSerial() const { return serial; }
     // What the code under test opens: the pty path, or "127.0.0.1:<port>".
@@ -41,8 +44,11 @@ public:
     QString errorString() const;
 
 private:
+    bool startDevice(const QStringList &options, int maxSeconds);
+
     bool serial;
     QString dir;
+    QString description;
     QString script;
     QString settings;
     PtyPair pty;
