@@ -184,6 +184,8 @@ bool CChartModel::setupModel(const QList<CElementClass> &classes)
 void CChartModel::appendItem(CItem *item)
 {
     items.append(item);
+    // The item list is no row of this model, so a dying item only leaves the list.
+    connect(item, &QObject::destroyed, this, [this, item]() { items.removeAll(item); });
 }
 
 // ---- live acquisition ----
@@ -194,8 +196,18 @@ void CChartModel::newMultipleData(QByteArray data)
     valuesInReply = false;
     CTableModel::newMultipleData(data);
     distributing = false;
-    if (valuesInReply)
-        appendWhenComplete();
+    if (!valuesInReply)
+        return;
+    // A bit set announces its recompositions from its fields on the way; its sample is the
+    // value it holds once the reply is handed out.
+    for (const CItem *item : qAsConst(items)) {
+        if (!isBitSet(item->type()))
+            continue;
+        const auto pending = pendingValues.find(item->objectName());
+        if (pending != pendingValues.end())
+            pending.value() = CItem::rawValue(item->value(), item->type(), item->decimalFactor());
+    }
+    appendWhenComplete();
 }
 
 void CChartModel::insertNewValue(QVariant value)

@@ -470,7 +470,8 @@ void CItem::setBitfieldEntries(BitfieldDescription bitfield)
         child->setObjectName(objectName() + QLatin1Char('_') + entry.name);
         child->setCaption(entry.text);
         child->setTextList(entry.list);
-        child->setValue(m_defaultValue);
+        // Each field starts from its own bits of the default, as setValue would hand them on.
+        child->setValue(QVariant(uint(fieldOf(toUInt32(m_defaultValue), it.key(), entry.bitLength))));
         child->setBitPosition(it.key());
         child->setBitLength(entry.bitLength);
         child->setVisible(entry.visible);

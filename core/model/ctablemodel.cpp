@@ -105,8 +105,10 @@ bool CTableModel::setupModel(const QList<CElementClass> &classes)
 
 void CTableModel::setupTranslationTexts(const QHash<QString, QHash<QString, QString>> &translations)
 {
-    for (CItem *item : qAsConst(items))
-        item->setupTranslations(translations);
+    for (CItem *item : qAsConst(items)) {
+        if (!isDying(item))
+            item->setupTranslations(translations);
+    }
 }
 
 void CTableModel::appendItem(CItem *item)
@@ -126,14 +128,7 @@ void CTableModel::appendItem(CItem *item)
     });
     connect(item, SIGNAL(chartVisibleChanged(bool)), this, SIGNAL(itemChartVisibleChanged(bool)));
     // Rows of other models' items must not outlive them.
-    connect(item, &QObject::destroyed, this, [this, item]() {
-        const int r = items.indexOf(item);
-        if (r < 0)
-            return;
-        beginRemoveRows(QModelIndex(), r, r);
-        items.removeAt(r);
-        endRemoveRows();
-    });
+    connect(item, &QObject::destroyed, this, [this, item]() { forgetItem(item); });
     items.append(item);
     endInsertRows();
 }
@@ -142,6 +137,8 @@ QList<CItem *> CTableModel::itemsWithFeatures(const QStringList &features) const
 {
     QList<CItem *> found;
     for (CItem *item : items) {
+        if (isDying(item))
+            continue;
         const bool has = std::any_of(features.cbegin(), features.cend(),
                                      [item](const QString &f) { return item->hasFeature(f); });
         if (has)
@@ -152,13 +149,15 @@ QList<CItem *> CTableModel::itemsWithFeatures(const QStringList &features) const
 
 CItem *CTableModel::itemAt(int row) const
 {
-    return (row >= 0 && row < items.size()) ? items.at(row) : nullptr;
+    if (row < 0 || row >= items.size() || isDying(items.at(row)))
+        return nullptr;
+    return items.at(row);
 }
 
 CItem *CTableModel::itemByCaption(const QString &caption) const
 {
     for (CItem *item : items) {
-        if (item->type() == CItem::TYPE_ELEMENT && item->caption() == caption)
+        if (!isDying(item) && item->type() == CItem::TYPE_ELEMENT && item->caption() == caption)
             return item;
     }
     return nullptr;
@@ -166,8 +165,10 @@ CItem *CTableModel::itemByCaption(const QString &caption) const
 
 void CTableModel::updateModelTranslation(const QString &languageId)
 {
-    for (CItem *item : qAsConst(items))
-        item->setLanguageId(languageId);
+    for (CItem *item : qAsConst(items)) {
+        if (!isDying(item))
+            item->setLanguageId(languageId);
+    }
 }
 
 void CTableModel::itemValueAtIndexChanged(const QModelIndex &index)
@@ -179,8 +180,10 @@ void CTableModel::itemValueAtIndexChanged(const QModelIndex &index)
 void CTableModel::setReadOnly(bool state)
 {
     readOnly = state;
-    for (CItem *item : qAsConst(items))
-        item->setReadOnly(state);
+    for (CItem *item : qAsConst(items)) {
+        if (!isDying(item))
+            item->setReadOnly(state);
+    }
 }
 
 void CTableModel::newMultipleData(QByteArray data)
@@ -190,6 +193,20 @@ void CTableModel::newMultipleData(QByteArray data)
     const QByteArray payload = blockPayload(data);
     if (distributeBlock(blocks, blockAddress(data), payload))
         emit dataFinished(payload);
+}
+
+void CTableModel::forgetItem(CItem *item)
+{
+    // The item's own members are gone by now; the pointer serves only to find its rows.
+    if (!items.contains(item))
+        return;
+    dyingItems.append(item);
+    for (int r = items.lastIndexOf(item); r >= 0; r = items.lastIndexOf(item)) {
+        beginRemoveRows(QModelIndex(), r, r);
+        items.removeAt(r);
+        endRemoveRows();
+    }
+    dyingItems.removeOne(item);
 }
 
 void CTableModel::itemValueChanged()

@@ -45,4 +45,12 @@ private slots:
 
 protected:
     QList<CItem *> items;
+
+private:
+    // An item whose destruction has begun is never read again: its row reads as empty until
+    // the removal of the row has been announced.
+    void forgetItem(CItem *item);
+    bool isDying(const CItem *item) const { return !dyingItems.isEmpty() && dyingItems.contains(item); }
+
+    QList<const CItem *> dyingItems;
 };

@@ -150,6 +150,8 @@ QVariant CTreeModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.model() != this || !index.internalPointer())
         return QVariant();
     const CItem *item = static_cast<const CItem *>(index.internalPointer());
+    if (isDying(item))
+        return QVariant();
     switch (index.column()) {
     case 0:
         return role == Qt::ToolTipRole ? QVariant(QString()) : captionData(item, role);
@@ -198,6 +200,8 @@ Qt::ItemFlags CTreeModel::flags(const QModelIndex &index) const
     if (readOnly)
         return base;
     const CItem *item = itemOf(index);
+    if (isDying(item))
+        return Qt::NoItemFlags;
     const Qt::ItemFlags disabled = base & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     if (!item->isVisible())
         return disabled;
@@ -250,8 +254,10 @@ bool CTreeModel::setupModel(const QList<CElementClass> &classes)
     }
     // Bit items are not rows the model listens to, but their visibility moves rows too.
     const QList<CItem *> all = root->findChildren<CItem *>(QString(), Qt::FindChildrenRecursively);
-    for (CItem *item : all)
+    for (CItem *item : all) {
         watchVisibility(item);
+        watchDestruction(item);
+    }
     settingUp = false;
     layout = currentLayout();
     endResetModel();
@@ -277,6 +283,11 @@ void CTreeModel::appendItem(CItem *item)
     connect(item, SIGNAL(childChanged(QVariant)), this, SLOT(itemValueChanged()));
     watchVisibility(item);
     // Outside the set-up the item may have joined the tree since the views last asked.
+    if (!settingUp) {
+        watchDestruction(item);
+        for (CItem *below : item->findChildren<CItem *>(QString(), Qt::FindChildrenRecursively))
+            watchDestruction(below);
+    }
     updateLayout();
 }
 
@@ -335,6 +346,52 @@ void CTreeModel::watchVisibility(CItem *item)
     connect(item, &CItem::visibleChanged, this, &CTreeModel::updateLayout, Qt::UniqueConnection);
 }
 
+void CTreeModel::watchDestruction(CItem *item)
+{
+    connect(item, &QObject::destroyed, this, [this, item]() { forgetItem(item); });
+}
+
+void CTreeModel::forgetItem(CItem *item)
+{
+    // The item's own members are gone by now; the pointer serves only as the layout's key.
+    const auto node = layout.constFind(item);
+    if (node == layout.cend())
+        return;
+    CItem *above = node->parent;
+    const int row = node->row;
+    const QModelIndex aboveIndex = indexIn(layout, above, 0);
+    const bool shown = above && row >= 0 && rowsOf(layout, above).value(row) == item
+                       && (above == root || aboveIndex.isValid());
+    dyingItems.append(item);
+    if (shown)
+        beginRemoveRows(aboveIndex, row, row);
+
+    QList<const CItem *> gone{item};
+    for (int i = 0; i < gone.size(); ++i) {
+        for (auto it = layout.cbegin(); it != layout.cend(); ++it) {
+            if (it->parent == gone.at(i))
+                gone.append(it.key());
+        }
+    }
+    for (const CItem *key : qAsConst(gone))
+        layout.remove(key);
+    const auto upper = layout.find(above);
+    if (upper != layout.end()) {
+        QVector<CItem *> siblings = upper->rows;
+        siblings.removeAll(item);
+        upper->rows = siblings;
+        for (int r = 0; r < siblings.size(); ++r) {
+            const auto sibling = layout.find(siblings.at(r));
+            if (sibling != layout.end())
+                sibling->row = r;
+        }
+    }
+
+    if (shown)
+        endRemoveRows();
+    dyingItems.removeOne(item);
+}
+
 void CTreeModel::updateLayout()
 {
     if (settingUp)
@@ -372,7 +429,8 @@ QVariant CTreeModel::feature(const QString &name) const
 
 CItem *CTreeModel::itemAt(const QModelIndex &index) const
 {
-    return itemOf(index);
+    CItem *item = itemOf(index);
+    return isDying(item) ? root : item;
 }
 
 QList<CItem *> CTreeModel::children() const

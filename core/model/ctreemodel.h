@@ -99,7 +99,12 @@ private:
     static const QVector<CItem *> &rowsOf(const Layout &nodes, const CItem *item);
     QModelIndex indexIn(const Layout &layout, CItem *item, int column) const;
     void watchVisibility(CItem *item);
+    void watchDestruction(CItem *item);
     void updateLayout();
+    // An item whose destruction has begun is never read again: its row reads as empty while
+    // the removal is announced, and it leaves the layout with everything below it.
+    void forgetItem(CItem *item);
+    bool isDying(const CItem *item) const { return !dyingItems.isEmpty() && dyingItems.contains(item); }
 
     ENUM_REQUEST_TYPE readRequestType() const;
     int readLengthAt(quint32 address) const;
@@ -110,4 +115,5 @@ private:
     CItem *root = nullptr;
     Layout layout;
     bool settingUp = false;
+    QList<const CItem *> dyingItems;
 };

@@ -520,6 +520,30 @@ private slots:
         QVERIFY(backend->translations().isEmpty());
     }
 
+    // Activated without a device, every bit field shows the text of its own bits of the
+    // description's default, while the bit set keeps the default itself.
+    void offlineBitFieldsFromDefaults()
+    {
+        QVERIFY(backend->activateDeviceByName(deviceId("DT 4620", "462001XX", "1.05")));
+        CTreeModel *parameters = model("Parameter");
+        QVERIFY(parameters);
+        const QString on = QString::fromUtf8("freigegeben");
+        const QString logged = QStringLiteral("protokollieren");
+        const QList<QPair<QString, QString>> expected{
+            {"Relais_Alarmmaske_Grenzwert1", on},        {"Relais_Alarmmaske_Vorwarnung", on},
+            {"Relais_Alarmmaske_Fuehlerbruch", on},      {"Relais_Alarmmaske_Kurzschluss", on},
+            {"Relais_Alarmmaske_Geraetefehler", "gesperrt"}, {"Wartung_Ereignismaske_NetzEin", logged},
+            {"Wartung_Ereignismaske_Grenzwert", logged}, {"Wartung_Ereignismaske_Quittierung", logged},
+            {"Wartung_Ereignismaske_Parameteraenderung", logged}, {"Wartung_Ereignismaske_Selbsttest", logged}};
+        for (const auto &bit : expected) {
+            const CItem *item = parameters->findChild<CItem *>(bit.first);
+            QVERIFY2(item, qPrintable(bit.first));
+            QCOMPARE(item->toValueString(), bit.second);
+        }
+        QCOMPARE(parameters->findChild<CItem *>("Relais_Alarmmaske")->value().toUInt(), 15u);
+        QCOMPARE(parameters->findChild<CItem *>("Wartung_Ereignismaske")->value().toUInt(), 31u);
+    }
+
     void featuresOfDescription()
     {
         QVERIFY(backend->activateDeviceByName(deviceId("DT 4620", "462001XX", "1.05")));

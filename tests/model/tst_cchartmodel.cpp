@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -26,8 +27,8 @@ std::unique_ptr<CChartModel> chartModel(const CElementMap &map, bool *failed = n
     return chart;
 }
 
-// A process-data object whose bit set comes last in its block.
-CElementMap bitSetLast()
+// A process-data block at register 0 whose one element "Values" holds the given values.
+CElementClass processBlock(const QList<QHash<QString, QString>> &values)
 {
     CElementClass process;
     process.name = "Process";
@@ -36,9 +37,17 @@ CElementMap bitSetLast()
     CElement element;
     element.name = "Values";
     element.text = "Values";
-    element.values = {{{"Parameter", "A"}, {"Datatype", "int16_t"}, {"DataId", "0"}, {"Text", "A"}},
-                      {{"Parameter", "Status"}, {"Datatype", "bit16_t"}, {"DataId", "1"}, {"Text", "Status"}}};
+    element.values = values;
     process.elements = {element};
+    return process;
+}
+
+// A process-data object whose bit set comes last in its block.
+CElementMap bitSetLast()
+{
+    const CElementClass process = processBlock(
+        {{{"Parameter", "A"}, {"Datatype", "int16_t"}, {"DataId", "0"}, {"Text", "A"}},
+         {{"Parameter", "Status"}, {"Datatype", "bit16_t"}, {"DataId", "1"}, {"Text", "Status"}}});
     CElement bits;
     bits.name = "Status";
     bits.values = {{{"Parameter", "b0"}, {"Default", "1"}, {"Text", "Bit 0"}},
@@ -47,6 +56,49 @@ CElementMap bitSetLast()
     map.classes = {process};
     map.bitfieldTypes = {bits};
     return map;
+}
+
+// A block of an int16 value followed by one bit set whose groups have the given widths from
+// bit 0 on, as the description lists them.
+CElementMap bitSetBlock(const QString &type, const QList<int> &widths, quint32 defaultValue)
+{
+    const CElementClass process = processBlock(
+        {{{"Parameter", "A"}, {"Datatype", "int16_t"}, {"DataId", "0"}, {"Text", "A"}},
+         {{"Parameter", "Flags"}, {"Datatype", type}, {"DataId", "1"}, {"Text", "Flags"},
+          {"Default", QString::number(defaultValue)}}});
+    CElement groups;
+    groups.name = "Flags";
+    for (int i = 0; i < widths.size(); ++i) {
+        groups.values.append({{"Parameter", QStringLiteral("g%1").arg(i)},
+                              {"Default", QString::number(widths.at(i))},
+                              {"Text", QStringLiteral("Group %1").arg(i)}});
+    }
+    CElementMap map;
+    map.classes = {process};
+    map.bitfieldTypes = {groups};
+    return map;
+}
+
+// The field of a value, worked out apart from the item code.
+quint32 field(quint32 value, int position, int width)
+{
+    return quint32((quint64(value) >> position) & ((quint64(1) << width) - 1));
+}
+
+// The register bytes of a bit set: one byte, a big-endian word, or two words low word first.
+QByteArray bitSetBytes(int bits, quint32 value)
+{
+    QByteArray out;
+    const auto word = [&out](quint16 w) { out.append(char(w >> 8)).append(char(w & 0xFF)); };
+    if (bits == 8)
+        out.append(char(value & 0xFF));
+    else if (bits == 16)
+        word(quint16(value));
+    else {
+        word(quint16(value & 0xFFFF));
+        word(quint16(value >> 16));
+    }
+    return out;
 }
 
 QDateTime at(const char *text)
@@ -234,6 +286,81 @@ private slots:
         QCOMPARE(chart->valueAtIndex("Values_Status", 1), QVariant(3.0));
         QCOMPARE(chart->valueAtIndex("Values_Status_b0", 1), QVariant(1.0));
         QCOMPARE(chart->valueAtIndex("Values_Status_b1", 1), QVariant(1.0));
+        QVERIFY(!chart->findChild<QTimer *>()->isActive());
+    }
+
+    void bitSetFieldsAndColumns_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<quint32>("defaultValue");
+        QTest::addColumn<QList<quint32>>("replies");
+        struct Layout
+        {
+            const char *name;
+            int bits;
+            QList<int> widths;
+            QList<quint32> replies;
+        };
+        const QList<Layout> layouts{
+            {"bit8 covered", 8, {1, 3, 4}, {0x5A, 0x5A, 0xC3}},
+            {"bit16 covered", 16, {4, 4, 8}, {0x0F35, 0xF0C3, 0x0F35}},
+            {"bit16 bits 8-15 uncovered", 16, {4, 4}, {0x0F35, 0xA5C3, 0x0F35}},
+            {"bit32 covered", 32, {8, 8, 16}, {0xC0DE0F35, 0x1234ABCD, 0x1234ABCD}},
+            {"bit32 bits 8-31 uncovered", 32, {4, 4}, {0xC0DE0F35, 0x0000FF00, 0xFFFFFFFF}},
+            {"bit32 group at bits 28-31", 32, {28, 4}, {0xC0DE0F35, 0xF0000000, 0x0FFFFFFF}},
+        };
+        for (const Layout &layout : layouts) {
+            for (const quint32 def : {0u, 15u, 0xA5u, 0xFFFFFFFFu}) {
+                QTest::addRow("%s, default 0x%X", layout.name, def)
+                    << layout.bits << layout.widths << def << layout.replies;
+            }
+        }
+    }
+
+    // Fields start from their own bits of the default; after each reply the bit set's column
+    // holds the device value, not a recomposition from its fields, and each reply is one row.
+    void bitSetFieldsAndColumns()
+    {
+        QFETCH(int, bits);
+        QFETCH(QList<int>, widths);
+        QFETCH(quint32, defaultValue);
+        QFETCH(QList<quint32>, replies);
+        const QString type = QStringLiteral("bit%1_t").arg(bits);
+        const auto chart = chartModel(bitSetBlock(type, widths, defaultValue));
+        const CItem *flags = chart->findChild<CItem *>("Values_Flags");
+        QVERIFY(flags);
+        QCOMPARE(flags->value().toDouble(), double(defaultValue));
+        int position = 0;
+        for (int i = 0; i < widths.size(); ++i) {
+            const CItem *group = chart->findChild<CItem *>(QStringLiteral("Values_Flags_g%1").arg(i));
+            QVERIFY(group);
+            QCOMPARE(group->value().toUInt(), field(defaultValue, position, widths.at(i)));
+            position += widths.at(i);
+        }
+
+        QSignalSpy added(chart.get(), qOverload<QVariantHash>(&CChartModel::newDataAdded));
+        QHash<QString, QString> formatted;
+        connect(chart.get(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), this,
+                [&formatted](const QHash<QString, QString> &row) { formatted = row; });
+        for (int r = 0; r < replies.size(); ++r) {
+            const quint32 device = replies.at(r);
+            chart->newMultipleData(bytes("0000" "0007") + bitSetBytes(bits, device));
+            QCOMPARE(chart->rowCount(), r + 1);
+            QCOMPARE(added.count(), r + 1);
+            QCOMPARE(flags->value().toUInt(), device);
+            QCOMPARE(chart->valueAtIndex("Values_Flags", r), QVariant(double(device)));
+            QCOMPARE(added.last().at(0).toHash().value("Values_Flags"), QVariant(double(device)));
+            QCOMPARE(formatted.value("Values_Flags"), QString::number(device));
+            position = 0;
+            for (int i = 0; i < widths.size(); ++i) {
+                const QString name = QStringLiteral("Values_Flags_g%1").arg(i);
+                QCOMPARE(chart->valueAtIndex(name, r).toUInt(), field(device, position, widths.at(i)));
+                position += widths.at(i);
+            }
+        }
+        QCOMPARE(chart->axisYMax("Values_Flags"),
+                 double(*std::max_element(replies.cbegin(), replies.cend())));
         QVERIFY(!chart->findChild<QTimer *>()->isActive());
     }
 

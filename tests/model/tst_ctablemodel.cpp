@@ -1,4 +1,6 @@
+#include "cchartmodel.h"
 #include "ctablemodel.h"
+#include "ctreemodel.h"
 #include "metamethods.h"
 #include "modelcheck.h"
 #include "realisticdescription.h"
@@ -19,6 +21,33 @@ std::unique_ptr<CTableModel> tableModel(const CElementMap &map, const QString &n
     model->setupBitfieldEntries(map.bitfieldTypes);
     if (model->setupModel(map.classes))
         return nullptr;
+    return model;
+}
+
+// A model of the given kind built from a description object, as the device activation builds
+// it; null when the set-up fails.
+std::unique_ptr<QObject> modelOfKind(const QString &kind, const CElementMap &map, const QString &name)
+{
+    std::unique_ptr<QObject> model;
+    CKelvaraModel *base = nullptr;
+    if (kind == "tree") {
+        auto *tree = new CTreeModel(name, nullptr);
+        tree->setupFeatures(map.features);
+        model.reset(tree);
+        base = tree;
+    } else if (kind == "chart") {
+        auto *chart = new CChartModel(name, nullptr);
+        model.reset(chart);
+        base = chart;
+    } else {
+        auto *table = new CTableModel(name, nullptr);
+        model.reset(table);
+        base = table;
+    }
+    base->setupListEntries(map.listTypes);
+    base->setupBitfieldEntries(map.bitfieldTypes);
+    if (base->setupModel(map.classes))
+        model.reset();
     return model;
 }
 
@@ -336,6 +365,75 @@ private slots:
         QCOMPARE(selection.rowCount(), 1);
         QCOMPARE(selection.itemAt(0), kept);
         QCOMPARE(check.failures(), QStringList());
+    }
+
+    void foreignItemsDie_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("dying");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("tree model") << "tree" << "Parameter" << "Ausgaenge" << "Relais_Alarmmaske"
+                                    << bytes("1020" "0001" "0002" "0003" "0004" "0005" "0006" "0007");
+        QTest::newRow("table model") << "table" << "Parameter" << "Ausgaenge" << "Relais_Alarmmaske"
+                                     << bytes("1020" "0001" "0002" "0003" "0004" "0005" "0006" "0007");
+        QTest::newRow("chart model") << "chart" << "PabOut_Prozessdaten" << "Messwerte" << "Messwerte_Status"
+                                     << bytes("0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258");
+    }
+
+    // A selection table holds another model's items. An item that dies takes its rows with it,
+    // and while they go nobody reads it, not even the checks that read every row on every
+    // change; then the other model dies with all its items. Repeated, so that reuse of the
+    // freed memory cannot hide a read.
+    void foreignItemsDie()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, object);
+        QFETCH(QString, block);
+        QFETCH(QString, dying);
+        QFETCH(QByteArray, reply);
+        const CElementMap map = description.object(object);
+        for (int round = 0; round < 200; ++round) {
+            std::unique_ptr<QObject> other = modelOfKind(kind, map, object);
+            QVERIFY(other);
+            CItem *blockItem = other->findChild<CItem *>(block);
+            QVERIFY(blockItem);
+            QList<CItem *> chosen{blockItem};
+            chosen += blockItem->findChildren<CItem *>();
+
+            CTableModel selection("Selection", nullptr);
+            auto *kept = new CItem(&selection);
+            kept->setCaption("kept");
+            selection.appendItem(kept);
+            for (CItem *item : qAsConst(chosen))
+                selection.appendItem(item);
+            const ModelCheck check(&selection);
+            int readable = 0;
+            connect(&selection, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [&](const QModelIndex &, int first, int last) {
+                        for (int row = first; row <= last; ++row) {
+                            if (selection.data(selection.index(row, 0)).isValid() || selection.itemAt(row))
+                                ++readable;
+                        }
+                    });
+            QSignalSpy removed(&selection, &QAbstractItemModel::rowsRemoved);
+
+            CItem *item = other->findChild<CItem *>(dying);
+            QVERIFY(item);
+            const int gone = 1 + item->findChildren<CItem *>().size();
+            delete item;
+            QCOMPARE(removed.count(), gone);
+            QCOMPARE(selection.rowCount(), 1 + chosen.size() - gone);
+            // The model that built the item has forgotten it too.
+            dynamic_cast<CKelvaraModel *>(other.get())->newMultipleData(reply);
+
+            other.reset();
+            QCOMPARE(selection.rowCount(), 1);
+            QCOMPARE(selection.itemAt(0), kept);
+            QCOMPARE(readable, 0);
+            QCOMPARE(check.failures(), QStringList());
+        }
     }
 
     void inViewAndModelTester()

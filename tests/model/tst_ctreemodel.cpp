@@ -1,3 +1,4 @@
+#include "cparameterfile.h"
 #include "ctreemodel.h"
 #include "metamethods.h"
 #include "modelcheck.h"
@@ -5,6 +6,7 @@
 
 #include <QFont>
 #include <QItemSelectionModel>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -349,6 +351,112 @@ private slots:
         item(*model, "Relais_Alarmmaske_Grenzwert1")->setVisible(false);
         QCOMPARE(layouts, 1);
         QCOMPARE(check.failures(), QStringList());
+    }
+
+    void deletedItemLeavesTheTree_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("value") << "Anzeige_Helligkeit" << true;
+        QTest::newRow("bit set with its bits") << "Relais_Alarmmaske" << true;
+        QTest::newRow("bit") << "Relais_Alarmmaske_Vorwarnung" << true;
+        QTest::newRow("hidden bit") << "Relais_Alarmmaske_Reserve" << false;
+        QTest::newRow("element") << "Relais" << true;
+        QTest::newRow("class") << "Ausgaenge" << true;
+    }
+
+    // An item that dies takes its row and everything below it out of the tree; while the
+    // removal is announced its row reads as empty, and the rows after it move up.
+    void deletedItemLeavesTheTree()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        std::unique_ptr<CTreeModel> model(treeModel(description.object("Parameter"), "Parameter"));
+        const ModelCheck check(model.get());
+        QTreeView view;
+        view.setModel(model.get());
+        view.expandAll();
+        CItem *dying = item(*model, name);
+        QVERIFY(dying);
+        const QPersistentModelIndex parent = shown ? model->parent(indexFor(*model, dying)) : QModelIndex();
+        const QPersistentModelIndex self = shown ? indexFor(*model, dying) : QModelIndex();
+        const QPersistentModelIndex below = shown ? self.sibling(self.row() + 1, 0) : QModelIndex();
+        const QPersistentModelIndex inside = shown ? model->index(0, 1, self) : QModelIndex();
+        const int rows = model->rowCount(parent);
+        const int selfRow = self.row();
+        const bool hadBelow = below.isValid();
+        QVariantList readWhileGoing;
+        connect(model.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [&](const QModelIndex &above, int first, int) {
+                    const QModelIndex row = model->index(first, 0, above);
+                    readWhileGoing << model->data(row) << model->data(row.sibling(first, 1));
+                    QCOMPARE(model->flags(row), Qt::NoItemFlags);
+                    QCOMPARE(model->itemAt(row), model->itemAt(QModelIndex()));
+                });
+        QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+
+        delete dying;
+        QCOMPARE(removed.count(), shown ? 1 : 0);
+        QCOMPARE(readWhileGoing, shown ? (QVariantList{QVariant(), QVariant()}) : QVariantList());
+        if (shown) {
+            QCOMPARE(model->rowCount(parent), rows - 1);
+            QVERIFY(!self.isValid());
+            QVERIFY(!inside.isValid());
+            QCOMPARE(below.isValid(), hadBelow);
+            if (hadBelow)
+                QCOMPARE(below.row(), selfRow);
+        }
+        // The tree goes on working: a reply and a change of visibility after the deletion.
+        model->newMultipleData(bytes("1030" "0001" "0001" "0050" "0032" "0000" "0001"));
+        item(*model, "Eingang")->setVisible(false);
+        item(*model, "Eingang")->setVisible(true);
+        QCOMPARE(check.failures(true), QStringList());
+    }
+
+    // Saved offline and loaded back as the command-line program loads it: the same values and
+    // the same bytes to write; the bit sets keep their own values.
+    void parameterFileRoundTripOffline()
+    {
+        const CElementMap map = description.object("Parameter");
+        std::unique_ptr<CTreeModel> saved(treeModel(map, "Parameter"));
+        // Each field shows its own bits of the default 15; the bit set keeps the default.
+        QCOMPARE(saved->data(indexFor(*saved, item(*saved, "Relais_Alarmmaske_Vorwarnung"), 1)).toString(),
+                 QString::fromUtf8("freigegeben "));
+        QCOMPARE(item(*saved, "Relais_Alarmmaske_Geraetefehler")->toValueString(), QStringLiteral("gesperrt"));
+        QCOMPARE(item(*saved, "Relais_Alarmmaske")->data(), bytes("000f"));
+        QCOMPARE(item(*saved, "Wartung_Ereignismaske")->data(), bytes("001f" "0000"));
+        const QStringList defaultWrites = run(saved.get(), "write");
+        item(*saved, "Relais_Alarmmaske")->setValue(0x12);
+        item(*saved, "Wartung_Ereignismaske_Quittierung")->setValue(0u);
+        QCOMPARE(item(*saved, "Wartung_Ereignismaske")->value().toUInt(), 27u);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("parameters.xml");
+        QVERIFY(CParameterFile::saveFile(path, {{"le_device", "DT4620"}}, CParameterFile::parameterData(saved.get())));
+        QMap<QString, QString> header;
+        QList<CDataPoint> points;
+        QVERIFY(CParameterFile::loadFile(path, &header, &points));
+
+        std::unique_ptr<CTreeModel> loaded(treeModel(map, "Parameter"));
+        QCOMPARE(run(loaded.get(), "write"), defaultWrites);
+        for (const CDataPoint &point : qAsConst(points)) {
+            if (point.type <= CItem::TYPE_ELEMENT)
+                continue;
+            CItem *target = item(*loaded, point.parameter);
+            QVERIFY2(target, qPrintable(point.parameter));
+            target->setValue(point.value);
+        }
+        for (const CItem *before : saved->findChildren<CItem *>()) {
+            const CItem *after = item(*loaded, before->objectName());
+            QVERIFY(after);
+            QCOMPARE(after->toValueString(), before->toValueString());
+            QCOMPARE(after->data(), before->data());
+        }
+        QCOMPARE(item(*loaded, "Relais_Alarmmaske")->data(), bytes("0012"));
+        QCOMPARE(item(*loaded, "Wartung_Ereignismaske")->data(), bytes("001b" "0000"));
+        QCOMPARE(item(*loaded, "Relais_Alarmmaske_Vorwarnung")->toValueString(), QString::fromUtf8("freigegeben"));
+        QCOMPARE(run(loaded.get(), "write"), run(saved.get(), "write"));
     }
 
     void cells_data()
