@@ -25,8 +25,6 @@ constexpr int CrcLength = 2;
 constexpr quint16 StatusOk = 0x9000;
 constexpr int SingleRegisterLength = 2;
 
-// Sends of a read before it is given up.
-
 // Scan: the order number lies in the device information record, the parameter version in
 // the block area.
 constexpr int ScanVersionAddress = 128;
@@ -60,6 +58,20 @@ bool isSingleRegisterWrite(ENUM_REQUEST_TYPE type)
 bool isAnswerWithData(ENUM_REQUEST_TYPE type)
 {
     return type >= REQUEST_SCAN && type <= REQUEST_READ_WRITE_GENERIC;
+}
+
+// Blocks of one write are queued together, in block order, each with the same request.
+bool sameWrite(const CRequest &a, const CRequest &b)
+{
+    return isWrite(a.type) && a.type == b.type && a.writeAddress == b.writeAddress && a.data == b.data;
+}
+
+// True for a block telegram of the write request other than its first block.
+bool isLaterBlockOf(const QPair<CRequest, QByteArray> &pair, const CRequest &request)
+{
+    const QByteArray &telegram = pair.second;
+    return sameWrite(pair.first, request) && telegram.size() > 1 && uchar(telegram.at(0)) == WriteSingleBlockCode
+           && uchar(telegram.at(1)) != request.writeAddress / BlockLength;
 }
 
 int blocksFor(int bytes)
@@ -333,7 +345,58 @@ void CNfcMaster::targetConnected(bool state)
     if (state == enabled)
         return;
     enabled = state;
-    emit targetConnectionChanged(state);
+    if (!state) {
+        // Nothing meant for this tag may reach the next one, which may belong to another
+        // device.
+        dropTagRequests();
+        emit targetConnectionChanged(false);
+        return;
+    }
+    // The arrival scan tells which device this is, so it goes before the requests made while
+    // no tag was there.
+    const QList<QPair<CRequest, QByteArray>> madeWithoutTag = queue;
+    queue.clear();
+    emit targetConnectionChanged(true);
+    queue += madeWithoutTag;
+}
+
+void CNfcMaster::dropTagRequests()
+{
+    QList<CRequest> dropped;
+    CRequest previous;
+    // The answer to a telegram in flight cannot come any more, nor may a read be sent again.
+    if (state != STATE_IDLE) {
+        dropped << currentRequest;
+        previous = currentRequest;
+    }
+    for (const auto &pair : qAsConst(queue)) {
+        if (!isLaterBlockOf(pair, previous))
+            dropped << pair.first;
+        previous = pair.first;
+    }
+    responseTimer->stop();
+    state = STATE_IDLE;
+    queue.clear();
+    scanResult.clear();
+    currentRequest.type = ENUM_REQUEST_TYPE(-1);
+    for (const CRequest &request : qAsConst(dropped))
+        giveUp(request);
+}
+
+void CNfcMaster::dropRestOfWrite()
+{
+    while (!queue.isEmpty() && isLaterBlockOf(queue.first(), currentRequest))
+        queue.removeFirst();
+}
+
+void CNfcMaster::giveUp(const CRequest &request)
+{
+    // Cyclic reads come again by themselves; a line for each would flood the log.
+    if (request.type == REQUEST_READ_PAB)
+        return;
+    emit logMessage(tr("%1: No answer from device!").arg(requestTypeText(request.type)));
+    if (isWrite(request.type))
+        emit nack();
 }
 
 void CNfcMaster::resolveResponse(const char *buffer, int byteCount)
@@ -372,7 +435,9 @@ void CNfcMaster::handleResponse(const char *data, int length)
             emit warningMessage(tr("Device communication"), text);
         }
     } else if (type >= REQUEST_WRITE_PARA && type <= REQUEST_FIRMWARE_UPDATE) {
-        handleWriteResponse();
+        // A write is accepted once its last block is: the caller hears of it as one request.
+        if (queue.isEmpty() || !isLaterBlockOf(queue.first(), currentRequest))
+            handleWriteResponse();
     }
 }
 
@@ -451,6 +516,8 @@ void CNfcMaster::handleErrorResponse(const QByteArray &status)
     // Cyclic reads are denied in normal operation; the log is enough.
     if (type != REQUEST_READ_PAB)
         emit warningMessage(tr("Device communication"), text);
+    // The blocks behind a refused one would leave a data area half written.
+    dropRestOfWrite();
     emit nack();
 }
 
@@ -482,6 +549,14 @@ void CNfcMaster::timeout()
         state = STATE_IDLE;
         if (!answered)
             emit logMessage(text);
+        return;
+    }
+    if (isWrite(type)) {
+        // A block that got no answer may or may not be on the tag; the rest stays unsent.
+        responseTimer->stop();
+        state = STATE_IDLE;
+        dropRestOfWrite();
+        giveUp(currentRequest);
         return;
     }
     if (scheduleResend())

@@ -13,7 +13,8 @@
 // CRC and every 16-bit word stored low byte first. Requests become ISO 15693 block
 // commands; scan and device-information reads from address 1024 are answered from the
 // device information record of the tag's NDEF data. Telegrams go out only while a tag is
-// connected. Plug-ins find it by its object name "NfcMaster".
+// connected; what was queued for a tag leaves with it. Plug-ins find it by its object name
+// "NfcMaster".
 class KELVARA_EXPORT CNfcMaster : public CProtocolMaster
 {
     Q_OBJECT
@@ -70,6 +71,13 @@ private:
     void handleWriteResponse();
     void handleErrorResponse(const QByteArray &status);
     void handleNdefRecord(const QString &type, const QByteArray &payload);
+    // Takes the blocks still queued for the write in flight off the head of the queue.
+    void dropRestOfWrite();
+    // Everything the departed tag was still to hear, the telegram in flight included.
+    void dropTagRequests();
+    // A request that gets no answer is logged; a write is refused, so that its caller
+    // learns that its data area may be half written.
+    void giveUp(const CRequest &request);
 
     // True only while the tag's NDEF data are polled for a request; records that nobody
     // asked for are not taken as an answer.

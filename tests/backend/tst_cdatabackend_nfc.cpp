@@ -115,6 +115,46 @@ private slots:
         QCOMPARE(backend->portName(), FirstReader);
     }
 
+    // A write cut off by the departing tag is refused once through the backend, and the next
+    // tag hears its own scan first.
+    void tagLeavesDuringWrite()
+    {
+        CNfcMaster *master = freshMaster();
+        QVERIFY(master);
+        QSignalSpy presence(backend, SIGNAL(deviceConnected(bool)));
+        QSignalSpy scans(master, SIGNAL(scanResponse(QStringList)));
+        QVERIFY(backend->openInterface(INTERFACE_NFC, QString(), 1));
+        VpcdTag tag;
+        // The second of the write's three blocks is written, but the tag is gone before it answers.
+        QVERIFY2(tag.lay({QStringLiteral("--leave"), QStringLiteral("during:211a")}), qPrintable(tag.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, TagChangeMs);
+
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        QSignalSpy acks(backend, SIGNAL(deviceAckResponse()));
+        QSignalSpy nacks(backend, SIGNAL(deviceNackResponse()));
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        CRequest write;
+        write.type = REQUEST_WRITE_PARA;
+        write.functionCode = 0x10;
+        write.writeAddress = 100;
+        write.data = QByteArray::fromHex("1234567800010002");
+        write.writeLength = quint16(write.data.size());
+        backend->buildRequest(write);
+        QTRY_COMPARE_WITH_TIMEOUT(flags(presence), (QList<bool>{true, false}), TagChangeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(nacks.count(), 1, AnswerMs);
+        QCOMPARE(acks.count(), 0);
+        QVERIFY(logged(log, "Write Para: No answer from device!"));
+        tag.remove();
+
+        VpcdTag next;
+        QVERIFY2(next.lay({QStringLiteral("--order-number"), QStringLiteral("4242")}), qPrintable(next.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 2, TagChangeMs);
+        QCOMPARE(scans.at(1).at(0).toStringList(), (QStringList{"4242", "1.05"}));
+        QCOMPARE(next.commandLog(), VpcdTag::arrivalScan());
+        QCOMPARE(acks.count() + nacks.count(), 1);
+        QVERIFY(!texts(warnings, 0).contains(QStringLiteral("Device communication")));
+    }
+
     // Closing with a tag on the reader tells of the lost device once.
     void closeWithTag()
     {

@@ -309,11 +309,16 @@ private slots:
         QCOMPARE(texts(logs, 0), logLine.isEmpty() ? QStringList() : QStringList{logLine});
     }
 
-    // Requests built while no tag is there leave, in order, once one arrives.
+    // Requests built while no tag is there leave, in order, once one arrives, behind the scan
+    // that its arrival starts.
     void sentOnlyWithTag()
     {
         ProbeMaster master;
         QSignalSpy presence(&master, &CNfcMaster::targetConnectionChanged);
+        connect(&master, &CNfcMaster::targetConnectionChanged, [&](bool connected) {
+            if (connected)
+                master.buildRequest(makeRequest(REQUEST_SCAN, 128, 6));
+        });
         master.buildRequest(makeRequest(REQUEST_READ_PARA, 16, 2));
         master.buildRequest(makeRequest(REQUEST_READ_PARA, 20, 4));
         QVERIFY(!QTest::qWaitFor([&] { return !master.sent.isEmpty(); }, 300));
@@ -323,13 +328,62 @@ private slots:
         master.targetConnected(true);
         QCOMPARE(presence.count(), 1);
         QCOMPARE(presence.at(0).at(0).toBool(), true);
-        QTRY_COMPARE_WITH_TIMEOUT(master.sent, QList<QByteArray>{hex("2004")}, 2000);
+        QCOMPARE(master.queuedTelegrams(), (QList<QByteArray>{hex("232001"), hex("2004"), hex("230501")}));
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent, QList<QByteArray>{hex("232001")}, 2000);
+        master.deliver(VersionAnswer);
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent.size(), 2, 2000);
         master.deliver(hex("9000 3412 977d"));
-        QTRY_COMPARE_WITH_TIMEOUT(master.sent, (QList<QByteArray>{hex("2004"), hex("230501")}), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent, (QList<QByteArray>{hex("232001"), hex("2004"), hex("230501")}), 2000);
 
         master.targetConnected(false);
         QCOMPARE(presence.count(), 2);
         QCOMPARE(presence.at(1).at(0).toBool(), false);
+    }
+
+    // What was queued for a tag leaves with it: nothing reaches the next tag, and every
+    // write among it is refused once, the one in flight included.
+    void departureDropsQueue()
+    {
+        ProbeMaster master;
+        QSignalSpy acks(&master, &CProtocolMaster::ack);
+        QSignalSpy nacks(&master, &CProtocolMaster::nack);
+        QSignalSpy logs(&master, &CMessageSender::logMessage);
+        QSignalSpy warnings(&master, &CMessageSender::warningMessage);
+        // Three blocks at 100; the first is in flight when the tag leaves.
+        QVERIFY(sendAndWait(master, makeRequest(REQUEST_WRITE_PARA, 0, 0, 100, hex("1234567800010002"))));
+        master.buildRequest(makeRequest(REQUEST_READ_PARA, 20, 4));
+        master.buildRequest(makeRequest(REQUEST_READ_PAB, 20, 4));
+        master.buildRequest(makeRequest(REQUEST_WRITE_PARA, 0, 0, 100, hex("1234567800010002")));
+        QCOMPARE(master.queuedTelegrams().size(), 2 + 1 + 1 + 3);
+        logs.clear();
+
+        master.targetConnected(false);
+        QVERIFY(master.queuedTelegrams().isEmpty());
+        QCOMPARE(master.currentState(), CProtocolMaster::STATE_IDLE);
+        QCOMPARE(nacks.count(), 2);
+        QCOMPARE(acks.count(), 0);
+        QCOMPARE(texts(logs, 0), (QStringList{"Write Para: No answer from device!", "Read Para: No answer from device!",
+                                              "Write Para: No answer from device!"}));
+        QCOMPARE(warnings.count(), 0);
+
+        // No time-out follows, and the next tag hears only what is asked of it.
+        master.targetConnected(true);
+        QVERIFY(!QTest::qWaitFor([&] { return master.sent.size() > 1 || nacks.count() > 2; }, 3500));
+        master.buildRequest(makeRequest(REQUEST_READ_PARA, 16, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent, (QList<QByteArray>{hex("2119 3412 7856"), hex("2004")}), 2000);
+    }
+
+    // A departure while a read waits for its re-send: the read is not sent to the next tag.
+    void departureDropsResend()
+    {
+        ProbeMaster master;
+        QVERIFY(sendAndWait(master, makeRequest(REQUEST_READ_PARA, 20, 4)));
+        QTRY_COMPARE_WITH_TIMEOUT(master.queuedTelegrams().size() + master.sent.size(), 2, 5000);
+        const int sends = master.sent.size();
+        master.targetConnected(false);
+        master.targetConnected(true);
+        QVERIFY(!QTest::qWaitFor([&] { return master.sent.size() > sends; }, 500));
+        QVERIFY(master.queuedTelegrams().isEmpty());
     }
 
     void readAnswer_data()
@@ -376,17 +430,39 @@ private slots:
         QCOMPARE(warnings.count(), 0);
     }
 
+    // A write of several blocks is one request: acknowledged once, when its last block is.
     void writeAnswer()
     {
         ProbeMaster master;
         QSignalSpy acks(&master, &CProtocolMaster::ack);
         QVERIFY(sendAndWait(master, makeRequest(REQUEST_WRITE_PARA, 0, 0, 100, hex("0001000200030004"))));
-        for (int block = 0; block < 3; ++block) {
+        // The same write again is a request of its own.
+        master.buildRequest(makeRequest(REQUEST_WRITE_PARA, 0, 0, 100, hex("0001000200030004")));
+        const QList<int> expected{0, 0, 1, 1, 1, 2};
+        for (int block = 0; block < 6; ++block) {
             QTRY_COMPARE_WITH_TIMEOUT(master.currentState(), CProtocolMaster::STATE_WAITING, 2000);
             master.deliver(hex("9000"));
-            QCOMPARE(acks.count(), block + 1);
+            QCOMPARE(acks.count(), expected.at(block));
         }
-        QCOMPARE(master.sent.size(), 3);
+        QCOMPARE(master.sent.size(), 6);
+    }
+
+    // A refused block ends its write: the blocks behind it are not sent, the caller hears once.
+    void refusedBlockEndsWrite()
+    {
+        ProbeMaster master;
+        QSignalSpy acks(&master, &CProtocolMaster::ack);
+        QSignalSpy nacks(&master, &CProtocolMaster::nack);
+        QVERIFY(sendAndWait(master, makeRequest(REQUEST_WRITE_PARA, 0, 0, 100, hex("0001000200030004"))));
+        master.buildRequest(makeRequest(REQUEST_READ_PARA, 16, 2));
+        master.deliver(hex("9000"));
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent.size(), 2, 2000);
+        master.deliver(hex("6581"));
+        QCOMPARE(nacks.count(), 1);
+        QCOMPARE(master.queuedTelegrams(), QList<QByteArray>{hex("2004")});
+        QTRY_COMPARE_WITH_TIMEOUT(master.sent.size(), 3, 2000);
+        QCOMPARE(master.sent.last(), hex("2004"));
+        QCOMPARE(acks.count(), 0);
     }
 
     void deniedAnswer_data()
@@ -562,12 +638,15 @@ private slots:
         QTest::addColumn<int>("waitMs");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<bool>("logged");
+        QTest::addColumn<int>("nacks");
         QTest::newRow("read, three sends") << makeRequest(REQUEST_READ_PARA, 20, 4) << 3 << 9000
-                                           << "Read Para: No answer from device!" << true;
+                                           << "Read Para: No answer from device!" << true << 0;
         QTest::newRow("cyclic read, once") << makeRequest(REQUEST_READ_PAB, 20, 4) << 1 << 1000 << QString()
-                                           << true;
-        QTest::newRow("write, once, silent") << makeRequest(REQUEST_WRITE_PARA, 0, 0, 20, hex("1234")) << 1
-                                             << 3000 << QString() << false;
+                                           << true << 0;
+        // The blocks behind the unanswered one are not sent; the caller is told once.
+        QTest::newRow("write of three blocks, refused") << makeRequest(REQUEST_WRITE_PARA, 0, 0, 100,
+                                                                       hex("1234567800010002"))
+                                                        << 1 << 3000 << QString() << true << 1;
     }
     void timeouts()
     {
@@ -576,7 +655,9 @@ private slots:
         QFETCH(int, waitMs);
         QFETCH(QString, warning);
         QFETCH(bool, logged);
+        QFETCH(int, nacks);
         ProbeMaster master;
+        QSignalSpy nackSpy(&master, &CProtocolMaster::nack);
         QSignalSpy logs(&master, &CMessageSender::logMessage);
         QSignalSpy warnings(&master, &CMessageSender::warningMessage);
         QElapsedTimer clock;
@@ -594,7 +675,8 @@ private slots:
         QCOMPARE(warnings.count(), warning.isEmpty() ? 0 : 1);
         const QString text = QStringLiteral("%1: No answer from device!")
                                  .arg(CProtocolMaster::requestTypeText(request.type));
-        QCOMPARE(texts(logs, 0).contains(text), logged);
+        QCOMPARE(texts(logs, 0).count(text), logged ? 1 : 0);
+        QCOMPARE(nackSpy.count(), nacks);
     }
 };
 

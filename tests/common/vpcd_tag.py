@@ -13,6 +13,11 @@ record under the configured domain (its payload: 16 data bytes with the order nu
 bytes 4 to 7, low byte first, and a CRC), the parameter version at address 128, and any
 further data areas given with --area. Closing the connection is the tag's removal. It prints
 READY once it lies on the reader, and at exit (also on SIGTERM) writes the image to --dump.
+
+--log names a file that gets every tag command the tag received, one hex line each, as it
+arrives. --leave WHEN:HEX takes the tag away by itself at the first tag command that starts
+with those bytes: "before" it is carried out (nothing done, no answer), "during" it (carried
+out, no answer) or "after" it (carried out and answered).
 """
 
 import argparse
@@ -59,6 +64,15 @@ class Tag:
         self.read_sw = bytes.fromhex(args.read_sw) if args.read_sw else None
         self.write_sw = bytes.fromhex(args.write_sw) if args.write_sw else None
         self.writes = 0
+        self.log = open(args.log, "w") if args.log else None
+        self.leave_when, self.leave_at = None, b""
+        if args.leave:
+            when, hexdata = args.leave.split(":", 1)
+            if when not in ("before", "during", "after"):
+                raise SystemExit("vpcd_tag: --leave takes before, during or after")
+            self.leave_when, self.leave_at = when, bytes.fromhex(hexdata)
+        # Set once the tag has left at the chosen command.
+        self.left = False
         info = bytearray(16)
         struct.pack_into("<I", info, 4, args.order_number)
         payload = bytes(info) + crc_bytes(bytes(info))
@@ -85,6 +99,25 @@ class Tag:
         if apdu[:2] != b"\xFF\xFC" or len(apdu) < 6:
             return b"\x6D\x00"
         cmd = apdu[5:5 + apdu[4]]
+        self.note(cmd)
+        leaving = bool(self.leave_when) and not self.left and cmd.startswith(self.leave_at)
+        if leaving:
+            self.left = True
+            if self.leave_when == "before":
+                return None
+        answer = self.carry_out(cmd)
+        return None if leaving and self.leave_when == "during" else answer
+
+    def note(self, cmd):
+        if not self.log:
+            return
+        # The reads carry the expected answer length behind the command; it is no part of it.
+        lengths = {0x20: 2, 0x23: 3, 0x21: 6}
+        size = lengths.get(cmd[0], len(cmd)) if cmd else 0
+        self.log.write(cmd[:size].hex() + "\n")
+        self.log.flush()
+
+    def carry_out(self, cmd):
         code = cmd[0] if cmd else None
         if code == 0x20 and len(cmd) >= 2:
             return self.read(cmd[1], 1)
@@ -140,6 +173,8 @@ def serve(tag, args):
                 answer = answer_for(tag, message)
                 if answer is not None:
                     sock.sendall(struct.pack(">H", len(answer)) + answer)
+                if tag.left:
+                    return
     finally:
         sock.close()
 
@@ -165,6 +200,9 @@ def main(argv=None):
     parser.add_argument("--write-sw", help="answer every write with this status word")
     parser.add_argument("--stay-seconds", type=float, default=0.0,
                         help="leave the reader after this time (0: stay)")
+    parser.add_argument("--leave", metavar="WHEN:HEX",
+                        help="leave before, during or after the first tag command starting so")
+    parser.add_argument("--log", help="write every tag command received here")
     parser.add_argument("--max-seconds", type=float, default=120.0)
     parser.add_argument("--dump", help="write the memory image here at exit")
     args = parser.parse_args(argv)

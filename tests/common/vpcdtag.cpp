@@ -43,7 +43,8 @@ bool controlDaemon(const QString &action)
 } // namespace
 
 VpcdTag::VpcdTag()
-    : dumpPath(TestEnv::tempPath(QStringLiteral("tag-%1.bin").arg(++dumpCounter)))
+    : dumpPath(TestEnv::tempPath(QStringLiteral("tag-%1.bin").arg(++dumpCounter))),
+      logPath(TestEnv::tempPath(QStringLiteral("tag-%1.log").arg(dumpCounter)))
 {
 }
 
@@ -55,9 +56,11 @@ VpcdTag::~VpcdTag()
 bool VpcdTag::lay(const QStringList &arguments)
 {
     QFile::remove(dumpPath);
+    QFile::remove(logPath);
     removalsBefore = removalsLogged();
     onReader = emulator.start(TestEnv::sourcePath(QStringLiteral("tests/common/vpcd_tag.py")),
-                              QStringList{QStringLiteral("--dump"), dumpPath, QStringLiteral("--max-seconds"),
+                              QStringList{QStringLiteral("--dump"), dumpPath, QStringLiteral("--log"), logPath,
+                                          QStringLiteral("--max-seconds"),
                                           QString::number(EmulatorMaxSeconds)}
                                   + arguments);
     return onReader;
@@ -77,6 +80,20 @@ QByteArray VpcdTag::image() const
 {
     QFile file(dumpPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList VpcdTag::commandLog() const
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList VpcdTag::arrivalScan()
+{
+    // Blocks 0 to 31, four blocks a read, then blocks 32 and 33.
+    return {"230003", "230403", "230803", "230c03", "231003", "231403", "231803", "231c03", "232001"};
 }
 
 QString VpcdTag::errorString() const

@@ -24,6 +24,11 @@ public:
     // finds an empty reader; its memory image can then be read.
     void remove();
     QByteArray image() const;
+    // The tag commands the tag has received so far, in hex, one per entry.
+    QStringList commandLog() const;
+    // What a tag hears first on its arrival, as commandLog() shows it: the scan's NDEF poll
+    // and its read of the parameter version.
+    static QStringList arrivalScan();
     QString errorString() const;
 
     // Stop and start the daemon the test fixture runs; both wait until it is done.
@@ -33,6 +38,7 @@ public:
 private:
     PythonServer emulator;
     QString dumpPath;
+    QString logPath;
     bool onReader = false;
     int removalsBefore = 0;
 };
