@@ -46,12 +46,20 @@ private slots:
         QVERIFY(!probe->qobjectCastWorks());
     }
 
-    // The plug-in exports nothing but Qt's two entry points, so its private copy can never
-    // bind to the core's symbols.
+    void onlyQtEntryPointsExported_data()
+    {
+        QTest::addColumn<QString>("plugin");
+        QTest::newRow("model classes") << QStringLiteral(PROBE_PLUGIN);
+        QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
+    }
+
+    // A plug-in exports nothing but Qt's two entry points, so its private copies of the
+    // model classes and of the widget kit can never bind to the core's or the program's.
     void onlyQtEntryPointsExported()
     {
+        QFETCH(QString, plugin);
         QByteArray out;
-        QCOMPARE(TestEnv::run("nm", {"-D", "--defined-only", QStringLiteral(PROBE_PLUGIN)}, &out), 0);
+        QCOMPARE(TestEnv::run("nm", {"-D", "--defined-only", plugin}, &out), 0);
         QStringList names;
         for (const QByteArray &line : out.split('\n')) {
             const QList<QByteArray> fields = line.simplified().split(' ');

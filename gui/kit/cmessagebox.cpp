@@ -1,0 +1,139 @@
+#include "cmessagebox.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+QAbstractButton *firstWithRole(const QDialogButtonBox *box, QDialogButtonBox::ButtonRole role)
+{
+    const QList<QAbstractButton *> all = box->buttons();
+    for (QAbstractButton *button : all) {
+        if (box->buttonRole(button) == role)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CMessageBox::CMessageBox(int icon, const QString &title, const QString &text,
+                         const QPixmap &pixmap, QDialogButtonBox::StandardButtons buttons,
+                         QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , m_escapeButton(nullptr)
+    , m_clickedButton(QDialogButtonBox::NoButton)
+{
+    ui.setupUi(this);
+    if (icon == 0)
+        ui.l_icon->resize(0, 0);
+    else
+        ui.l_icon->setPixmap(pixmap);
+    setStandardButtons(buttons);
+    ui.l_text->setText(text);
+    setWindowTitle(title);
+    connect(ui.buttonbox, SIGNAL(clicked(QAbstractButton*)), this,
+            SLOT(buttonClicked(QAbstractButton*)));
+}
+
+int CMessageBox::information(QWidget *parent, const QString &title, const QString &text,
+                             QDialogButtonBox::StandardButtons buttons)
+{
+    return run(1, QStringLiteral(":/svg-icons/icon_info.svg"), parent, title, text, buttons);
+}
+
+int CMessageBox::warning(QWidget *parent, const QString &title, const QString &text,
+                         QDialogButtonBox::StandardButtons buttons)
+{
+    return run(2, QStringLiteral(":/svg-icons/icon_warnung.svg"), parent, title, text, buttons);
+}
+
+int CMessageBox::critical(QWidget *parent, const QString &title, const QString &text,
+                          QDialogButtonBox::StandardButtons buttons)
+{
+    return run(3, QStringLiteral(":/svg-icons/icon_kritische_warnung.svg"), parent, title, text,
+               buttons);
+}
+
+int CMessageBox::question(QWidget *parent, const QString &title, const QString &text,
+                          QDialogButtonBox::StandardButtons buttons)
+{
+    return run(4, QStringLiteral(":/svg-icons/icon_frage.svg"), parent, title, text, buttons);
+}
+
+int CMessageBox::run(int icon, const QString &iconPath, QWidget *parent, const QString &title,
+                     const QString &text, QDialogButtonBox::StandardButtons buttons)
+{
+    CMessageBox box(icon, title, text, QPixmap(iconPath), buttons, parent,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    return box.exec();
+}
+
+void CMessageBox::setStandardButtons(QDialogButtonBox::StandardButtons buttons)
+{
+    ui.buttonbox->setStandardButtons(buttons);
+    const QList<QAbstractButton *> all = ui.buttonbox->buttons();
+    m_escapeButton = ui.buttonbox->button(QDialogButtonBox::Cancel);
+    if (!m_escapeButton && all.size() == 1)
+        m_escapeButton = all.first();
+    if (!m_escapeButton)
+        m_escapeButton = firstWithRole(ui.buttonbox, QDialogButtonBox::RejectRole);
+    if (!m_escapeButton)
+        m_escapeButton = firstWithRole(ui.buttonbox, QDialogButtonBox::NoRole);
+}
+
+QDialogButtonBox::StandardButtons CMessageBox::standardButtons() const
+{
+    return ui.buttonbox->standardButtons();
+}
+
+void CMessageBox::setPixmap(const QPixmap &pixmap)
+{
+    ui.l_icon->setPixmap(pixmap);
+}
+
+QPixmap CMessageBox::pixmap() const
+{
+    return ui.l_icon->pixmap(Qt::ReturnByValue);
+}
+
+void CMessageBox::setText(const QString &text)
+{
+    ui.l_text->setText(text);
+}
+
+QString CMessageBox::text() const
+{
+    return ui.l_text->text();
+}
+
+void CMessageBox::buttonClicked(QAbstractButton *button)
+{
+    m_clickedButton = ui.buttonbox->standardButton(button);
+    done(m_clickedButton);
+}
+
+// Closing the window answers like Escape: the dialog's own close handling rejects it, then
+// the result becomes the clicked or the escape button.
+void CMessageBox::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (m_clickedButton != QDialogButtonBox::NoButton)
+        setResult(m_clickedButton);
+    else
+        setResult(m_escapeButton ? int(ui.buttonbox->standardButton(m_escapeButton)) : 0);
+}
+
+void CMessageBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (m_escapeButton)
+        m_escapeButton->click();
+    event->accept();
+}

@@ -1,0 +1,1342 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>A</name>
+    <message>
+        <location filename="../main/main.cpp" line="7"/>
+        <source>Sprache</source>
+        <translation>deutsch</translation>
+    </message>
+</context>
+<context>
+    <name>CBluetoothInterface</name>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="53"/>
+        <source>An operation was attempted while the wireless service was not ready!</source>
+        <translation>Es wurde eine Operation versucht, während der Funkdienst nicht bereit war!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="56"/>
+        <source>An attempt to write a new value to a characteristic failed!</source>
+        <translation>Das Schreiben eines neuen Werts in eine Charakteristik ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="59"/>
+        <source>An attempt to write a new value to a descriptor failed!</source>
+        <translation>Das Schreiben eines neuen Werts in einen Deskriptor ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="62"/>
+        <source>An attempt to read a characteristic value failed!</source>
+        <translation>Das Lesen eines Charakteristikwerts ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
+        <source>An attempt to read a descriptor value failed!</source>
+        <translation>Das Lesen eines Deskriptorwerts ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="69"/>
+        <source>An unknown error occurred when interacting with the service!</source>
+        <translation>Bei der Kommunikation mit dem Dienst ist ein unbekannter Fehler aufgetreten!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="152"/>
+        <source>The wireless module offers no UART configuration for the serial settings of the device; its configuration is left unchanged.</source>
+        <translation>Das Funkmodul bietet keine UART-Konfiguration für die seriellen Einstellungen des Geräts; seine Konfiguration bleibt unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>CBubbleWidget</name>
+    <message>
+        <location filename="../kit/cbubblewidget.ui" line="13"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>CButtonBar</name>
+    <message>
+        <location filename="../kit/cbuttonbar.ui" line="15"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>CDataBackend</name>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="223"/>
+        <source>Could not connect nfc interface.</source>
+        <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="226"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="244"/>
+        <source>Could not connect interface %1.</source>
+        <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="231"/>
+        <source>Interface activated. Wait for device.</source>
+        <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <source>Interface %1 connected.</source>
+        <translation>Schnittstelle %1 verbunden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="249"/>
+        <source>Could not configure interface %1!</source>
+        <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="251"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="258"/>
+        <source>Reset Interface</source>
+        <translation>Schnittstelle zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <source>Could not configure the wireless interface and establish device connection!</source>
+        <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="257"/>
+        <source>Configured interface %1 successfully.</source>
+        <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="259"/>
+        <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
+        <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="278"/>
+        <source>NFC interface deactivated.</source>
+        <translation>NFC-Schnittstelle deaktiviert.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
+        <source>Interface %1 disconnected.</source>
+        <translation>Schnittstelle %1 getrennt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="685"/>
+        <source>No valid device found!</source>
+        <translation>Kein gültiges Gerät gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="687"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="723"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="747"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="769"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="779"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="924"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="959"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1053"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="721"/>
+        <source>Device &apos;%1&apos; not supported!</source>
+        <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="736"/>
+        <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
+        <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="748"/>
+        <source>More then one device file found! Use file with highest parameter version!</source>
+        <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
+        <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="777"/>
+        <source>Could not setup data model for device &apos;%1&apos;!</source>
+        <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <source>Device &apos;%1&apos; %2.</source>
+        <translation>Gerät &apos;%1&apos; %2.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <source>selected</source>
+        <translation>ausgewählt</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <source>found</source>
+        <translation>gefunden</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="922"/>
+        <source>Something went wrong!
+Device check without active device...</source>
+        <translation>Etwas ist schiefgelaufen!
+Geräteprüfung ohne aktives Gerät...</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <source>Mismatch beetween selected device and read data.
+Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
+Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="955"/>
+        <source>Parameter version mismatch beetween selected device and read data!
+(&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
+(&apos;%1&apos; != &apos;%2&apos;)</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1051"/>
+        <source>No valid device!</source>
+        <translation>Kein gültiges Gerät!</translation>
+    </message>
+</context>
+<context>
+    <name>CDefaultFront</name>
+    <message>
+        <location filename="../kit/cdefaultfront.ui" line="13"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../kit/cdefaultfront.ui" line="31"/>
+        <location filename="../kit/cdefaultfront.cpp" line="7"/>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobals</name>
+    <message>
+        <location filename="../../core/model/cglobals.cpp" line="35"/>
+        <source>Parameter version:</source>
+        <translation>Parameterversion:</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/cglobals.cpp" line="37"/>
+        <source>Order number:</source>
+        <translation>Bestellnummer:</translation>
+    </message>
+</context>
+<context>
+    <name>CItem</name>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="12"/>
+        <source>digital</source>
+        <translation>digital</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="13"/>
+        <source>analog</source>
+        <translation>analog</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="14"/>
+        <source>right</source>
+        <translation>rechts</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="15"/>
+        <source>left</source>
+        <translation>links</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="16"/>
+        <source>Time of day</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="17"/>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="18"/>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="19"/>
+        <source>M2 - M1</source>
+        <translation>M2 - M1</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="20"/>
+        <source>M 2</source>
+        <translation>M 2</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="21"/>
+        <source>M 1</source>
+        <translation>M 1</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="22"/>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="23"/>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="24"/>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="25"/>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="26"/>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="27"/>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="28"/>
+        <source>Caption</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="999"/>
+        <source>dd.MM.yyyy hh:mm:ss,zzz</source>
+        <translation>dd.MM.yyyy hh:mm:ss,zzz</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <source>dd.MM.yyyy hh:mm:ss</source>
+        <translation>dd.MM.yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1005"/>
+        <source>hh:mm:ss,zzz</source>
+        <translation>hh:mm:ss,zzz</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1011"/>
+        <source>dd.MM.yyyy</source>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+</context>
+<context>
+    <name>CListFrame</name>
+    <message>
+        <location filename="../kit/clistframe.ui" line="11"/>
+        <source>Frame</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <location filename="../kit/clistframe.ui" line="29"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location filename="../kit/clistframe.ui" line="37"/>
+        <source>Nr.</source>
+        <translation>Nr.</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageBox</name>
+    <message>
+        <location filename="../kit/cmessagebox.ui" line="14"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+</context>
+<context>
+    <name>CModbusMaster</name>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="107"/>
+        <source>%1 bytes to write, but only %2 bytes of data</source>
+        <translation>%1 Bytes zu schreiben, aber nur %2 Bytes Daten</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="111"/>
+        <source>odd number of bytes to write (%1)</source>
+        <translation>ungerade Anzahl zu schreibender Bytes (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="113"/>
+        <source>%1 bytes to write exceed the limit of %2 bytes</source>
+        <translation>%1 zu schreibende Bytes überschreiten die Grenze von %2 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="117"/>
+        <source>one register takes 2 bytes to write and 2 bytes of data, not %1 and %2</source>
+        <translation>ein Register braucht 2 zu schreibende Bytes und 2 Bytes Daten, nicht %1 und %2</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="132"/>
+        <source>Illegal Function</source>
+        <translation>Unzulässige Funktion</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="133"/>
+        <source>Illegal Data Address</source>
+        <translation>Unzulässige Datenadresse</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
+        <source>Illegal Data Value</source>
+        <translation>Unzulässiger Datenwert</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="135"/>
+        <source>Slave Device Failure</source>
+        <translation>Gerätefehler</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
+        <source>Acknowledge</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="137"/>
+        <source>Slave Device Busy</source>
+        <translation>Gerät beschäftigt</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="138"/>
+        <source>Negative Acknowledge</source>
+        <translation>Negative Bestätigung</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="139"/>
+        <source>Gateway Path Unavailable</source>
+        <translation>Gateway-Pfad nicht verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
+        <source>Gateway Target Device Failed to Respond</source>
+        <translation>Zielgerät hinter dem Gateway antwortet nicht</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="192"/>
+        <source>Start Firmware Update...</source>
+        <translation>Firmware-Update starten...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="201"/>
+        <source>Abort Firmware Update...</source>
+        <translation>Firmware-Update abbrechen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="233"/>
+        <source>%1: Request not sent! Function code %2, Register %3, %4</source>
+        <translation>%1: Anfrage nicht gesendet! Funktionscode %2, Register %3, %4</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="375"/>
+        <source>Answer to another telegram dropped.</source>
+        <translation>Antwort auf ein anderes Telegramm verworfen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="420"/>
+        <source>%1: No valid answer from device!</source>
+        <translation>%1: Keine gültige Antwort vom Gerät!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="422"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="502"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="583"/>
+        <source>Device communication</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="497"/>
+        <source>%1: Function denied! Function code %2, Register %3, %4</source>
+        <translation>%1: Funktion abgelehnt! Funktionscode %2, Register %3, %4</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="516"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="523"/>
+        <source>Exception code %1 (%2)</source>
+        <translation>Ausnahmecode %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="518"/>
+        <source>MEI Type %3, Exception code %1 (%2)</source>
+        <translation>MEI-Typ %3, Ausnahmecode %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="569"/>
+        <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
+        <translation>%1: Keine Antwort vom Gerät (Geräteadresse: %2)! Funktionscode %3, Register %4</translation>
+    </message>
+</context>
+<context>
+    <name>CModelTransfer</name>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
+        <source>A transfer is already running.</source>
+        <translation>Eine Übertragung läuft bereits.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <source>No model to transfer.</source>
+        <translation>Kein Modell zu übertragen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <source>No connection to the device.</source>
+        <translation>Keine Verbindung zum Gerät.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <source>The model &apos;%1&apos; has nothing to read.</source>
+        <translation>Das Modell &apos;%1&apos; hat nichts zu lesen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <source>The model &apos;%1&apos; has nothing to write.</source>
+        <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
+        <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
+        <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <source>The model was removed before the transfer ended.</source>
+        <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>CNfcInterface</name>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="121"/>
+        <source>NFC interface is ready!</source>
+        <translation>NFC-Schnittstelle ist bereit!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="123"/>
+        <source>NFC interface</source>
+        <translation>NFC-Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="129"/>
+        <source>Device connected.</source>
+        <translation>Gerät verbunden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="136"/>
+        <source>Device removed.</source>
+        <translation>Gerät entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>CNfcMaster</name>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="260"/>
+        <source>no data to write</source>
+        <translation>keine Daten zu schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="262"/>
+        <source>one register takes 2 bytes of data, not %1</source>
+        <translation>ein Register braucht 2 Bytes Daten, nicht %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="264"/>
+        <source>odd number of bytes to write (%1)</source>
+        <translation>ungerade Anzahl zu schreibender Bytes (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="266"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="271"/>
+        <source>%1 bytes and their CRC run past the last block</source>
+        <translation>%1 Bytes und ihre CRC reichen über den letzten Block hinaus</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="273"/>
+        <source>%1 bytes to read exceed the reader&apos;s answer of at most %2 bytes</source>
+        <translation>%1 zu lesende Bytes überschreiten die Antwort des Lesegeräts von höchstens %2 Bytes</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="294"/>
+        <source>%1: Request not sent! Register %2, %3</source>
+        <translation>%1: Anfrage nicht gesendet! Register %2, %3</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="370"/>
+        <source>%1: No valid answer from device!</source>
+        <translation>%1: Keine gültige Antwort vom Gerät!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="372"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="401"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="453"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="491"/>
+        <source>Device communication</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="399"/>
+        <source>%1: Scan for NFC device went wrong!</source>
+        <translation>%1: Suche nach NFC-Gerät fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="448"/>
+        <source>%1: Function denied! Error code %2</source>
+        <translation>%1: Funktion abgelehnt! Fehlercode %2</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="480"/>
+        <source>%1: No answer from device!</source>
+        <translation>%1: Keine Antwort vom Gerät!</translation>
+    </message>
+</context>
+<context>
+    <name>CPCSCAdapter</name>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="26"/>
+        <source>No error was encountered.</source>
+        <translation>Es ist kein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="29"/>
+        <source>An internal consistency check failed.</source>
+        <translation>Eine interne Konsistenzprüfung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
+        <source>The action was cancelled by an SCardCancel request.</source>
+        <translation>Die Aktion wurde durch eine SCardCancel-Anforderung abgebrochen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
+        <source>The supplied handle was invalid.</source>
+        <translation>Das übergebene Handle war ungültig.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
+        <source>One or more of the supplied parameters could not be properly interpreted.</source>
+        <translation>Einer oder mehrere der übergebenen Parameter konnten nicht richtig interpretiert werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
+        <source>Registry startup information is missing or invalid.</source>
+        <translation>Die Startinformationen in der Registrierung fehlen oder sind ungültig.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
+        <source>Not enough memory available to complete this command.</source>
+        <translation>Nicht genügend Speicher verfügbar, um diesen Befehl auszuführen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
+        <source>An internal consistency timer has expired.</source>
+        <translation>Ein interner Konsistenz-Timer ist abgelaufen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
+        <source>The data buffer to receive returned data is too small for the returned data.</source>
+        <translation>Der Datenpuffer für die zurückgegebenen Daten ist zu klein.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
+        <source>The specified reader name is not recognized.</source>
+        <translation>Der angegebene Lesegerätname wird nicht erkannt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
+        <source>The user-specified timeout value has expired.</source>
+        <translation>Die vom Benutzer angegebene Zeitüberschreitung ist abgelaufen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
+        <source>The smart card cannot be accessed because of other connections outstanding.</source>
+        <translation>Auf die Smartcard kann wegen anderer offener Verbindungen nicht zugegriffen werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
+        <source>The operation requires a Smart Card, but no Smart Card is currently in the device.</source>
+        <translation>Die Operation erfordert eine Smartcard, aber im Gerät befindet sich zurzeit keine Smartcard.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
+        <source>The specified smart card name is not recognized.</source>
+        <translation>Der angegebene Smartcard-Name wird nicht erkannt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
+        <source>The system could not dispose of the media in the requested manner.</source>
+        <translation>Das System konnte das Medium nicht wie angefordert auswerfen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
+        <source>The requested protocols are incompatible with the protocol currently in use with the smart card.</source>
+        <translation>Die angeforderten Protokolle sind mit dem zurzeit mit der Smartcard verwendeten Protokoll nicht vereinbar.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
+        <source>The reader or smart card is not ready to accept commands.</source>
+        <translation>Das Lesegerät oder die Smartcard ist nicht bereit, Befehle anzunehmen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
+        <source>One or more of the supplied parameters values could not be properly interpreted.</source>
+        <translation>Einer oder mehrere der übergebenen Parameterwerte konnten nicht richtig interpretiert werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
+        <source>The action was cancelled by the system, presumably to log off or shut down.</source>
+        <translation>Die Aktion wurde vom System abgebrochen, vermutlich wegen Abmelden oder Herunterfahren.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
+        <source>An internal communications error has been detected.</source>
+        <translation>Ein interner Kommunikationsfehler wurde erkannt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
+        <source>An internal error has been detected, but the source is unknown.</source>
+        <translation>Ein interner Fehler wurde erkannt, seine Ursache ist unbekannt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
+        <source>An ATR obtained from the registry is not a valid ATR string.</source>
+        <translation>Ein aus der Registrierung gelesener ATR ist keine gültige ATR-Zeichenfolge.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
+        <source>An attempt was made to end a non-existent transaction.</source>
+        <translation>Es wurde versucht, eine nicht vorhandene Transaktion zu beenden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
+        <source>The specified reader is not currently available for use.</source>
+        <translation>Das angegebene Lesegerät ist zurzeit nicht verfügbar.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
+        <source>The operation has been aborted to allow the server application to exit.</source>
+        <translation>Die Operation wurde abgebrochen, damit sich die Serveranwendung beenden kann.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
+        <source>The PCI Receive buffer was too small.</source>
+        <translation>Der PCI-Empfangspuffer war zu klein.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
+        <source>The reader driver does not meet minimal requirements for support.</source>
+        <translation>Der Lesegerätetreiber erfüllt die Mindestanforderungen nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
+        <source>The reader driver did not produce a unique reader name.</source>
+        <translation>Der Lesegerätetreiber hat keinen eindeutigen Lesegerätnamen geliefert.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
+        <source>The smart card does not meet minimal requirements for support.</source>
+        <translation>Die Smartcard erfüllt die Mindestanforderungen nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
+        <source>The Smart card resource manager is not running.</source>
+        <translation>Der Smartcard-Ressourcenmanager läuft nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
+        <source>The Smart card resource manager has shut down.</source>
+        <translation>Der Smartcard-Ressourcenmanager wurde beendet.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
+        <source>An unexpected card error has occurred.</source>
+        <translation>Ein unerwarteter Kartenfehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
+        <source>No primary provider can be found for the smart card.</source>
+        <translation>Für die Smartcard wurde kein primärer Anbieter gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
+        <source>The requested order of object creation is not supported.</source>
+        <translation>Die angeforderte Reihenfolge der Objekterstellung wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
+        <source>This smart card does not support the requested feature.</source>
+        <translation>Diese Smartcard unterstützt die angeforderte Funktion nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
+        <source>The identified directory does not exist in the smart card.</source>
+        <translation>Das angegebene Verzeichnis existiert auf der Smartcard nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
+        <source>The identified file does not exist in the smart card.</source>
+        <translation>Die angegebene Datei existiert auf der Smartcard nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
+        <source>The supplied path does not represent a smart card directory.</source>
+        <translation>Der angegebene Pfad ist kein Smartcard-Verzeichnis.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
+        <source>The supplied path does not represent a smart card file.</source>
+        <translation>Der angegebene Pfad ist keine Smartcard-Datei.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
+        <source>Access is denied to this file.</source>
+        <translation>Der Zugriff auf diese Datei wird verweigert.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
+        <source>The smart card does not have enough memory to store the information.</source>
+        <translation>Die Smartcard hat nicht genügend Speicher, um die Informationen abzulegen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
+        <source>There was an error trying to set the smart card file object pointer.</source>
+        <translation>Beim Setzen des Dateizeigers der Smartcard ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
+        <source>The supplied PIN is incorrect.</source>
+        <translation>Die angegebene PIN ist falsch.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
+        <source>An unrecognized error code was returned from a layered component.</source>
+        <translation>Eine unterlagerte Komponente hat einen unbekannten Fehlercode zurückgegeben.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
+        <source>The requested certificate does not exist.</source>
+        <translation>Das angeforderte Zertifikat existiert nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
+        <source>The requested certificate could not be obtained.</source>
+        <translation>Das angeforderte Zertifikat konnte nicht abgerufen werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
+        <source>Cannot find a smart card reader.</source>
+        <translation>Es wurde kein Smartcard-Lesegerät gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
+        <source>A communications error with the smart card has been detected. Retry the operation.</source>
+        <translation>Ein Kommunikationsfehler mit der Smartcard wurde erkannt. Wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
+        <source>The requested key container does not exist on the smart card.</source>
+        <translation>Der angeforderte Schlüsselcontainer existiert auf der Smartcard nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
+        <source>The Smart Card Resource Manager is too busy to complete this operation.</source>
+        <translation>Der Smartcard-Ressourcenmanager ist zu beschäftigt, um diesen Vorgang auszuführen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="83"/>
+        <source>The reader cannot communicate with the card, due to ATR string configuration conflicts.</source>
+        <translation>Das Lesegerät kann wegen widersprüchlicher ATR-Konfiguration nicht mit der Karte kommunizieren.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
+        <source>The smart card is not responding to a reset.</source>
+        <translation>Die Smartcard reagiert nicht auf ein Zurücksetzen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
+        <source>Power has been removed from the smart card, so that further communication is not possible.</source>
+        <translation>Die Smartcard ist nicht mehr mit Strom versorgt; eine weitere Kommunikation ist nicht möglich.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
+        <source>The smart card has been reset, so any shared state information is invalid.</source>
+        <translation>Die Smartcard wurde zurückgesetzt; gemeinsame Zustandsinformationen sind ungültig.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
+        <source>The smart card has been removed, so further communication is not possible.</source>
+        <translation>Die Smartcard wurde entfernt; eine weitere Kommunikation ist nicht möglich.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
+        <source>Access was denied because of a security violation.</source>
+        <translation>Der Zugriff wurde wegen einer Sicherheitsverletzung verweigert.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
+        <source>The card cannot be accessed because the wrong PIN was presented.</source>
+        <translation>Auf die Karte kann nicht zugegriffen werden, weil eine falsche PIN angegeben wurde.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
+        <source>The card cannot be accessed because the maximum number of PIN entry attempts has been reached.</source>
+        <translation>Auf die Karte kann nicht zugegriffen werden, weil die höchste Zahl an PIN-Eingabeversuchen erreicht ist.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
+        <source>The end of the smart card file has been reached.</source>
+        <translation>Das Ende der Smartcard-Datei wurde erreicht.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
+        <source>The user pressed &quot;Cancel&quot; on a Smart Card Selection Dialog.</source>
+        <translation>Der Benutzer hat in einem Smartcard-Auswahldialog &quot;Abbrechen&quot; gedrückt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
+        <source>No PIN was presented to the smart card.</source>
+        <translation>Der Smartcard wurde keine PIN übergeben.</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="217"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="219"/>
+        <source>NFC Adapter</source>
+        <translation>NFC-Adapter</translation>
+    </message>
+</context>
+<context>
+    <name>CParameterFile</name>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
+        <source>Device:</source>
+        <translation>Gerät:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
+        <source>Order number:</source>
+        <translation>Bestellnummer:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
+        <source>Serial number:</source>
+        <translation>Seriennummer:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
+        <source>Device name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <source>Customer:</source>
+        <translation>Kunde:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <source>Installer:</source>
+        <translation>Errichter:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <source>Caption</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+</context>
+<context>
+    <name>CPixmapWidget</name>
+    <message>
+        <location filename="../kit/cpixmapwidget.ui" line="8"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDialog</name>
+    <message>
+        <location filename="../kit/cprogressdialog.ui" line="10"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/cprogressdialog.ui" line="36"/>
+        <location filename="../kit/cprogressdialog.cpp" line="39"/>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <location filename="../kit/cprogressdialog.ui" line="44"/>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>CProtocolMaster</name>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="92"/>
+        <source>Scan</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="93"/>
+        <source>Read DeviceInfo</source>
+        <translation>Geräteinfo lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
+        <source>Read DeviceId</source>
+        <translation>Gerätekennung lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
+        <source>Read Para</source>
+        <translation>Parameter lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
+        <source>Read Generic</source>
+        <translation>Allgemein lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="98"/>
+        <source>Read DateTime</source>
+        <translation>Datum/Uhrzeit lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
+        <source>Read ErrorLog</source>
+        <translation>Fehlerspeicher lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
+        <source>Read IO Mapping</source>
+        <translation>E/A-Zuordnung lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
+        <source>Read Program</source>
+        <translation>Programm lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
+        <source>Read Device Record</source>
+        <translation>Geräteaufzeichnung lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
+        <source>Read Write Generic</source>
+        <translation>Allgemein lesen/schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="105"/>
+        <source>Write Para</source>
+        <translation>Parameter schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
+        <source>Write Generic</source>
+        <translation>Allgemein schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <source>Write DateTime</source>
+        <translation>Datum/Uhrzeit schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
+        <source>Clear ErrorLog</source>
+        <translation>Fehlerspeicher löschen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
+        <source>Write IO Mapping</source>
+        <translation>E/A-Zuordnung schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
+        <source>Write Program</source>
+        <translation>Programm schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
+        <source>Go to Bootloader</source>
+        <translation>Zum Bootloader wechseln</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
+        <source>Go to Application</source>
+        <translation>Zur Anwendung wechseln</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
+        <source>Firmware update</source>
+        <translation>Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="122"/>
+        <source>Scan for Device...</source>
+        <translation>Suche nach Gerät...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="123"/>
+        <source>Read Device Info...</source>
+        <translation>Geräteinfo lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
+        <source>Read Device Identification...</source>
+        <translation>Gerätekennung lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
+        <source>Read Parameter...</source>
+        <translation>Parameter lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
+        <source>Read DateTime...</source>
+        <translation>Datum/Uhrzeit lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
+        <source>Read ErrorLog...</source>
+        <translation>Fehlerspeicher lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
+        <source>Read IO Mapping...</source>
+        <translation>E/A-Zuordnung lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
+        <source>Read Program...</source>
+        <translation>Programm lesen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
+        <source>Read Write Inbetriebnahmedaten...</source>
+        <translation>Inbetriebnahmedaten lesen/schreiben...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
+        <source>Write Parameter...</source>
+        <translation>Parameter schreiben...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
+        <source>Write DateTime...</source>
+        <translation>Datum/Uhrzeit schreiben...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
+        <source>Clear ErrorLog...</source>
+        <translation>Fehlerspeicher löschen...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
+        <source>Write IO Mapping...</source>
+        <translation>E/A-Zuordnung schreiben...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
+        <source>Write Program...</source>
+        <translation>Programm schreiben...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
+        <source>Go to Bootloader...</source>
+        <translation>Zum Bootloader wechseln...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
+        <source>Go to Application...</source>
+        <translation>Zur Anwendung wechseln...</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordFile</name>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="12"/>
+        <source>Data recording</source>
+        <translation>Datenaufzeichnung</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <source>unnamed</source>
+        <translation>unbenannt</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="93"/>
+        <source>Could not create file &apos;%1&apos;!</source>
+        <translation>Datei &apos;%1&apos; konnte nicht angelegt werden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <source>File created: %1</source>
+        <translation>Datei angelegt: %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="101"/>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <source>Device:</source>
+        <translation>Gerät:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <source>Process data version:</source>
+        <translation>Prozessdatenversion:</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="116"/>
+        <source>File closed: %1</source>
+        <translation>Datei geschlossen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTreeModel</name>
+    <message>
+        <location filename="../../core/model/ctreemodel.cpp" line="169"/>
+        <source>Settings range min: %1
+Settings range max: %2</source>
+        <translation>Einstellbereich min.: %1
+Einstellbereich max.: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CUpdateProcess</name>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <source>Firmware Update</source>
+        <translation>Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <source>Could not read parameter of connected device! %1</source>
+        <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden! %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <source>Could not find parameter of connected device!</source>
+        <translation>Die Parameter des verbundenen Geräts wurden nicht gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation>Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <source>Firmware update successfull.</source>
+        <translation>Firmware-Update erfolgreich.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <source>Firmware update aborted!</source>
+        <translation>Firmware-Update abgebrochen!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <source>Could not load temporary parameter!</source>
+        <translation>Die zwischengespeicherten Parameter konnten nicht geladen werden!</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
+        <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
+        <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <source>Could not write parameter back to device! %1</source>
+        <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden! %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
+        <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
+    </message>
+</context>
+</TS>

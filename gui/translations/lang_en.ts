@@ -1,0 +1,1338 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>A</name>
+    <message>
+        <location filename="../main/main.cpp" line="7"/>
+        <source>Sprache</source>
+        <translation>english</translation>
+    </message>
+</context>
+<context>
+    <name>CBluetoothInterface</name>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="53"/>
+        <source>An operation was attempted while the wireless service was not ready!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="56"/>
+        <source>An attempt to write a new value to a characteristic failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="59"/>
+        <source>An attempt to write a new value to a descriptor failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="62"/>
+        <source>An attempt to read a characteristic value failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
+        <source>An attempt to read a descriptor value failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="69"/>
+        <source>An unknown error occurred when interacting with the service!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="152"/>
+        <source>The wireless module offers no UART configuration for the serial settings of the device; its configuration is left unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CBubbleWidget</name>
+    <message>
+        <location filename="../kit/cbubblewidget.ui" line="13"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CButtonBar</name>
+    <message>
+        <location filename="../kit/cbuttonbar.ui" line="15"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDataBackend</name>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="223"/>
+        <source>Could not connect nfc interface.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="226"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="244"/>
+        <source>Could not connect interface %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="231"/>
+        <source>Interface activated. Wait for device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <source>Interface %1 connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="249"/>
+        <source>Could not configure interface %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="251"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="258"/>
+        <source>Reset Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <source>Could not configure the wireless interface and establish device connection!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="257"/>
+        <source>Configured interface %1 successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="259"/>
+        <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="278"/>
+        <source>NFC interface deactivated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
+        <source>Interface %1 disconnected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="685"/>
+        <source>No valid device found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="687"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="723"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="747"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="769"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="779"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="924"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="959"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1053"/>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="721"/>
+        <source>Device &apos;%1&apos; not supported!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="736"/>
+        <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="748"/>
+        <source>More then one device file found! Use file with highest parameter version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="777"/>
+        <source>Could not setup data model for device &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <source>Device &apos;%1&apos; %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <source>selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <source>found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="922"/>
+        <source>Something went wrong!
+Device check without active device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <source>Mismatch beetween selected device and read data.
+Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="955"/>
+        <source>Parameter version mismatch beetween selected device and read data!
+(&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1051"/>
+        <source>No valid device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDefaultFront</name>
+    <message>
+        <location filename="../kit/cdefaultfront.ui" line="13"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../kit/cdefaultfront.ui" line="31"/>
+        <location filename="../kit/cdefaultfront.cpp" line="7"/>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CGlobals</name>
+    <message>
+        <location filename="../../core/model/cglobals.cpp" line="35"/>
+        <source>Parameter version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/cglobals.cpp" line="37"/>
+        <source>Order number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CItem</name>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="12"/>
+        <source>digital</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="13"/>
+        <source>analog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="14"/>
+        <source>right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="15"/>
+        <source>left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="16"/>
+        <source>Time of day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="17"/>
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="18"/>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="19"/>
+        <source>M2 - M1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="20"/>
+        <source>M 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="21"/>
+        <source>M 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="22"/>
+        <source>Live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="23"/>
+        <source>Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="24"/>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="25"/>
+        <source>Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="26"/>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="27"/>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="28"/>
+        <source>Caption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="999"/>
+        <source>dd.MM.yyyy hh:mm:ss,zzz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <source>dd.MM.yyyy hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1005"/>
+        <source>hh:mm:ss,zzz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <source>hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/model/citem.cpp" line="1011"/>
+        <source>dd.MM.yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CListFrame</name>
+    <message>
+        <location filename="../kit/clistframe.ui" line="11"/>
+        <source>Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../kit/clistframe.ui" line="29"/>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../kit/clistframe.ui" line="37"/>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageBox</name>
+    <message>
+        <location filename="../kit/cmessagebox.ui" line="14"/>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CModbusMaster</name>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="107"/>
+        <source>%1 bytes to write, but only %2 bytes of data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="111"/>
+        <source>odd number of bytes to write (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="113"/>
+        <source>%1 bytes to write exceed the limit of %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="117"/>
+        <source>one register takes 2 bytes to write and 2 bytes of data, not %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="132"/>
+        <source>Illegal Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="133"/>
+        <source>Illegal Data Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
+        <source>Illegal Data Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="135"/>
+        <source>Slave Device Failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
+        <source>Acknowledge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="137"/>
+        <source>Slave Device Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="138"/>
+        <source>Negative Acknowledge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="139"/>
+        <source>Gateway Path Unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
+        <source>Gateway Target Device Failed to Respond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="192"/>
+        <source>Start Firmware Update...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="201"/>
+        <source>Abort Firmware Update...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="233"/>
+        <source>%1: Request not sent! Function code %2, Register %3, %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="375"/>
+        <source>Answer to another telegram dropped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="420"/>
+        <source>%1: No valid answer from device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="422"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="502"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="583"/>
+        <source>Device communication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="497"/>
+        <source>%1: Function denied! Function code %2, Register %3, %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="516"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="523"/>
+        <source>Exception code %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="518"/>
+        <source>MEI Type %3, Exception code %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="569"/>
+        <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CModelTransfer</name>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
+        <source>A transfer is already running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <source>No model to transfer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <source>No connection to the device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <source>The model &apos;%1&apos; has nothing to read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <source>The model &apos;%1&apos; has nothing to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <source>The model was removed before the transfer ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CNfcInterface</name>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="121"/>
+        <source>NFC interface is ready!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="123"/>
+        <source>NFC interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="129"/>
+        <source>Device connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcinterface.cpp" line="136"/>
+        <source>Device removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CNfcMaster</name>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="260"/>
+        <source>no data to write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="262"/>
+        <source>one register takes 2 bytes of data, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="264"/>
+        <source>odd number of bytes to write (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="266"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="271"/>
+        <source>%1 bytes and their CRC run past the last block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="273"/>
+        <source>%1 bytes to read exceed the reader&apos;s answer of at most %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="294"/>
+        <source>%1: Request not sent! Register %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="370"/>
+        <source>%1: No valid answer from device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="372"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="401"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="453"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="491"/>
+        <source>Device communication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="399"/>
+        <source>%1: Scan for NFC device went wrong!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="448"/>
+        <source>%1: Function denied! Error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="480"/>
+        <source>%1: No answer from device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPCSCAdapter</name>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="26"/>
+        <source>No error was encountered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="29"/>
+        <source>An internal consistency check failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
+        <source>The action was cancelled by an SCardCancel request.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
+        <source>The supplied handle was invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
+        <source>One or more of the supplied parameters could not be properly interpreted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
+        <source>Registry startup information is missing or invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
+        <source>Not enough memory available to complete this command.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
+        <source>An internal consistency timer has expired.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
+        <source>The data buffer to receive returned data is too small for the returned data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
+        <source>The specified reader name is not recognized.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
+        <source>The user-specified timeout value has expired.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
+        <source>The smart card cannot be accessed because of other connections outstanding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
+        <source>The operation requires a Smart Card, but no Smart Card is currently in the device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
+        <source>The specified smart card name is not recognized.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
+        <source>The system could not dispose of the media in the requested manner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
+        <source>The requested protocols are incompatible with the protocol currently in use with the smart card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
+        <source>The reader or smart card is not ready to accept commands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
+        <source>One or more of the supplied parameters values could not be properly interpreted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
+        <source>The action was cancelled by the system, presumably to log off or shut down.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
+        <source>An internal communications error has been detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
+        <source>An internal error has been detected, but the source is unknown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
+        <source>An ATR obtained from the registry is not a valid ATR string.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
+        <source>An attempt was made to end a non-existent transaction.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
+        <source>The specified reader is not currently available for use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
+        <source>The operation has been aborted to allow the server application to exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
+        <source>The PCI Receive buffer was too small.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
+        <source>The reader driver does not meet minimal requirements for support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
+        <source>The reader driver did not produce a unique reader name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
+        <source>The smart card does not meet minimal requirements for support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
+        <source>The Smart card resource manager is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
+        <source>The Smart card resource manager has shut down.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
+        <source>An unexpected card error has occurred.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
+        <source>No primary provider can be found for the smart card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
+        <source>The requested order of object creation is not supported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
+        <source>This smart card does not support the requested feature.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
+        <source>The identified directory does not exist in the smart card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
+        <source>The identified file does not exist in the smart card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
+        <source>The supplied path does not represent a smart card directory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
+        <source>The supplied path does not represent a smart card file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
+        <source>Access is denied to this file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
+        <source>The smart card does not have enough memory to store the information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
+        <source>There was an error trying to set the smart card file object pointer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
+        <source>The supplied PIN is incorrect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
+        <source>An unrecognized error code was returned from a layered component.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
+        <source>The requested certificate does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
+        <source>The requested certificate could not be obtained.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
+        <source>Cannot find a smart card reader.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
+        <source>A communications error with the smart card has been detected. Retry the operation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
+        <source>The requested key container does not exist on the smart card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
+        <source>The Smart Card Resource Manager is too busy to complete this operation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="83"/>
+        <source>The reader cannot communicate with the card, due to ATR string configuration conflicts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
+        <source>The smart card is not responding to a reset.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
+        <source>Power has been removed from the smart card, so that further communication is not possible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
+        <source>The smart card has been reset, so any shared state information is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
+        <source>The smart card has been removed, so further communication is not possible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
+        <source>Access was denied because of a security violation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
+        <source>The card cannot be accessed because the wrong PIN was presented.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
+        <source>The card cannot be accessed because the maximum number of PIN entry attempts has been reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
+        <source>The end of the smart card file has been reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
+        <source>The user pressed &quot;Cancel&quot; on a Smart Card Selection Dialog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
+        <source>No PIN was presented to the smart card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="217"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="219"/>
+        <source>NFC Adapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CParameterFile</name>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
+        <source>Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
+        <source>Order number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
+        <source>Serial number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
+        <source>Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <source>Customer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <source>Installer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <source>Caption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
+        <source>Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
+        <source>Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPixmapWidget</name>
+    <message>
+        <location filename="../kit/cpixmapwidget.ui" line="8"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDialog</name>
+    <message>
+        <location filename="../kit/cprogressdialog.ui" line="10"/>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../kit/cprogressdialog.ui" line="36"/>
+        <location filename="../kit/cprogressdialog.cpp" line="39"/>
+        <source>Progress:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../kit/cprogressdialog.ui" line="44"/>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CProtocolMaster</name>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="92"/>
+        <source>Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="93"/>
+        <source>Read DeviceInfo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
+        <source>Read DeviceId</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
+        <source>Read Para</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
+        <source>Read Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="98"/>
+        <source>Read DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
+        <source>Read ErrorLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
+        <source>Read IO Mapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
+        <source>Read Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
+        <source>Read Device Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
+        <source>Read Write Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="105"/>
+        <source>Write Para</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
+        <source>Write Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <source>Write DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
+        <source>Clear ErrorLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
+        <source>Write IO Mapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
+        <source>Write Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
+        <source>Go to Bootloader</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
+        <source>Go to Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
+        <source>Firmware update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="122"/>
+        <source>Scan for Device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="123"/>
+        <source>Read Device Info...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
+        <source>Read Device Identification...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
+        <source>Read Parameter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
+        <source>Read DateTime...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
+        <source>Read ErrorLog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
+        <source>Read IO Mapping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
+        <source>Read Program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
+        <source>Read Write Inbetriebnahmedaten...</source>
+        <translation>Read Write Commissioning Data...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
+        <source>Write Parameter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
+        <source>Write DateTime...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
+        <source>Clear ErrorLog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
+        <source>Write IO Mapping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
+        <source>Write Program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
+        <source>Go to Bootloader...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
+        <source>Go to Application...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRecordFile</name>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="12"/>
+        <source>Data recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <source>unnamed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="93"/>
+        <source>Could not create file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <source>File created: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="101"/>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <source>Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <source>Process data version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="116"/>
+        <source>File closed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CTreeModel</name>
+    <message>
+        <location filename="../../core/model/ctreemodel.cpp" line="169"/>
+        <source>Settings range min: %1
+Settings range max: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUpdateProcess</name>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <source>Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <source>Could not read parameter of connected device! %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <source>Could not find parameter of connected device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <source>Firmware update successfull.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <source>Firmware update aborted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <source>Could not load temporary parameter!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <source>Could not write parameter back to device! %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

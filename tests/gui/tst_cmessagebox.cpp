@@ -1,0 +1,149 @@
+#include "cmessagebox.h"
+#include "cprogressdialog.h"
+#include "dialoganswerer.h"
+#include "guitest.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+using Buttons = QDialogButtonBox::StandardButtons;
+Q_DECLARE_METATYPE(Buttons)
+
+class TestCMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("result");
+
+        const Buttons ok = QDialogButtonBox::Ok;
+        const Buttons yesNo = QDialogButtonBox::Yes | QDialogButtonBox::No;
+        const Buttons yesNoCancel = yesNo | QDialogButtonBox::Cancel;
+        const Buttons okCancel = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+        const Buttons okApply = QDialogButtonBox::Ok | QDialogButtonBox::Apply;
+        QTest::newRow("ok, escape") << ok << "escape" << 0x400;
+        QTest::newRow("ok, close") << ok << "close" << 0x400;
+        QTest::newRow("ok, clicked") << ok << "ok" << 0x400;
+        QTest::newRow("yes/no, escape") << yesNo << "escape" << 0x10000;
+        QTest::newRow("yes/no, close") << yesNo << "close" << 0x10000;
+        QTest::newRow("yes/no, yes") << yesNo << "yes" << 0x4000;
+        QTest::newRow("yes/no/cancel, escape") << yesNoCancel << "escape" << 0x400000;
+        QTest::newRow("yes/no/cancel, close") << yesNoCancel << "close" << 0x400000;
+        QTest::newRow("ok/cancel, escape") << okCancel << "escape" << 0x400000;
+        // Neither a reject nor a no button: Escape is swallowed, closing gives 0.
+        QTest::newRow("ok/apply, escape then ok") << okApply << "escape" << 0x400;
+        QTest::newRow("ok/apply, close") << okApply << "close" << 0;
+    }
+
+    void answers()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(QString, answer);
+        QFETCH(int, result);
+
+        DialogAnswerer answerer;
+        if (answer == QLatin1String("escape"))
+            answerer.escape();
+        else if (answer == QLatin1String("close"))
+            answerer.close();
+        else if (answer == QLatin1String("ok"))
+            answerer.button(QDialogButtonBox::Ok);
+        else
+            answerer.button(QDialogButtonBox::Yes);
+        // Escape swallowed: the box is still open for the next answer.
+        if (buttons == Buttons(QDialogButtonBox::Ok | QDialogButtonBox::Apply)
+            && answer == QLatin1String("escape"))
+            answerer.button(QDialogButtonBox::Ok);
+
+        const int answered = CMessageBox::question(nullptr, QStringLiteral("Frage"),
+                                                   QStringLiteral("Weiter?"), buttons);
+        QCOMPARE(answered, result);
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Frage"));
+        QCOMPARE(answerer.last().text, QStringLiteral("Weiter?"));
+        QCOMPARE(answerer.last().className, QStringLiteral("CMessageBox"));
+    }
+
+    void icons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("information") << 1;
+        QTest::newRow("warning") << 2;
+        QTest::newRow("critical") << 3;
+        QTest::newRow("question") << 4;
+    }
+
+    // Each static shows its kind's picture at the picture's own size.
+    void icons()
+    {
+        QFETCH(int, kind);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        const QString title = QStringLiteral("Titel");
+        const QString text = QStringLiteral("Text");
+        const Buttons ok = QDialogButtonBox::Ok;
+        int result = 0;
+        switch (kind) {
+        case 1: result = CMessageBox::information(nullptr, title, text, ok); break;
+        case 2: result = CMessageBox::warning(nullptr, title, text, ok); break;
+        case 3: result = CMessageBox::critical(nullptr, title, text, ok); break;
+        default: result = CMessageBox::question(nullptr, title, text, ok); break;
+        }
+        QCOMPARE(result, 0x400);
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QVERIFY(!answerer.last().pixmap.isNull());
+        QCOMPARE(answerer.last().pixmap.size(), QSize(32, 32));
+    }
+
+    void noIconKind()
+    {
+        CMessageBox box(0, QStringLiteral("T"), QStringLiteral("x"), QPixmap(8, 8),
+                        QDialogButtonBox::Ok);
+        QVERIFY(box.pixmap().isNull());
+        QCOMPARE(box.findChild<QLabel *>(QStringLiteral("l_icon"))->size(), QSize(0, 0));
+        QCOMPARE(box.standardButtons(), Buttons(QDialogButtonBox::Ok));
+        QCOMPARE(box.windowTitle(), QStringLiteral("T"));
+        QCOMPARE(box.text(), QStringLiteral("x"));
+    }
+
+    void progressRange()
+    {
+        CProgressDialog dialog;
+        auto *range = dialog.findChild<QLabel *>(QStringLiteral("l_range"));
+        auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("pb_progress"));
+        QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+        QCOMPARE(bar->maximum(), 100);
+        dialog.show();
+        dialog.setRange(0, 8);
+        QCOMPARE(range->text(), QStringLiteral("0 of 8"));
+        dialog.setProgress(3);
+        QCOMPARE(range->text(), QStringLiteral("3 of 8"));
+        QCOMPARE(bar->value(), 3);
+        QVERIFY(!range->isVisible());
+        dialog.setRangeVisible(true);
+        QVERIFY(range->isVisible());
+    }
+
+    // A language change translates the fixed label; title and range stay as set.
+    void progressLanguageChange()
+    {
+        CProgressDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Firmware Update"));
+        dialog.setRange(0, 8);
+        dialog.setProgress(5);
+        QVERIFY(GuiTest::setLanguage(QStringLiteral("lang_de.qm")));
+        auto *progress = dialog.findChild<QLabel *>(QStringLiteral("l_progress"));
+        QCOMPARE(progress->text(), QStringLiteral("Fortschritt:"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Firmware Update"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("l_range"))->text(), QStringLiteral("5 of 8"));
+        QVERIFY(GuiTest::setLanguage(QString()));
+        QCOMPARE(progress->text(), QStringLiteral("Progress:"));
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestCMessageBox)
+#include "tst_cmessagebox.moc"
