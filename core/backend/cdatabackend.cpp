@@ -9,6 +9,7 @@
 #include "cglobals.h"
 #include "clog.h"
 #include "cmodbusmaster.h"
+#include "cnestedloop.h"
 #include "cnfcinterface.h"
 #include "cnfcmaster.h"
 #include "cserialinterface.h"
@@ -119,6 +120,12 @@ CDataBackend::CDataBackend(QObject *parent)
     connect(this, SIGNAL(deviceIdCheck(QString,QString)), this, SIGNAL(deviceIdRead(QString,QString)));
     // First among the receivers: a failed check ends the device before anyone else hears of it.
     connect(this, SIGNAL(deviceChecked(bool)), this, SLOT(initializeDevice(bool)));
+    // Emitted from inside the code that ran the last wait: deleteLater then waits until that
+    // code has returned to the event loop.
+    connect(CNestedLoop::notifier(), &CNestedLoop::allEnded, this, [this] {
+        if (nestedWaits == 0)
+            deletePending();
+    });
 }
 
 CDataBackend::~CDataBackend()
@@ -239,12 +246,8 @@ bool CDataBackend::openInterface(uchar address)
         endNestedWait();
         if (!opening || opening != commInterface)
             return false;
-        // A link lost during the configuration leaves nothing to talk through.
-        if (!opening->isPortOpen()) {
-            emit logMessage(tr("Could not connect interface %1.").arg(name));
-            closeInterface();
-            return false;
-        }
+        // A failed or a new UART setting is told whether the link survived it or not: a module
+        // restarting into its new setting drops the link before the answer is looked at.
         if (configured == BridgeConfigureFailed) {
             emit logMessage(tr("Could not configure interface %1!").arg(name));
             closeInterface();
@@ -258,6 +261,12 @@ bool CDataBackend::openInterface(uchar address)
             emit warningMessage(tr("Reset Interface"),
                                 tr("Configured the wireless interface successfully. Reconnect the wireless "
                                    "module manually in the Windows settings menu!"));
+            closeInterface();
+            return false;
+        }
+        // A link lost during the configuration leaves nothing to talk through.
+        if (!opening->isPortOpen()) {
+            emit logMessage(tr("Could not connect interface %1.").arg(name));
             closeInterface();
             return false;
         }
@@ -409,7 +418,7 @@ void CDataBackend::resetInterface()
             resetting->closePort();
         QEventLoop pause;
         QTimer::singleShot(SerialResetPauseMs, &pause, &QEventLoop::quit);
-        pause.exec();
+        CNestedLoop::exec(pause, this);
         // Anything may have run during the pause, a close of the interface included.
         if (resetting && resetting == commInterface && !resetting->isPortOpen())
             resetting->openPort();
@@ -614,7 +623,9 @@ void CDataBackend::release(QObject *object)
         disconnect(master, nullptr, object, nullptr);
     if (commInterface)
         disconnect(commInterface, nullptr, object, nullptr);
-    if (nestedWaits > 0)
+    // A transport or master in a wait of its own, or one whose caller is, would return into
+    // freed memory; so would the callers of a backend wait.
+    if (nestedWaits > 0 || CNestedLoop::isRunning())
         pendingRelease.append(object);
     else
         object->deleteLater();
@@ -627,8 +638,13 @@ void CDataBackend::beginNestedWait()
 
 void CDataBackend::endNestedWait()
 {
-    if (--nestedWaits > 0)
+    if (--nestedWaits > 0 || CNestedLoop::isRunning())
         return;
+    deletePending();
+}
+
+void CDataBackend::deletePending()
+{
     const QList<QPointer<QObject>> released = pendingRelease;
     pendingRelease.clear();
     for (const QPointer<QObject> &object : released) {

@@ -150,6 +150,7 @@ private:
     void release(QObject *object);
     void beginNestedWait();
     void endNestedWait();
+    void deletePending();
 
     void readDeviceInfo();
     CTreeModel *deviceModel(const QString &name) const;

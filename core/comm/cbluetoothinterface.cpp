@@ -1,5 +1,7 @@
 #include "cbluetoothinterface.h"
 
+#include "cnestedloop.h"
+
 #include <QBluetoothAddress>
 #include <QBluetoothUuid>
 #include <QCoreApplication>
@@ -127,7 +129,7 @@ bool CBluetoothInterface::openPort()
     connect(this, &CBluetoothInterface::disconnected, &loop, &QEventLoop::quit);
     QTimer::singleShot(OpenWaitMs, &loop, &QEventLoop::quit);
     QTimer::singleShot(StartDelayMs, &loop, [this] { connectDevice(); });
-    loop.exec();
+    CNestedLoop::exec(loop, this);
     return portOpen;
 }
 
@@ -141,7 +143,7 @@ bool CBluetoothInterface::closePort()
     connect(this, &CBluetoothInterface::disconnected, &loop, &QEventLoop::quit);
     QTimer::singleShot(CloseWaitMs, &loop, &QEventLoop::quit);
     QTimer::singleShot(StartDelayMs, &loop, [this] { disconnectDevice(); });
-    loop.exec();
+    CNestedLoop::exec(loop, this);
     return true;
 }
 
@@ -162,7 +164,7 @@ int CBluetoothInterface::configurePort()
     connect(this, &CBluetoothInterface::configured, &loop, &QEventLoop::quit);
     QTimer::singleShot(ConfigureWaitMs, &loop, &QEventLoop::quit);
     QTimer::singleShot(StartDelayMs, &loop, [this] { readUartConfigIndex(); });
-    loop.exec();
+    CNestedLoop::exec(loop, this);
     disconnect(received);
     disconnect(written);
     return configurationResult;
@@ -436,10 +438,12 @@ void CBluetoothInterface::writeCmdData(QByteArray cmd)
 void CBluetoothInterface::waitForWrite()
 {
     // Every service's write confirmation arrives as dataWritten(); only the active one is written.
+    // A link that went down sends no confirmation any more.
     QEventLoop loop;
     connect(this, &CBaseInterface::dataWritten, &loop, &QEventLoop::quit);
+    connect(this, &CBluetoothInterface::disconnected, &loop, &QEventLoop::quit);
     QTimer::singleShot(WriteWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    CNestedLoop::exec(loop, this);
 }
 
 void CBluetoothInterface::dataReadFinished()
@@ -541,7 +545,9 @@ void CBluetoothInterface::sendBlock(const QByteArray &block)
         if (!confirmEach)
             continue;
         waitForWrite();
-        if (!canWritePacket() || (activeService && activeService->error() != QLowEnergyService::NoError))
+        // A close during the wait ends the block: the rest of the telegram is not sent.
+        if (!isPortOpen() || !canWritePacket()
+            || (activeService && activeService->error() != QLowEnergyService::NoError))
             return;
     }
 }

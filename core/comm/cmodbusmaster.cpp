@@ -6,6 +6,7 @@
 #include "cglobals.h"
 #include "cmodbusrtumode.h"
 #include "cmodbustcpmode.h"
+#include "cnestedloop.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -751,6 +752,6 @@ void CModbusMaster::resetInterface()
     connect(this, &CModbusMaster::resetInterfaceFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(ResetWaitMs, &loop, &QEventLoop::quit);
     QTimer::singleShot(ResetStartDelayMs, &loop, [this] { emit resetInterfaceInitiated(); });
-    loop.exec();
+    CNestedLoop::exec(loop, this);
     interfaceResetRunning = false;
 }

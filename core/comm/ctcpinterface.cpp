@@ -1,5 +1,7 @@
 #include "ctcpinterface.h"
 
+#include "cnestedloop.h"
+
 #include <QEventLoop>
 #include <QStringList>
 #include <QTcpSocket>
@@ -57,7 +59,7 @@ bool CTcpInterface::openPort()
     if (socket->state() != QAbstractSocket::UnconnectedState
         && socket->state() != QAbstractSocket::ConnectedState) {
         openWait = &loop;
-        loop.exec();
+        CNestedLoop::exec(loop, this);
         openWait = nullptr;
     }
     return isPortOpen();

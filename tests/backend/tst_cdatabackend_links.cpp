@@ -2,6 +2,7 @@
 #include "cdatabackend.h"
 #include "cmodbusmaster.h"
 #include "cnfcinterface.h"
+#include "cnestedloop.h"
 #include "cnfcmaster.h"
 #include "ptypair.h"
 #include "signalspies.h"
@@ -11,11 +12,19 @@
 #include <QPointer>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(STRUCT_SERIAL_SETTINGS)
 
@@ -37,15 +46,30 @@ const QString PluginDevice = QStringLiteral("462001");
 // The pause of a serial reset and the master's wait around it.
 constexpr int SerialResetPauseMs = 1500;
 constexpr int ResetBoundMs = 1750;
+// The master's delay before it asks for the reset.
+constexpr int ResetStartMs = 20;
 // Scheduling slack on a loaded machine, sanitizers included.
 constexpr int SlackMs = 500;
+// How far into a wait the tests close the link, and how often a close that met a wait is
+// repeated: deleting an object under its own wait does not fail every time.
+constexpr int IntoWaitMs = 100;
+constexpr int CloseRuns = 50;
+// Each serial run waits out a whole reset.
+constexpr int SerialCloseRuns = 3;
 
 // A bridge module behind the packet writer, reached without an adapter: the link comes up at
 // once when the module is reachable, and register commands are answered as the module does.
 class FakeBridge : public CBluetoothInterface
 {
 public:
-    explicit FakeBridge(QObject *parent) : CBluetoothInterface(parent) {}
+    explicit FakeBridge(QObject *parent) : CBluetoothInterface(parent)
+    {
+        // A module restarting into its new UART setting drops the link right after its answer.
+        connect(this, &CBluetoothInterface::configured, this, [this] {
+            if (dropAfterAnswer)
+                open = false;
+        });
+    }
 
     bool openPort() override
     {
@@ -53,6 +77,8 @@ public:
         open = reachable;
         return open;
     }
+    // The link is down at once, but the module never confirms it: a wait of the interface
+    // goes on until its own end.
     bool closePort() override
     {
         ++closes;
@@ -91,27 +117,33 @@ public:
     }
 
     bool reachable = true;
-    // The link goes down while the module answers its first register command.
-    bool dropOnCommand = false;
+    bool dropAfterAnswer = false;
+    // The module confirms no write: every multi-packet block waits out each packet.
+    bool withResponse = false;
     bool open = false;
     int opens = 0;
     int closes = 0;
     uchar uartIndex = Uart115200Even;
     uchar writeStatus = CMD_HEADER_RESPONSE_OK;
     QList<QByteArray> packets;
+    // Sees every packet, also when the bridge is gone by the time the test looks.
+    std::function<void(const QByteArray &)> packetWritten;
 
 protected:
     bool canWritePacket() const override { return open; }
-    QLowEnergyService::WriteMode packetWriteMode() const override { return QLowEnergyService::WriteWithoutResponse; }
+    QLowEnergyService::WriteMode packetWriteMode() const override
+    {
+        return withResponse ? QLowEnergyService::WriteWithResponse : QLowEnergyService::WriteWithoutResponse;
+    }
 
     void writePacket(const QByteArray &packet) override
     {
         packets << packet;
+        if (packetWritten)
+            packetWritten(packet);
         if (packet.size() < 3 || uchar(packet.at(0)) != RF_HEADER_CMD)
             return;
         const uchar kind = uchar(packet.at(1));
-        if (dropOnCommand)
-            open = false;
         QByteArray reply;
         if (kind == CMD_HEADER_READ_REQUEST) {
             reply = QByteArray::fromHex("025000");
@@ -175,6 +207,78 @@ CRequest blockRead(quint16 address)
     return request;
 }
 
+// The largest register write a Modbus telegram takes: 123 registers, 255 bytes on the wire,
+// more than one packet of the bridge.
+CRequest largestRegisterWrite()
+{
+    CRequest request;
+    request.type = REQUEST_WRITE_GENERIC;
+    request.functionCode = 0x10;
+    request.writeAddress = 0x0300;
+    request.writeLength = 246;
+    request.data = QByteArray(246, '\x5a');
+    return request;
+}
+
+int linesContaining(const QSignalSpy &log, const QString &text)
+{
+    return texts(log).filter(text).size();
+}
+
+// A loopback listener that takes one connection in its queue and no more: a further attempt
+// stays unanswered until it gives up.
+class FullListener
+{
+public:
+    FullListener()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(fd, 0) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~FullListener()
+    {
+        for (int open : {peer, filler, fd}) {
+            if (open >= 0)
+                ::close(open);
+        }
+    }
+    FullListener(const FullListener &) = delete;
+    FullListener &operator=(const FullListener &) = delete;
+
+    // Takes the queued connection and fills the queue again with one of its own.
+    bool acceptAndFill()
+    {
+        peer = ::accept(fd, nullptr, nullptr);
+        filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (peer < 0 || filler < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        return ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    }
+    void dropPeer()
+    {
+        ::close(peer);
+        peer = -1;
+    }
+
+    quint16 port = 0;
+
+private:
+    int fd = -1;
+    int peer = -1;
+    int filler = -1;
+};
+
 STRUCT_SERIAL_SETTINGS defaultSettings()
 {
     return STRUCT_SERIAL_SETTINGS{QSerialPort::Baud115200, QSerialPort::EvenParity, QSerialPort::NoFlowControl,
@@ -194,6 +298,7 @@ private:
     // What the next fake is made with.
     bool moduleReachable = true;
     bool moduleDrops = false;
+    bool moduleWithResponse = false;
     uchar moduleIndex = Uart115200Even;
     uchar moduleWriteStatus = CBluetoothInterface::CMD_HEADER_RESPONSE_OK;
     bool readerPresent = true;
@@ -233,7 +338,8 @@ private slots:
             if (type == INTERFACE_BLUETOOTH) {
                 bridge = new FakeBridge(parent);
                 bridge->reachable = moduleReachable;
-                bridge->dropOnCommand = moduleDrops;
+                bridge->dropAfterAnswer = moduleDrops;
+                bridge->withResponse = moduleWithResponse;
                 bridge->uartIndex = moduleIndex;
                 bridge->writeStatus = moduleWriteStatus;
                 return bridge;
@@ -251,6 +357,7 @@ private slots:
     {
         moduleReachable = true;
         moduleDrops = false;
+        moduleWithResponse = false;
         moduleIndex = Uart115200Even;
         moduleWriteStatus = CBluetoothInterface::CMD_HEADER_RESPONSE_OK;
         readerPresent = true;
@@ -268,28 +375,40 @@ private slots:
     void cleanupTestCase() { backend->interfaceFactory = nullptr; }
 
     // The bridge's UART follows the bound plug-in, else 115200 even parity; the stored serial
-    // settings never reach it. What the module has decides the outcome of the opening.
+    // settings never reach it. What the module has decides the outcome of the opening. A
+    // module that drops the link right after its answer, as one restarting into a new setting
+    // does, still hears of a failed or a new setting; with its setting unchanged the link is
+    // simply lost.
     void bridgeConfiguration_data()
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<int>("moduleIndex");
         QTest::addColumn<int>("writeStatus");
+        QTest::addColumn<bool>("drops");
         QTest::addColumn<int>("written");
         QTest::addColumn<int>("result");
-        QTest::newRow("module has the default: connected") << QString() << Uart115200Even << 0 << -1 << 0;
-        QTest::newRow("module has the plug-in's: connected") << PluginDevice << Uart9600None << 0 << -1 << 0;
+        QTest::newRow("module has the default: connected") << QString() << Uart115200Even << 0 << false << -1 << 0;
+        QTest::newRow("module has the plug-in's: connected")
+            << PluginDevice << Uart9600None << 0 << false << -1 << 0;
         QTest::newRow("default written to the module: reconnect")
-            << QString() << Uart9600None << 0 << Uart115200Even << 2;
+            << QString() << Uart9600None << 0 << false << Uart115200Even << 2;
         QTest::newRow("plug-in's written to the module: reconnect")
-            << PluginDevice << Uart115200Even << 0 << Uart9600None << 2;
+            << PluginDevice << Uart115200Even << 0 << false << Uart9600None << 2;
         QTest::newRow("module refuses the new index: failed")
-            << QString() << Uart9600None << 1 << Uart115200Even << 1;
+            << QString() << Uart9600None << 1 << false << Uart115200Even << 1;
+        QTest::newRow("link dropped, module had the default: lost")
+            << QString() << Uart115200Even << 0 << true << -1 << 0;
+        QTest::newRow("link dropped after the new index: reconnect")
+            << QString() << Uart9600None << 0 << true << Uart115200Even << 2;
+        QTest::newRow("link dropped after refusing the new index: failed")
+            << QString() << Uart9600None << 1 << true << Uart115200Even << 1;
     }
     void bridgeConfiguration()
     {
         QFETCH(QString, device);
         QFETCH(int, moduleIndex);
         QFETCH(int, writeStatus);
+        QFETCH(bool, drops);
         QFETCH(int, written);
         QFETCH(int, result);
         freshProtocol(PROTOCOL_MODBUS_RTU);
@@ -299,19 +418,27 @@ private slots:
                                                              QSerialPort::HardwareControl, 7, 2});
         this->moduleIndex = uchar(moduleIndex);
         moduleWriteStatus = uchar(writeStatus);
+        moduleDrops = drops;
         QSignalSpy log(backend, SIGNAL(log(QString)));
         QSignalSpy errors(backend, SIGNAL(errorMessage(QString,QString)));
         QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
         QSignalSpy presence(backend, SIGNAL(deviceConnected(bool)));
 
-        QCOMPARE(backend->openInterface(INTERFACE_BLUETOOTH, BridgePort, 1), result == 0);
+        QCOMPARE(backend->openInterface(INTERFACE_BLUETOOTH, BridgePort, 1), result == 0 && !drops);
         QVERIFY(bridge);
         QVERIFY(logged(log, "Interface Bridge01 connected."));
         // Had the stored settings reached the bridge, it would have written their index.
         QCOMPARE(bridge->writtenUartIndex(), written);
+        // Only a module left as it was and then gone is a lost link.
+        QCOMPARE(logged(log, "Could not connect interface Bridge01."), result == 0 && drops);
 
         switch (result) {
         case 0:
+            if (drops) {
+                QVERIFY(!loggedContaining(log, "onfigure"));
+                QCOMPARE(errors.count() + warnings.count(), 0);
+                break;
+            }
             QVERIFY(backend->isConnected());
             QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_BLUETOOTH));
             QCOMPARE(backend->portName(), BridgeName);
@@ -333,32 +460,21 @@ private slots:
             QCOMPARE(errors.count(), 0);
             break;
         }
-        if (result != 0) {
-            // The interface is gone, and the user hears that the link is down.
+        if (result != 0 || drops) {
+            // The interface is gone; the user hears that the link is down unless it already was.
             QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
             QVERIFY(!backend->isConnected());
-            QVERIFY(logged(log, "Interface Bridge01 disconnected."));
-            QCOMPARE(flags(presence), QList<bool>{false});
+            QCOMPARE(linesContaining(log, "Interface Bridge01 disconnected."), drops ? 0 : 1);
+            QCOMPARE(flags(presence), drops ? QList<bool>{} : QList<bool>{false});
             QTRY_VERIFY_WITH_TIMEOUT(bridge.isNull(), 5000);
         }
     }
 
-    // A bridge that does not come up, or whose link goes while its UART is checked, is
-    // closed like any other transport that does not open.
-    void bridgeNotConnected_data()
-    {
-        QTest::addColumn<bool>("reachable");
-        QTest::addColumn<bool>("drops");
-        QTest::newRow("link does not come up") << false << false;
-        QTest::newRow("link lost during the configuration") << true << true;
-    }
+    // A bridge that does not come up is closed like any other transport that does not open.
     void bridgeNotConnected()
     {
-        QFETCH(bool, reachable);
-        QFETCH(bool, drops);
         freshProtocol(PROTOCOL_MODBUS_RTU);
-        moduleReachable = reachable;
-        moduleDrops = drops;
+        moduleReachable = false;
         QSignalSpy log(backend, SIGNAL(log(QString)));
         QSignalSpy presence(backend, SIGNAL(deviceConnected(bool)));
         QVERIFY(!backend->openInterface(INTERFACE_BLUETOOTH, BridgePort, 1));
@@ -426,6 +542,95 @@ private slots:
         bridge->notify(QByteArray::fromHex("01012b0e"));
         QVERIFY(read.wait(5000));
         QCOMPARE(read.count(), 1);
+    }
+
+    // The largest register write leaves as two packets, and the module withholds the
+    // confirmation of the first. A close 100 ms into that wait, by the bridge's error() or by
+    // the user, ends the telegram there: the bridge goes only once its wait is over.
+    void bridgeClosedDuringWriteWait_data()
+    {
+        QTest::addColumn<bool>("byError");
+        QTest::newRow("bridge reports an error") << true;
+        QTest::newRow("user closes the interface") << false;
+    }
+    void bridgeClosedDuringWriteWait()
+    {
+        QFETCH(bool, byError);
+        moduleWithResponse = true;
+        for (int run = 0; run < CloseRuns; ++run) {
+            openBridge();
+            QPointer<FakeBridge> sending = bridge;
+            // Outlives the bridge, which records into it.
+            struct Seen
+            {
+                QList<QByteArray> data;
+                QByteArray telegram;
+                bool closedInWait = false;
+            };
+            auto seen = std::make_shared<Seen>();
+            QObject context;
+            sending->packetWritten = [this, seen, sending, byError, &context](const QByteArray &packet) {
+                if (uchar(packet.at(0)) != CBluetoothInterface::RF_HEADER_DATA)
+                    return;
+                seen->data << packet.mid(1);
+                if (seen->data.size() != 1)
+                    return;
+                QTimer::singleShot(IntoWaitMs, &context, [this, seen, sending, byError] {
+                    seen->closedInWait = CNestedLoop::isRunning(sending);
+                    if (byError)
+                        sending->fail();
+                    else
+                        backend->closeInterface();
+                });
+            };
+            WriteProbe probe(master());
+            connect(&probe, &WriteProbe::written, &context, [seen](QByteArray telegram) { seen->telegram = telegram; });
+            QSignalSpy log(backend, SIGNAL(log(QString)));
+            QSignalSpy presence(backend, SIGNAL(deviceConnected(bool)));
+
+            backend->buildRequest(largestRegisterWrite());
+            QTRY_VERIFY_WITH_TIMEOUT(sending.isNull(), 5000);
+            QVERIFY(seen->closedInWait);
+            QCOMPARE(seen->telegram.size(), 255);
+            QCOMPARE(seen->data, QList<QByteArray>{seen->telegram.left(CBluetoothInterface::MAX_PAYLOAD_LENGTH)});
+            QCOMPARE(flags(presence), QList<bool>{false});
+            QCOMPARE(linesContaining(log, "Interface Bridge01 disconnected."), 1);
+            QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
+        }
+    }
+
+    // A TCP link that the peer drops is connected again by the interface itself, in a wait of
+    // its own that no wait of the backend covers. A close 100 ms into that wait ends it, and
+    // the interface goes only once the wait is over.
+    void tcpClosedDuringReconnectWait()
+    {
+        for (int run = 0; run < CloseRuns; ++run) {
+            FullListener listener;
+            QVERIFY(listener.port != 0);
+            freshProtocol(PROTOCOL_MODBUS_TCP);
+            QVERIFY(backend->openInterface(INTERFACE_TCP, QStringLiteral("127.0.0.1:%1").arg(listener.port), 1));
+            QVERIFY(listener.acceptAndFill());
+            QPointer<CBaseInterface> tcp = backend->commInterface;
+            auto *socket = tcp->findChild<QTcpSocket *>();
+            QVERIFY(socket);
+            bool closedInWait = false;
+            bool reconnecting = false;
+            QObject context;
+            connect(socket, &QAbstractSocket::stateChanged, &context, [&](QAbstractSocket::SocketState state) {
+                if (state != QAbstractSocket::ConnectingState || reconnecting)
+                    return;
+                reconnecting = true;
+                QTimer::singleShot(IntoWaitMs, &context, [&] {
+                    closedInWait = CNestedLoop::isRunning(tcp);
+                    backend->closeInterface();
+                });
+            });
+
+            listener.dropPeer();
+            QTRY_VERIFY_WITH_TIMEOUT(tcp.isNull(), 5000);
+            QVERIFY(closedInWait);
+            QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
+        }
     }
 
     // Without a reader the interface stays and waits for one.
@@ -622,6 +827,63 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QVERIFY(closedDuringPause);
         QVERIFY(backend->isConnected());
+    }
+
+    // A garbled frame makes the Modbus master wait for a reset of the port, inside which the
+    // backend pauses the port. A close at the start of the master's wait or 100 ms into the
+    // pause, of the interface or of the whole protocol, deletes neither the port nor the
+    // master under their waits.
+    void serialClosedDuringResetWait_data()
+    {
+        QTest::addColumn<int>("closeAfterMs");
+        QTest::addColumn<bool>("newProtocol");
+        QTest::newRow("interface closed as the master's wait starts") << 0 << false;
+        QTest::newRow("interface closed in the port's pause") << IntoWaitMs << false;
+        QTest::newRow("protocol changed in the port's pause") << IntoWaitMs << true;
+    }
+    void serialClosedDuringResetWait()
+    {
+        QFETCH(int, closeAfterMs);
+        QFETCH(bool, newProtocol);
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        QSerialPort peer(pty.simPath());
+        QVERIFY(peer.open(QIODevice::ReadWrite));
+        for (int run = 0; run < SerialCloseRuns; ++run) {
+            freshProtocol(PROTOCOL_MODBUS_RTU);
+            QVERIFY(backend->openInterface(INTERFACE_SERIAL, pty.devPath(), 1));
+            QPointer<CBaseInterface> port = backend->commInterface;
+            QPointer<CProtocolMaster> modbus = master();
+            bool closedInWait = false;
+            bool armed = false;
+            QObject context;
+            // The master logs the garbled frame as its wait begins.
+            connect(modbus, &CMessageSender::logMessage, &context, [&] {
+                if (armed)
+                    return;
+                armed = true;
+                // Only a reset begun by the master reaches the port's pause.
+                const int delay = closeAfterMs > 0 ? closeAfterMs + ResetStartMs : 0;
+                QTimer::singleShot(delay, &context, [&] {
+                    closedInWait = CNestedLoop::isRunning(modbus);
+                    if (newProtocol)
+                        backend->setComProtocol(PROTOCOL_MODBUS_TCP);
+                    else
+                        backend->closeInterface();
+                });
+            });
+
+            QCOMPARE(peer.write(QByteArray::fromHex("0103")), qint64(2));
+            QVERIFY(peer.flush());
+            QTRY_VERIFY_WITH_TIMEOUT(port.isNull(), ResetBoundMs + SlackMs * 4);
+            QVERIFY(closedInWait);
+            QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
+            if (newProtocol)
+                QTRY_VERIFY_WITH_TIMEOUT(modbus.isNull(), SlackMs);
+            else
+                QCOMPARE(master(), modbus.data());
+        }
     }
 };
 

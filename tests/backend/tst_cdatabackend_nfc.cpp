@@ -1,8 +1,10 @@
 #include "cdatabackend.h"
+#include "cnfcinterface.h"
 #include "cnfcmaster.h"
 #include "vpcdtag.h"
 #include "signalspies.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -13,6 +15,9 @@ const QString FirstReader = QStringLiteral("Virtual PCD 00 00");
 constexpr int TagChangeMs = 5000;
 constexpr int AnswerMs = 5000;
 constexpr int ReaderBackMs = 10000;
+// A close from inside the reader's own code is repeated: a reader freed under it does not
+// fail every time.
+constexpr int CloseRuns = 5;
 // Two registers each at 200 and at 300, low byte first, with their CRC on the tag.
 constexpr quint16 SentAddress = 200;
 constexpr quint16 DroppedAddress = 300;
@@ -173,6 +178,33 @@ private slots:
         QCOMPARE(flags(presence), QList<bool>{false});
         QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
         QVERIFY(!backend->isConnected());
+    }
+
+    // The news of a tag comes from inside the reader, its wait threads just ended. A close
+    // made right there stops the reader from inside its own code; the reader is deleted only
+    // once that code has returned, and the user hears of the lost device once.
+    void closeFromTagNews()
+    {
+        for (int run = 0; run < CloseRuns; ++run) {
+            QVERIFY(freshMaster());
+            QVERIFY(backend->openInterface(INTERFACE_NFC, QString(), 1));
+            QPointer<QObject> reader = backend->findChild<CNfcInterface *>();
+            QVERIFY(reader);
+            QSignalSpy log(backend, SIGNAL(log(QString)));
+            QSignalSpy presence(backend, SIGNAL(deviceConnected(bool)));
+            QObject context;
+            connect(backend, &CDataBackend::deviceConnected, &context, [this](bool present) {
+                if (present)
+                    backend->closeInterface();
+            });
+
+            VpcdTag tag;
+            QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
+            QTRY_VERIFY_WITH_TIMEOUT(reader.isNull(), TagChangeMs);
+            QCOMPARE(flags(presence), (QList<bool>{true, false}));
+            QCOMPARE(texts(log).filter(QStringLiteral("NFC interface deactivated.")).size(), 1);
+            QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
+        }
     }
 
     // Without the reader service the interface stays and opens by itself once it is back.

@@ -310,20 +310,23 @@ private slots:
     }
 
     // A packet that is not confirmed holds the next back for 500 ms; a link gone during the
-    // wait stops the rest.
+    // wait stops the rest, and a port closed during it ends the wait at once.
     void sendDataAfterWriteWait_data()
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<int>("dropLinkAfter");
+        QTest::addColumn<int>("closeAtMs");
         QTest::addColumn<int>("packets");
         QTest::addColumn<int>("minMs");
-        QTest::newRow("no confirmation") << false << -1 << 3 << 3 * 500;
-        QTest::newRow("link lost while waiting") << true << 1 << 1 << 0;
+        QTest::newRow("no confirmation") << false << -1 << -1 << 3 << 3 * 500;
+        QTest::newRow("link lost while waiting") << true << 1 << -1 << 1 << 0;
+        QTest::newRow("port closed while waiting") << false << -1 << 100 << 1 << 100;
     }
     void sendDataAfterWriteWait()
     {
         QFETCH(bool, confirm);
         QFETCH(int, dropLinkAfter);
+        QFETCH(int, closeAtMs);
         QFETCH(int, packets);
         QFETCH(int, minMs);
         FakeModule module;
@@ -331,6 +334,13 @@ private slots:
         module.confirmWrites = confirm;
         module.dropLinkAfter = dropLinkAfter;
         const QByteArray data = pattern(500);
+        if (closeAtMs >= 0) {
+            // What the end of the disconnection sequence leaves: port closed, disconnected().
+            QTimer::singleShot(closeAtMs, &module, [&module] {
+                module.open = false;
+                emit module.disconnected();
+            });
+        }
 
         QElapsedTimer clock;
         clock.start();
