@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 void CWaitLoopEnd::end(EWaitResult r)
@@ -30,8 +31,12 @@ EWaitResult waitFor(CPluginBackend *backend, QObject *sender, const char *signal
         QObject::connect(sender, signal, &end, SLOT(signalled()));
     if (dialog)
         QObject::connect(dialog, SIGNAL(finished(int)), &end, SLOT(dialogFinished()));
-    if (backend)
+    // A backend deleted under the wait (its data backend went) counts as released too.
+    QPointer<CPluginBackend> guard(backend);
+    if (backend) {
         QObject::connect(backend, SIGNAL(released()), &end, SLOT(released()));
+        QObject::connect(backend, SIGNAL(destroyed()), &end, SLOT(released()));
+    }
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, SIGNAL(timeout()), &end, SLOT(timedOut()));
@@ -40,7 +45,7 @@ EWaitResult waitFor(CPluginBackend *backend, QObject *sender, const char *signal
         backend->beginWait();
     loop.exec();
     // The backend may be deleted from here on when it was released: only its verdict counts.
-    if (backend && backend->endWait())
+    if (backend && (!guard || guard->endWait()))
         return EWaitResult::Released;
     return end.result;
 }

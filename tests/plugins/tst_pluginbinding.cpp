@@ -1,5 +1,6 @@
 #include "cbasewidget.h"
 #include "cdatabackend.h"
+#include "citem.h"
 #include "guitest.h"
 #include "pluginharness.h"
 
@@ -76,6 +77,20 @@ private slots:
         QVERIFY(backend->pluginWidgets().isEmpty());
         // Only the picture plug-ins have a front; the GUI shows its default for the others.
         QCOMPARE(backend->deviceFront() != nullptr, plugin == "RKT907" || plugin == "Brakko TXQ");
+    }
+
+    // The harness edits an item of the activated device as the GUI's editor does.
+    void userEdit()
+    {
+        QVERIFY(PluginHarness::activate("Unknown", "12345678"));
+        CItem *item = PluginHarness::item("Grenzwert1_Grenzwert");
+        QVERIFY(item);
+        QSignalSpy changed(item, &CItem::valueChanged);
+        QSignalSpy edited(item, &CItem::valueEdited);
+        PluginHarness::userEdit(item, 250);
+        QCOMPARE(item->value(), QVariant(250));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(edited.count(), 1);
     }
 
     void choosePlugin_data()

@@ -267,6 +267,14 @@ private slots:
         QTRY_VERIFY(waiting.isNull());
     }
 
+    // The data backend going while a slot waits ends the wait like a release.
+    void dataBackendGoneInsideWait()
+    {
+        QTimer::singleShot(10, this, [this] { root.reset(); });
+        QCOMPARE(probe->waitForAck(3000), int(Released));
+        QVERIFY(root.isNull());
+    }
+
     void waitResults()
     {
         QTimer::singleShot(10, master, &FakeMaster::ack);
