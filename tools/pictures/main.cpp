@@ -61,7 +61,7 @@ QImage draw(const Picture &p)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const int border = qMax(2, qMin(p.size.width(), p.size.height()) / 100);
-    painter.setPen(QPen(QColor(0x55, 0x5A, 0x60), border));
+    painter.setPen(QPen(QColor(0x55, 0x5A, 0x60), border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(QRectF(border / 2.0, border / 2.0, p.size.width() - border, p.size.height() - border));
 
     // Distinct flat colours, so that a reviewer tells the LEDs apart.
