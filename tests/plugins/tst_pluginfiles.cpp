@@ -75,6 +75,43 @@ private slots:
         QCOMPARE(plugin->pluginName(), name);
     }
 
+    void interfaceValues_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("deviceType");
+        QTest::addColumn<QStringList>("accepted");
+        QTest::addColumn<QStringList>("refused");
+        QTest::newRow("fallback") << "plugin_standard.so" << "00000000" << QStringList{"00000000", "00000000x"}
+                                  << QStringList{"12345678", "0000000", "", "100000000"};
+        QTest::newRow("RKT907") << "plugin_RKT907.so" << "9047" << QStringList{"9047", "90470001"}
+                                << QStringList{"19047001", "904", "", "9083001"};
+        QTest::newRow("Brakko") << "plugin_Brakko.so" << "9083" << QStringList{"9083", "90830001"}
+                                << QStringList{"19083001", "908", "", "9047001"};
+    }
+
+    // The values the core reads from a bound plug-in.
+    void interfaceValues()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, deviceType);
+        QFETCH(QStringList, accepted);
+        QFETCH(QStringList, refused);
+        QPluginLoader loader(pluginFile(file));
+        auto *plugin = qobject_cast<CKelvaraPlugin *>(loader.instance());
+        QVERIFY(plugin);
+        for (const QString &id : accepted)
+            QVERIFY2(plugin->supportsDevice(id), qPrintable(id));
+        for (const QString &id : refused)
+            QVERIFY2(!plugin->supportsDevice(id), qPrintable(id));
+        QCOMPARE(plugin->deviceType(), deviceType);
+        QCOMPARE(plugin->deviceFlashNames("P1"), QStringList{"P1"});
+        const STRUCT_SERIAL_SETTINGS s = plugin->serialSettings();
+        QCOMPARE((QList<int>{s.baudRate, s.parity, s.flowControl, s.dataBits, s.stopBits}),
+                 (QList<int>{115200, 2, 0, 8, 1}));
+        QVERIFY(plugin->pluginWidgets().isEmpty());
+        QVERIFY(plugin->setup(nullptr, deviceType));
+    }
+
     // The fallback plug-in has no widget code: it must load where Qt Widgets is absent.
     void fallbackNeedsNoWidgets()
     {
