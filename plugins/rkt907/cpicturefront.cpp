@@ -1,11 +1,32 @@
 #include "cpicturefront.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+
+namespace {
+
+// The translation tools cannot see through the build's class names, so the texts of both
+// builds are marked here in each class's own context and translated by that name.
+[[maybe_unused]] const char *const FrontTexts[] = {
+    QT_TRANSLATE_NOOP("CRKT907Front", "RKT907 Zentraleinheit"),
+    QT_TRANSLATE_NOOP("CRKT907Front", "Form"),
+    QT_TRANSLATE_NOOP("CRKT907Front", "Device name"),
+    QT_TRANSLATE_NOOP("CBrakkoFront", "Brakko TXQ"),
+    QT_TRANSLATE_NOOP("CBrakkoFront", "Form"),
+    QT_TRANSLATE_NOOP("CBrakkoFront", "Device name"),
+};
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(PICTURE_FRONT_NAME, text);
+}
+
+} // namespace
 
 PICTURE_FRONT::PICTURE_FRONT(QWidget *parent)
     : CBaseWidget(parent)
@@ -17,9 +38,9 @@ PICTURE_FRONT::PICTURE_FRONT(QWidget *parent)
 QString PICTURE_FRONT::caption() const
 {
 #if defined(KELVARA_PICTURE_RKT907)
-    return tr("RKT907 Zentraleinheit");
+    return translated("RKT907 Zentraleinheit");
 #else
-    return tr("Brakko TXQ");
+    return translated("Brakko TXQ");
 #endif
 }
 
@@ -81,9 +102,9 @@ void PICTURE_FRONT::setupForm()
 
 void PICTURE_FRONT::retranslateForm()
 {
-    setWindowTitle(tr("Form"));
+    setWindowTitle(translated("Form"));
     l_background->setText(QString());
-    l_caption->setText(tr("Device name"));
+    l_caption->setText(translated("Device name"));
 }
 
 void PICTURE_FRONT::changeEvent(QEvent *event)
