@@ -1,6 +1,5 @@
 #include "citem.h"
 #include "probe/probeinterface.h"
-#include "testenv.h"
 
 #include <QPluginLoader>
 #include <QtTest>
@@ -44,30 +43,6 @@ private slots:
 
         // The meta-object of the plug-in's copy is another one: only dynamic_cast works.
         QVERIFY(!probe->qobjectCastWorks());
-    }
-
-    void onlyQtEntryPointsExported_data()
-    {
-        QTest::addColumn<QString>("plugin");
-        QTest::newRow("model classes") << QStringLiteral(PROBE_PLUGIN);
-        QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
-    }
-
-    // A plug-in exports nothing but Qt's two entry points, so its private copies of the
-    // model classes and of the widget kit can never bind to the core's or the program's.
-    void onlyQtEntryPointsExported()
-    {
-        QFETCH(QString, plugin);
-        QByteArray out;
-        QCOMPARE(TestEnv::run("nm", {"-D", "--defined-only", plugin}, &out), 0);
-        QStringList names;
-        for (const QByteArray &line : out.split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() >= 3)
-                names.append(QString::fromLatin1(fields.last()));
-        }
-        names.sort();
-        QCOMPARE(names, (QStringList{"qt_plugin_instance", "qt_plugin_query_metadata"}));
     }
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "crequest.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class CItem;
+
+// Base of every plug-in backend. It lives below the core's data backend object, finds the
+// core's objects there by object name, wires them from connection tables of signature
+// strings and sends its requests through buildRequest. Backends keep no item pointers:
+// every slot looks its items up again.
+class CPluginBackend : public QObject
+{
+    Q_OBJECT
+
+public:
+    CPluginBackend(QObject *dataBackend, const QString &pluginName);
+    ~CPluginBackend() override;
+
+    // Builds and resolves the backend's tables; called once, right after construction.
+    virtual void connectItems();
+
+    QObject *dataBackend() const { return m_dataBackend; }
+
+    // The first descendant of the data backend whose name matches the pattern (unanchored,
+    // case-sensitive), in Qt's recursive child order; null when none does.
+    QObject *findItem(const QString &pattern) const;
+    // All matching descendants in the same order.
+    QList<QObject *> findItems(const QString &pattern) const;
+    // The first match as a data item; null when missing or not an item.
+    CItem *item(const QString &pattern) const;
+
+    static QObject *findFirst(QObject *root, const QString &pattern);
+    static QList<QObject *> findAll(QObject *root, const QString &pattern);
+
+    // Appends one row per (signal, slot) pair with the exact name of the item found for the
+    // pattern as sender and this backend as receiver; a missing item adds no row.
+    void appendItemRows(QList<QStringList> &table, const QString &pattern,
+                        const QList<QPair<QString, QString>> &pairs) const;
+    // Resolve a table: ends found by pattern, or by exact name (the data backend's own name
+    // gives the data backend). Rows without exactly four strings or with a missing end are
+    // skipped. Returns the number of connections made.
+    int connectByPattern(const QList<QStringList> &table);
+    int connectByName(const QList<QStringList> &table);
+
+    // A connection that goes when this backend is released.
+    bool link(QObject *sender, const char *signal, QObject *receiver, const char *method);
+
+    // Register access through the protocol master; a byte count of 0 or no data sends nothing.
+    void readRegisters(quint16 address, quint16 byteCount);
+    void writeRegisters(quint16 address, const QByteArray &data);
+
+    // The start address at the head of a reply; false for a reply too short to hold one.
+    static bool replyAddress(const QByteArray &reply, quint16 *address);
+
+    // Taken out of service by a newer backend: it left the data backend's tree, holds no
+    // connections and is deleted once its last wait has returned.
+    bool isReleased() const { return m_released; }
+    void release();
+
+    // Bracket a local wait; endWait returns true when the backend was released meanwhile.
+    void beginWait();
+    bool endWait();
+
+signals:
+    void buildRequest(CRequest request);
+    // Emitted once on release, before the connections go; ends running waits.
+    void released();
+
+private:
+    QObject *findByName(const QString &name) const;
+    int connectTable(const QList<QStringList> &table, bool byName);
+
+    QPointer<QObject> m_dataBackend;
+    QList<QMetaObject::Connection> m_links;
+    int m_waits = 0;
+    bool m_released = false;
+};

@@ -1,0 +1,73 @@
+#include "testenv.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The placeholder generator, run as the build runs it.
+class TestPictures : public QObject
+{
+    Q_OBJECT
+
+private:
+    int draw(const QByteArray &table, const QStringList &files, QTemporaryDir *dir)
+    {
+        const QString path = dir->filePath("pictures.txt");
+        if (!TestEnv::writeFile(path, table))
+            return -1;
+        return TestEnv::run(QStringLiteral(KELVARA_PICTURES), QStringList{path, dir->filePath("out")} + files);
+    }
+
+private slots:
+    void placeholder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(draw("# comment\nDT 4170;dt4170_front.png;520;480;60,300,24 120,300,24 180,300,24\n"
+                      "Other;other.png;40;30;\n",
+                      {"dt4170_front.png"}, &dir),
+                 0);
+        QVERIFY(!QFile::exists(dir.filePath("out/other.png")));
+        const QImage image(dir.filePath("out/dt4170_front.png"));
+        QCOMPARE(image.size(), QSize(520, 480));
+        // Light fill inside a darker frame.
+        const QColor fill = image.pixelColor(20, 20);
+        QVERIFY(fill.lightness() > 200);
+        QVERIFY(image.pixelColor(0, 0).lightness() < fill.lightness());
+        QVERIFY(image.pixelColor(519, 240).lightness() < fill.lightness());
+        // Each LED in a flat colour of its own.
+        const QColor a = image.pixelColor(72, 312), b = image.pixelColor(132, 312), c = image.pixelColor(192, 312);
+        QVERIFY(a != fill && b != fill && c != fill);
+        QVERIFY(a != b && b != c && a != c);
+        // The text across: dark pixels in the middle band.
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 150; y < 300; ++y)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        }
+        QVERIFY(dark > 100);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("name not in the table") << QByteArray("A;a.png;10;10;\n") << QStringList{"b.png"};
+        QTest::newRow("too few fields") << QByteArray("A;a.png;10\n") << QStringList();
+        QTest::newRow("no size") << QByteArray("A;a.png;0;10;\n") << QStringList();
+        QTest::newRow("bad LED") << QByteArray("A;a.png;10;10;1,2\n") << QStringList();
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(draw(table, files, &dir) != 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictures)
+#include "tst_pictures.moc"
