@@ -1,6 +1,13 @@
-// Start-up reading of device descriptions: the identification of every file of a folder, as
-// the backend reads its description folder, next to a bare DOM parse of the same bytes.
-// Prints per folder size the time per file of both and their ratio.
+// Start-up reading of device descriptions, the old reading (a whole DOM per file, one file
+// after the other) next to the new one (one streaming pass per file, the files on the thread
+// pool), on folders of 50, 200 and 800 large descriptions:
+// - the whole folder as the backend reads it, wall time with all cores and pinned to two
+//   cores (the benchmark runs itself under "taskset -c 0,1" for that);
+// - per file on one core, next to a bare QDomDocument::setContent of the same bytes;
+// - "KelvaraControlsCli -d" from an application directory with 1 and with 200 descriptions
+//   (and the same for an older build of the program when its path is given).
+// Usage: bench_descriptions [DATA_DIR] [--old-cli PATH] [--cli-only]
+//        bench_descriptions --folder old|new FOLDER   (one folder reading, prints its wall time)
 #include "cxmlparser.h"
 
 #include <QCoreApplication>
@@ -8,6 +15,9 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -17,13 +27,14 @@
 namespace {
 
 const int Repeats = 3;
+const int CliRuns = 5;
 
 QStringList descriptionFiles(const QString &folder)
 {
     QStringList files;
     const QDir dir(folder);
     for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-        files.append(dir.filePath(name));
+        files.append(dir.absoluteFilePath(name));
     return files;
 }
 
@@ -35,6 +46,107 @@ qint64 timed(const std::function<void()> &run)
     return timer.nsecsElapsed();
 }
 
+// The reading before: one parser, each file into a DOM, one after the other.
+int readOld(const QStringList &files)
+{
+    CXmlParser parser;
+    QList<CDeviceDescription> devices;
+    for (const QString &file : files) {
+        if (parser.readFileDeviceId(file))
+            devices.append(parser.description);
+    }
+    return devices.size();
+}
+
+int readNew(const QStringList &files)
+{
+    return CXmlParser::readFileDeviceIds(files).size();
+}
+
+// The new reading of each file on this one thread: read, check, stream.
+int readNewOneCore(const QStringList &files)
+{
+    int known = 0;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly) && !CXmlParser::deviceIdFromStream(f.readAll(), file).name.isEmpty())
+            ++known;
+    }
+    return known;
+}
+
+QString load()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
+QString ms(qint64 ns, int decimals = 0)
+{
+    return QString::number(double(ns) / 1e6, 'f', decimals);
+}
+
+// The fastest of a few runs of one folder reading in a process pinned to two cores.
+qint64 pinnedWall(const QString &self, const QString &reading, const QString &folder)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < Repeats; ++i) {
+        QProcess process;
+        process.start(QStringLiteral("taskset"), {QStringLiteral("-c"), QStringLiteral("0,1"), self,
+                                                  QStringLiteral("--folder"), reading, folder});
+        if (!process.waitForFinished(300000) || process.exitCode() != 0)
+            return -1;
+        best = std::min(best, qint64(QString::fromLatin1(process.readAllStandardOutput()).trimmed().toLongLong()));
+    }
+    return best;
+}
+
+// Wall time of "-d" from an application directory: the fastest and the mean of a few runs.
+bool cliWall(const QString &program, const QString &appDir, qint64 *fastest, qint64 *mean)
+{
+    const QDir dir(appDir);
+    const QString cli = dir.filePath(QStringLiteral("KelvaraControlsCli"));
+    QFile::remove(cli);
+    // A copy, not a link: the program finds its folders beside its own resolved path, and
+    // its core library beside itself.
+    if (!QFile::copy(program, cli))
+        return false;
+    const QDir programDir = QFileInfo(program).absoluteDir();
+    for (const QString &library : programDir.entryList({QStringLiteral("libKelvara.so*")}, QDir::Files)) {
+        QFile::remove(dir.filePath(library));
+        if (!QFile::link(programDir.filePath(library), dir.filePath(library)))
+            return false;
+    }
+    QFile::setPermissions(cli, QFile::permissions(program));
+    *fastest = std::numeric_limits<qint64>::max();
+    qint64 sum = 0;
+    for (int i = 0; i < CliRuns; ++i) {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(cli, {QStringLiteral("-d")});
+        if (!process.waitForFinished(120000) || process.exitCode() != 0)
+            return false;
+        const qint64 wall = timer.nsecsElapsed();
+        *fastest = std::min(*fastest, wall);
+        sum += wall;
+    }
+    *mean = sum / CliRuns;
+    return true;
+}
+
+bool stageAppDir(const QString &appDir, const QStringList &files)
+{
+    QDir dir(appDir);
+    if (!dir.mkpath(QStringLiteral("xml")))
+        return false;
+    for (const QString &file : files) {
+        if (!QFile::link(file, dir.filePath(QStringLiteral("xml/") + QFileInfo(file).fileName())))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -43,16 +155,39 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("1.12.1"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BENCH_DESCRIPTIONS_DIR);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
 
+    if (arguments.size() == 3 && arguments.at(0) == QLatin1String("--folder")) {
+        const QStringList files = descriptionFiles(arguments.at(2));
+        const bool old = arguments.at(1) == QLatin1String("old");
+        int known = 0;
+        // The first reading of a process loads codecs and starts threads: as at start-up,
+        // it counts.
+        const qint64 wall = timed([&] { known = old ? readOld(files) : readNew(files); });
+        out << wall << "\n";
+        return known == files.size() ? 0 : 1;
+    }
+
+    QString oldCli;
+    const int oldCliAt = arguments.indexOf(QStringLiteral("--old-cli"));
+    if (oldCliAt >= 0 && oldCliAt + 1 < arguments.size()) {
+        oldCli = arguments.at(oldCliAt + 1);
+        arguments.erase(arguments.begin() + oldCliAt, arguments.begin() + oldCliAt + 2);
+    }
+    const bool cliOnly = arguments.removeAll(QStringLiteral("--cli-only")) > 0;
+    const QString root = arguments.isEmpty() ? QStringLiteral(BENCH_DESCRIPTIONS_DIR) : arguments.first();
+    const QString self = QCoreApplication::applicationFilePath();
+
+    out << "load_start: " << load() << "\n";
     // The first reading of a process loads codecs and the like; keep it out of the figures.
     const QStringList first = descriptionFiles(QDir(root).filePath(QStringLiteral("n50")));
     if (!first.isEmpty()) {
-        CXmlParser parser;
-        parser.readFileDeviceId(first.first());
+        readOld(first.mid(0, 1));
+        readNew(first.mid(0, 1));
     }
 
-    for (int count : {50, 200, 800}) {
+    const QList<int> counts = cliOnly ? QList<int>() : QList<int>{50, 200, 800};
+    for (int count : counts) {
         const QString folder = QDir(root).filePath(QStringLiteral("n%1").arg(count));
         const QStringList files = descriptionFiles(folder);
         if (files.size() != count) {
@@ -71,42 +206,73 @@ int main(int argc, char *argv[])
             bodies.last().chop(2);
         }
 
-        // As at start-up: list the folder, identify each file, keep the readable ones.
-        int known = 0;
-        const auto startUp = [&] {
-            CXmlParser parser;
-            QList<CDeviceDescription> devices;
-            for (const QString &file : descriptionFiles(folder)) {
-                if (parser.readFileDeviceId(file))
-                    devices.append(parser.description);
-            }
-            known = devices.size();
-        };
+        int knownOld = 0;
+        int knownNew = 0;
+        int knownOneCore = 0;
         const auto parseOnly = [&] {
             for (const QByteArray &body : qAsConst(bodies)) {
                 QDomDocument document;
                 document.setContent(body);
             }
         };
-        // Both in turn, the fastest run of each: the least disturbed by other load.
-        qint64 reader = std::numeric_limits<qint64>::max();
+        // All in turn, the fastest run of each: the least disturbed by other load.
+        qint64 oldWall = std::numeric_limits<qint64>::max();
+        qint64 newWall = std::numeric_limits<qint64>::max();
+        qint64 oneCore = std::numeric_limits<qint64>::max();
         qint64 bare = std::numeric_limits<qint64>::max();
         for (int i = 0; i < Repeats; ++i) {
-            reader = std::min(reader, timed(startUp));
+            oldWall = std::min(oldWall, timed([&] { knownOld = readOld(files); }));
+            newWall = std::min(newWall, timed([&] { knownNew = readNew(files); }));
+            oneCore = std::min(oneCore, timed([&] { knownOneCore = readNewOneCore(files); }));
             bare = std::min(bare, timed(parseOnly));
         }
-        if (known != count) {
-            err << "bench_descriptions: only " << known << " of " << count << " descriptions identified\n";
+        if (knownOld != count || knownNew != count || knownOneCore != count) {
+            err << "bench_descriptions: not every description identified (" << knownOld << ", " << knownNew << ", "
+                << knownOneCore << " of " << count << ")\n";
             return 1;
         }
+        const qint64 oldPinned = pinnedWall(self, QStringLiteral("old"), folder);
+        const qint64 newPinned = pinnedWall(self, QStringLiteral("new"), folder);
 
         const QString prefix = QStringLiteral("descriptions_%1_").arg(count);
+        const auto perFile = [count](qint64 ns) { return QString::number(double(ns) / count / 1e6, 'f', 3); };
         out << prefix << "file_size: " << QString::number(double(bytes) / count / 1024.0, 'f', 0) << " KB\n";
-        out << prefix << "reader: " << QString::number(double(reader) / count / 1e6, 'f', 3) << " ms/file\n";
-        out << prefix << "setcontent: " << QString::number(double(bare) / count / 1e6, 'f', 3) << " ms/file\n";
-        out << prefix << "ratio: " << QString::number(double(reader) / double(bare), 'f', 2) << " x\n";
-        out << prefix << "total: " << QString::number(double(reader) / 1e6, 'f', 0) << " ms\n";
+        out << prefix << "setcontent_one_core: " << perFile(bare) << " ms/file\n";
+        out << prefix << "old_one_core: " << perFile(oldWall) << " ms/file\n";
+        out << prefix << "new_one_core: " << perFile(oneCore) << " ms/file\n";
+        out << prefix << "old_ratio: " << QString::number(double(oldWall) / double(bare), 'f', 2) << " x\n";
+        out << prefix << "new_ratio: " << QString::number(double(oneCore) / double(bare), 'f', 2) << " x\n";
+        out << prefix << "old_wall_all_cores: " << ms(oldWall) << " ms\n";
+        out << prefix << "new_wall_all_cores: " << ms(newWall) << " ms\n";
+        out << prefix << "old_wall_2_cores: " << ms(oldPinned) << " ms\n";
+        out << prefix << "new_wall_2_cores: " << ms(newPinned) << " ms\n";
         out.flush();
     }
+
+    QTemporaryDir stage;
+    const QStringList pool = descriptionFiles(QDir(root).filePath(QStringLiteral("n200")));
+    const QString one = stage.filePath(QStringLiteral("one"));
+    const QString many = stage.filePath(QStringLiteral("many"));
+    if (!stage.isValid() || !stageAppDir(one, pool.mid(0, 1)) || !stageAppDir(many, pool)) {
+        err << "bench_descriptions: cannot stage the application directories\n";
+        return 1;
+    }
+    QList<QPair<QString, QString>> programs{{QStringLiteral("new"), QStringLiteral(BENCH_CLI)}};
+    if (!oldCli.isEmpty())
+        programs.append({QStringLiteral("old"), oldCli});
+    for (const auto &program : programs) {
+        for (const auto &appDir : {qMakePair(QStringLiteral("1"), one), qMakePair(QStringLiteral("200"), many)}) {
+            qint64 fastest = 0;
+            qint64 mean = 0;
+            if (!cliWall(program.second, appDir.second, &fastest, &mean)) {
+                err << "bench_descriptions: " << program.second << " -d failed\n";
+                return 1;
+            }
+            const QString prefix = QStringLiteral("cli_devices_%1_%2_files_").arg(program.first, appDir.first);
+            out << prefix << "fastest: " << ms(fastest) << " ms\n";
+            out << prefix << "mean: " << ms(mean) << " ms\n";
+        }
+    }
+    out << "load_end: " << load() << "\n";
     return 0;
 }

@@ -339,10 +339,12 @@ void CDataBackend::loadDeviceFileNames()
     const QDir dir(QCoreApplication::applicationDirPath() + XML_PATH);
     const QStringList files = dir.entryList(QStringList{QLatin1Char('*') + XML_SUFFIX}, QDir::Files,
                                             QDir::Name | QDir::IgnoreCase);
-    for (const QString &file : files) {
-        if (parser->readFileDeviceId(dir.absoluteFilePath(file)))
-            knownDevices.append(parser->description);
-    }
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString &file : files)
+        paths.append(dir.absoluteFilePath(file));
+    // Read in parallel, listed in the folder's order.
+    knownDevices.append(CXmlParser::readFileDeviceIds(paths));
 }
 
 QStringList CDataBackend::availableDevices() const

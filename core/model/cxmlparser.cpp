@@ -2,6 +2,7 @@
 
 #include "cglobals.h"
 #include "crc16.h"
+#include "cxmlparser_p.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QDomNamedNodeMap>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +51,6 @@ namespace {
 
 const QString NoXmlCheckOption = QStringLiteral("--no-xml-check");
 const QString VersionFeatureName = QStringLiteral("Version");
-const int TrailerLength = 2;
 
 bool isGroup(const QDomElement &element)
 {
@@ -157,14 +158,10 @@ bool readObject(const QDomElement &object, CElementMap *map, QString *name)
     return named;
 }
 
-// Default / Divider with two decimals, computed in double precision. A divider of 0 or
-// none, or a quotient without finite value, gives "0.00".
 QString versionText(const QDomElement &value)
 {
-    const double number = value.attribute(CXmlParser::QZL_ATTRIBUTE_DEFAULT).toDouble();
-    const double divider = value.attribute(CXmlParser::QZL_ATTRIBUTE_DIVIDER).toDouble();
-    const double quotient = divider == 0.0 ? 0.0 : number / divider;
-    return QString::number(std::isfinite(quotient) ? quotient : 0.0, 'f', 2);
+    return XmlParserRules::versionText(value.attribute(CXmlParser::QZL_ATTRIBUTE_DEFAULT),
+                                       value.attribute(CXmlParser::QZL_ATTRIBUTE_DIVIDER));
 }
 
 // The versions an object's "Version" class feature gives to the parameter and the
@@ -247,11 +244,91 @@ QByteArray readFile(const QString &fileName, QIODevice::OpenMode mode, bool *ope
 bool loadDescription(const QString &fileName, QDomDocument *document)
 {
     bool opened = false;
-    const QByteArray xml = CXmlParser::parseXmlData(readFile(fileName, QIODevice::ReadOnly, &opened), TrailerLength);
+    const QByteArray data = readFile(fileName, QIODevice::ReadOnly, &opened);
+    const QByteArray xml = CXmlParser::parseXmlData(data, XmlParserRules::TrailerLength);
     return opened && !xml.isEmpty() && document->setContent(xml);
 }
 
+// The XML error line of bytes that do not parse into a document.
+bool parsesAsDocument(const QByteArray &data, int *errorLine)
+{
+    QDomDocument document;
+    return document.setContent(data, false, nullptr, errorLine);
+}
+
 } // namespace
+
+namespace XmlParserRules {
+
+Settings currentSettings()
+{
+    return Settings{CXmlParser::checkXmlCrc(), CXmlParser::projectTableRefVersion()};
+}
+
+QByteArray acceptedXml(const QByteArray &data, int trailerLength, bool checkCrc, const LineParser &parse)
+{
+    // A matching trailer decides on its own: the XML before it is taken whether or not the
+    // whole file happens to parse (trailer bytes that are both white space do).
+    if (CXmlParser::checkXmlData(data))
+        return data.left(std::max(0, data.size() - trailerLength));
+    if (checkCrc)
+        return QByteArray();
+
+    int errorLine = 0;
+    if (parse(data, &errorLine))
+        return data;
+    // Without checks a trailer is recognised by an XML error in the last line.
+    const int nul = data.indexOf('\0');
+    const QByteArray text = nul < 0 ? data : data.left(nul);
+    const int lines = text.count('\n') + 1;
+    if (errorLine == lines)
+        return data.left(std::max(0, data.size() - trailerLength));
+    return QByteArray();
+}
+
+bool tableVersionAccepted(int version, int reference)
+{
+    return version > 0 && version >= reference;
+}
+
+// Computed in double precision. A divider of 0 or none, or a quotient without finite value,
+// gives "0.00".
+QString versionText(const QString &defaultText, const QString &dividerText)
+{
+    const double number = defaultText.toDouble();
+    const double divider = dividerText.toDouble();
+    const double quotient = divider == 0.0 ? 0.0 : number / divider;
+    return QString::number(std::isfinite(quotient) ? quotient : 0.0, 'f', 2);
+}
+
+FeatureAttributes featureEntry(QList<FeatureElement> attributes)
+{
+    // Qt's DOM keeps no attribute order, so the indices follow a fixed one: "name" and
+    // "Default" first, as descriptions write them, then the others by name.
+    const auto rank = [](const QString &name) {
+        if (name == CFunctionalFeature::QZL_ATTRIBUTE_NAME)
+            return 0;
+        return name == CFunctionalFeature::QZL_ATTRIBUTE_DEFAULT ? 1 : 2;
+    };
+    std::sort(attributes.begin(), attributes.end(), [&rank](const FeatureElement &a, const FeatureElement &b) {
+        const int ra = rank(a.first);
+        const int rb = rank(b.first);
+        return ra != rb ? ra < rb : a.first < b.first;
+    });
+    FeatureAttributes entry;
+    for (int i = 0; i < attributes.size(); ++i)
+        entry.insert(i, attributes.at(i));
+    return entry;
+}
+
+CDeviceDescription identifiedOrEmpty(const CDeviceDescription &description)
+{
+    if (!description.name.isEmpty() && !description.orderNumber.isEmpty())
+        return description;
+    return CDeviceDescription();
+}
+
+} // namespace XmlParserRules
 
 CXmlParser::CXmlParser() = default;
 
@@ -269,11 +346,40 @@ void CXmlParser::deleteContent()
 bool CXmlParser::readFileDeviceId(const QString &fileName)
 {
     description.clear();
-    QDomDocument document;
-    if (!loadDescription(fileName, &document))
+    bool opened = false;
+    const QByteArray data = readFile(fileName, QIODevice::ReadOnly, &opened);
+    if (!opened)
         return false;
-    description = parseFileDeviceId(&document, fileName);
-    return identified();
+    description = deviceIdFromDocument(data, fileName);
+    return !description.name.isEmpty();
+}
+
+CDeviceDescription CXmlParser::deviceIdFromDocument(const QByteArray &data, const QString &fileName)
+{
+    const QByteArray xml = parseXmlData(data, XmlParserRules::TrailerLength);
+    QDomDocument document;
+    if (xml.isEmpty() || !document.setContent(xml))
+        return CDeviceDescription();
+    return XmlParserRules::identifiedOrEmpty(parseFileDeviceId(&document, fileName));
+}
+
+QList<CDeviceDescription> CXmlParser::readFileDeviceIds(const QStringList &fileNames)
+{
+    // The application's arguments and version are read here, once, not in the workers.
+    const XmlParserRules::Settings settings = XmlParserRules::currentSettings();
+    const std::function<CDeviceDescription(const QString &)> identify = [settings](const QString &fileName) {
+        bool opened = false;
+        const QByteArray data = readFile(fileName, QIODevice::ReadOnly, &opened);
+        return opened ? XmlParserRules::streamIdentification(data, fileName, settings) : CDeviceDescription();
+    };
+    // The results come back in the order of the list, whatever order the workers finish in.
+    const QList<CDeviceDescription> read = QtConcurrent::blockingMapped<QList<CDeviceDescription>>(fileNames, identify);
+    QList<CDeviceDescription> known;
+    for (const CDeviceDescription &candidate : read) {
+        if (!candidate.name.isEmpty())
+            known.append(candidate);
+    }
+    return known;
 }
 
 bool CXmlParser::readFileContent(const QString &fileName)
@@ -292,10 +398,8 @@ bool CXmlParser::readFileContent(const QString &fileName)
 
 bool CXmlParser::identified()
 {
-    if (!description.name.isEmpty() && !description.orderNumber.isEmpty())
-        return true;
-    description.clear();
-    return false;
+    description = XmlParserRules::identifiedOrEmpty(description);
+    return !description.name.isEmpty();
 }
 
 QPair<QString, QHash<QString, QString>> CXmlParser::readDeviceLanguages(const QString &fileName) const
@@ -332,31 +436,14 @@ QStringList CXmlParser::languageFiles(const CDeviceDescription &description, con
 
 QByteArray CXmlParser::parseXmlData(const QByteArray &data, int trailerLength)
 {
-    // A matching trailer decides on its own: the XML before it is taken whether or not the
-    // whole file happens to parse (trailer bytes that are both white space do).
-    if (checkXmlData(data))
-        return data.left(std::max(0, data.size() - trailerLength));
-    if (checkXmlCrc())
-        return QByteArray();
-
-    QDomDocument document;
-    int errorLine = 0;
-    if (document.setContent(data, false, nullptr, &errorLine))
-        return data;
-    // Without checks a trailer is recognised by an XML error in the last line.
-    const int nul = data.indexOf('\0');
-    const QByteArray text = nul < 0 ? data : data.left(nul);
-    const int lines = text.count('\n') + 1;
-    if (errorLine == lines)
-        return data.left(std::max(0, data.size() - trailerLength));
-    return QByteArray();
+    return XmlParserRules::acceptedXml(data, trailerLength, checkXmlCrc(), parsesAsDocument);
 }
 
 bool CXmlParser::checkXmlData(const QByteArray &data)
 {
-    if (data.size() < TrailerLength)
+    if (data.size() < XmlParserRules::TrailerLength)
         return false;
-    const int body = data.size() - TrailerLength;
+    const int body = data.size() - XmlParserRules::TrailerLength;
     const quint16 trailer = quint16((quint8(data.at(body)) << 8) | quint8(data.at(body + 1)));
     return CRC16::calc_crc(data.constData(), uint(body)) == trailer;
 }
@@ -395,7 +482,7 @@ int CXmlParser::projectTableRefVersion()
 
 bool CXmlParser::checkProjectTableVersion(int version)
 {
-    return version > 0 && version >= projectTableRefVersion();
+    return XmlParserRules::tableVersionAccepted(version, projectTableRefVersion());
 }
 
 CDeviceDescription CXmlParser::parseFileDeviceId(const QDomDocument *document, const QString &fileName)
@@ -513,8 +600,6 @@ FeatureGroups CXmlParser::parseFeatures(const QDomElement &group)
 
 FeatureAttributes CXmlParser::parseFeature(const QDomElement &value)
 {
-    // Qt's DOM keeps no attribute order, so the indices follow a fixed one: "name" and
-    // "Default" first, as descriptions write them, then the others by name.
     const QDomNamedNodeMap attributes = value.attributes();
     QList<FeatureElement> pairs;
     pairs.reserve(attributes.count());
@@ -522,18 +607,5 @@ FeatureAttributes CXmlParser::parseFeature(const QDomElement &value)
         const QDomAttr attribute = attributes.item(i).toAttr();
         pairs.append({attribute.name(), attribute.value()});
     }
-    const auto rank = [](const QString &name) {
-        if (name == CFunctionalFeature::QZL_ATTRIBUTE_NAME)
-            return 0;
-        return name == CFunctionalFeature::QZL_ATTRIBUTE_DEFAULT ? 1 : 2;
-    };
-    std::sort(pairs.begin(), pairs.end(), [&rank](const FeatureElement &a, const FeatureElement &b) {
-        const int ra = rank(a.first);
-        const int rb = rank(b.first);
-        return ra != rb ? ra < rb : a.first < b.first;
-    });
-    FeatureAttributes entry;
-    for (int i = 0; i < pairs.size(); ++i)
-        entry.insert(i, pairs.at(i));
-    return entry;
+    return XmlParserRules::featureEntry(pairs);
 }

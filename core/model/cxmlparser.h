@@ -81,6 +81,17 @@ public:
     static FeatureGroups parseFeatures(const QDomElement &group);
     static FeatureAttributes parseFeature(const QDomElement &value);
 
+    // The identification of a description file's bytes under the acceptance rules: the
+    // description when it has a name and an order number, else an empty one. The first
+    // builds the whole document (readFileDeviceId reads this way); the second reads the same
+    // result in one streaming pass without a document.
+    static CDeviceDescription deviceIdFromDocument(const QByteArray &data, const QString &fileName);
+    static CDeviceDescription deviceIdFromStream(const QByteArray &data, const QString &fileName);
+    // The identified descriptions of the given files, in the order of the list; the files
+    // are read on the global thread pool with the streaming reading. Refused and unreadable
+    // files are left out.
+    static QList<CDeviceDescription> readFileDeviceIds(const QStringList &fileNames);
+
     // Object name to the content of that object, owned by the parser.
     QMap<QString, CElementMap *> content;
     CDeviceDescription description;

@@ -62,6 +62,25 @@ private slots:
         }
     }
 
+    // Eight bytes at a time with the rest one by one: every length around the block size,
+    // from every start offset, and a buffer of a description file's size.
+    void agreesAtEveryLengthAndOffset()
+    {
+        QRandomGenerator random(815);
+        QByteArray buffer(1 << 20, '\0');
+        for (char &c : buffer)
+            c = char(random.bounded(256));
+        for (int offset = 0; offset < 8; ++offset) {
+            for (int length = 0; length <= 40; ++length) {
+                const QByteArray bytes = buffer.mid(offset, length);
+                QCOMPARE(CRC16::calc_crc(buffer.constData() + offset, uint(length)), swapped(bitwiseModbusCrc(bytes)));
+            }
+        }
+        QCOMPARE(CRC16::calc_crc(buffer), swapped(bitwiseModbusCrc(buffer)));
+        QCOMPARE(CRC16::calc_crc(buffer.constData() + 3, uint(buffer.size() - 5)),
+                 swapped(bitwiseModbusCrc(buffer.mid(3, buffer.size() - 5))));
+    }
+
     void nulBytesCount()
     {
         const QByteArray bytes = QByteArray::fromHex("00000001");

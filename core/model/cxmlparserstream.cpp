@@ -1,0 +1,330 @@
+// The streaming identification of description files. Qt 5's DOM parses with QXmlSimpleReader,
+// and the identification must accept, refuse and read exactly what the DOM reading does, so it
+// runs that same parser with a handler that keeps only the identification and builds no
+// document. The parser is deprecated from Qt 5.15 on, hence the lowered gate for this file
+// alone; with Qt 6 the DOM parses with QXmlStreamReader and this reading must follow it.
+#undef QT_DISABLE_DEPRECATED_BEFORE
+#define QT_DISABLE_DEPRECATED_BEFORE 0x050E00
+
+#include "cglobals.h"
+#include "cxmlparser.h"
+#include "cxmlparser_p.h"
+
+#include <QBuffer>
+#include <QVector>
+#include <QXmlDefaultHandler>
+#include <QXmlSimpleReader>
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+namespace {
+
+const QString VersionFeatureName = QStringLiteral("Version");
+const QString NamespacesFeature = QStringLiteral("http://xml.org/sax/features/namespaces");
+const QString NamespacePrefixesFeature = QStringLiteral("http://xml.org/sax/features/namespace-prefixes");
+const QString WhiteSpaceFeature = QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData");
+
+// Where an open element stands in the identification; everything else is Ignored.
+enum class Kind {
+    Ignored,
+    Root,
+    Project,
+    Features,
+    Feature,
+    FeatureSubgroup,
+    Object,
+    Line,
+    Class,
+};
+
+// An attribute as the DOM keeps it: a repeated name holds its last value.
+bool findAttribute(const QXmlAttributes &attributes, const QString &name, QString *value)
+{
+    for (int i = attributes.length() - 1; i >= 0; --i) {
+        if (attributes.qName(i) == name) {
+            *value = attributes.value(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString attribute(const QXmlAttributes &attributes, const QString &name)
+{
+    QString value;
+    findAttribute(attributes, name, &value);
+    return value;
+}
+
+FeatureAttributes featureEntry(const QXmlAttributes &attributes)
+{
+    QList<FeatureElement> pairs;
+    pairs.reserve(attributes.length());
+    for (int i = 0; i < attributes.length(); ++i) {
+        const QString name = attributes.qName(i);
+        const auto sameName = [&name](const FeatureElement &pair) { return pair.first == name; };
+        const auto known = std::find_if(pairs.begin(), pairs.end(), sameName);
+        if (known != pairs.end())
+            known->second = attributes.value(i);
+        else
+            pairs.append({name, attributes.value(i)});
+    }
+    return XmlParserRules::featureEntry(pairs);
+}
+
+// Walks the parser's events the way the document reading walks the finished tree. Its
+// answers to the parser are those of Qt's DOM builder, so both readings fail on the same
+// input at the same line.
+class IdentificationHandler : public QXmlDefaultHandler
+{
+public:
+    IdentificationHandler(const QString &fileName, const XmlParserRules::Settings &settings)
+        : m_fileName(fileName)
+        , m_settings(settings)
+    {
+        m_open.reserve(16);
+    }
+
+    int errorLine() const { return m_errorLine; }
+
+    // The identification after a successful parse, as the document reading gives it.
+    CDeviceDescription result() const
+    {
+        if (!m_root || m_refused)
+            return CDeviceDescription();
+        CDeviceDescription description = m_description;
+        description.fileName = m_fileName;
+        return description;
+    }
+
+    bool startElement(const QString &, const QString &, const QString &qName, const QXmlAttributes &attributes) override
+    {
+        // The DOM builder refuses an element it cannot name.
+        if (qName.isEmpty())
+            return false;
+        const Kind parent = m_open.isEmpty() ? Kind::Ignored : m_open.last();
+        const Kind kind = m_open.isEmpty() ? openRoot(qName) : openChild(parent, qName, attributes);
+        m_open.append(kind);
+        return true;
+    }
+
+    bool endElement(const QString &, const QString &, const QString &) override
+    {
+        if (m_open.isEmpty())
+            return false;
+        close(m_open.takeLast());
+        return true;
+    }
+
+    // The DOM builder takes no text outside the root element.
+    bool characters(const QString &) override { return !m_open.isEmpty(); }
+
+    bool processingInstruction(const QString &target, const QString &) override { return !target.isEmpty(); }
+
+    bool endDocument() override { return m_open.isEmpty(); }
+
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        m_errorLine = exception.lineNumber();
+        return false;
+    }
+
+private:
+    Kind openRoot(const QString &qName)
+    {
+        m_root = qName == CXmlParser::QZL;
+        return m_root ? Kind::Root : Kind::Ignored;
+    }
+
+    Kind openChild(Kind parent, const QString &qName, const QXmlAttributes &attributes)
+    {
+        if (m_refused)
+            return Kind::Ignored;
+        const bool group = qName == CXmlParser::QZL_TAG_GROUP;
+        const bool value = qName == CXmlParser::QZL_TAG_VALUE;
+        switch (parent) {
+        case Kind::Root:
+            return group ? openSection(attributes) : Kind::Ignored;
+        case Kind::Project:
+            if (value)
+                readProjectValue(attributes);
+            return Kind::Ignored;
+        case Kind::Features:
+            if (!group)
+                return Kind::Ignored;
+            m_featureName = attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME);
+            m_featureGroups.clear();
+            m_directEntries.clear();
+            return Kind::Feature;
+        case Kind::Feature:
+            if (value) {
+                m_directEntries.append(featureEntry(attributes));
+            } else if (group) {
+                if (!findAttribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME, &m_subgroupName))
+                    m_subgroupName = CFunctionalFeature::Feature_Entry_Key;
+                m_subgroupEntries.clear();
+                return Kind::FeatureSubgroup;
+            }
+            return Kind::Ignored;
+        case Kind::FeatureSubgroup:
+            if (value)
+                m_subgroupEntries.append(featureEntry(attributes));
+            return Kind::Ignored;
+        case Kind::Object:
+            if (value) {
+                QString name;
+                if (findAttribute(attributes, CXmlParser::QZL_OBJECT_NAME, &name)) {
+                    m_parameterObject = name == CGlobals::ModelName_Parameter;
+                    m_processDataObject = name.contains(CGlobals::ModelName_Pab);
+                }
+            } else if (group && attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME) == CXmlParser::QZL_LINE) {
+                return Kind::Line;
+            }
+            return Kind::Ignored;
+        case Kind::Line:
+            return group ? Kind::Class : Kind::Ignored;
+        case Kind::Class:
+            if (value && attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME) == VersionFeatureName)
+                readVersion(attributes);
+            return Kind::Ignored;
+        case Kind::Ignored:
+            break;
+        }
+        return Kind::Ignored;
+    }
+
+    Kind openSection(const QXmlAttributes &attributes)
+    {
+        const QString name = attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME);
+        if (name == CXmlParser::QZL_PROJECT)
+            return Kind::Project;
+        if (name == CXmlParser::QZL_PROJECT_FEATURES) {
+            m_features.clear();
+            return Kind::Features;
+        }
+        if (name == CXmlParser::QZL_OBJECT) {
+            m_parameterObject = false;
+            m_processDataObject = false;
+            return Kind::Object;
+        }
+        return Kind::Ignored;
+    }
+
+    void readProjectValue(const QXmlAttributes &attributes)
+    {
+        findAttribute(attributes, CXmlParser::QZL_PROJECT_NAME, &m_description.name);
+        findAttribute(attributes, CXmlParser::QZL_PROJECT_ORDER_NUMBER, &m_description.orderNumber);
+        findAttribute(attributes, CXmlParser::QZL_PROJECT_SW_VERSION, &m_description.swVersion);
+        QString table;
+        if (findAttribute(attributes, CXmlParser::QZL_PROJECT_TABLE_VERSION, &table)
+            && !XmlParserRules::tableVersionAccepted(table.toInt(), m_settings.tableReference))
+            m_refused = true;
+    }
+
+    void readVersion(const QXmlAttributes &attributes)
+    {
+        const QString version = XmlParserRules::versionText(attribute(attributes, CXmlParser::QZL_ATTRIBUTE_DEFAULT),
+                                                            attribute(attributes, CXmlParser::QZL_ATTRIBUTE_DIVIDER));
+        if (m_parameterObject)
+            m_description.paraVersion = version;
+        if (m_processDataObject)
+            m_description.pabVersion = version;
+    }
+
+    void close(Kind kind)
+    {
+        if (m_refused)
+            return;
+        switch (kind) {
+        case Kind::Project:
+            if (!m_description.orderNumber.isEmpty()) {
+                const QString none = QStringLiteral("0.00");
+                if (m_description.paraVersion.isEmpty())
+                    m_description.paraVersion = none;
+                if (m_description.pabVersion.isEmpty())
+                    m_description.pabVersion = none;
+            }
+            break;
+        case Kind::Features:
+            m_description.features = m_features;
+            break;
+        case Kind::Feature:
+            if (!m_directEntries.isEmpty())
+                m_featureGroups.insert(CFunctionalFeature::Feature_Base_Key, m_directEntries);
+            m_features.insert(m_featureName, m_featureGroups);
+            break;
+        case Kind::FeatureSubgroup:
+            if (!m_subgroupEntries.isEmpty())
+                m_featureGroups.insert(m_subgroupName, m_subgroupEntries);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const QString m_fileName;
+    const XmlParserRules::Settings m_settings;
+    QVector<Kind> m_open;
+    bool m_root = false;
+    bool m_refused = false;
+    int m_errorLine = 0;
+    CDeviceDescription m_description;
+    QHash<QString, FeatureGroups> m_features;
+    QString m_featureName;
+    FeatureGroups m_featureGroups;
+    QList<FeatureAttributes> m_directEntries;
+    QString m_subgroupName;
+    QList<FeatureAttributes> m_subgroupEntries;
+    bool m_parameterObject = false;
+    bool m_processDataObject = false;
+};
+
+// Parses as Qt's DOM does for QDomDocument::setContent of a byte array: the same input source,
+// the same reader settings and every handler role taken by one handler.
+bool parse(const QByteArray &xml, IdentificationHandler *handler)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    QXmlInputSource source(&buffer);
+    QXmlSimpleReader reader;
+    reader.setFeature(NamespacesFeature, false);
+    reader.setFeature(NamespacePrefixesFeature, true);
+    reader.setFeature(WhiteSpaceFeature, false);
+    reader.setContentHandler(handler);
+    reader.setErrorHandler(handler);
+    reader.setLexicalHandler(handler);
+    reader.setDeclHandler(handler);
+    reader.setDTDHandler(handler);
+    return reader.parse(&source);
+}
+
+} // namespace
+
+namespace XmlParserRules {
+
+CDeviceDescription streamIdentification(const QByteArray &data, const QString &fileName, const Settings &settings)
+{
+    const LineParser errorLine = [&fileName, &settings](const QByteArray &bytes, int *line) {
+        IdentificationHandler handler(fileName, settings);
+        const bool parsed = parse(bytes, &handler);
+        *line = handler.errorLine();
+        return parsed;
+    };
+    const QByteArray xml = acceptedXml(data, TrailerLength, settings.checkCrc, errorLine);
+    if (xml.isEmpty())
+        return CDeviceDescription();
+    IdentificationHandler handler(fileName, settings);
+    if (!parse(xml, &handler))
+        return CDeviceDescription();
+    return identifiedOrEmpty(handler.result());
+}
+
+} // namespace XmlParserRules
+
+CDeviceDescription CXmlParser::deviceIdFromStream(const QByteArray &data, const QString &fileName)
+{
+    return XmlParserRules::streamIdentification(data, fileName, XmlParserRules::currentSettings());
+}
+
+QT_WARNING_POP
