@@ -233,6 +233,29 @@ private slots:
         QCOMPARE(none.number(), 0);
     }
 
+    void markerAnchorIndex_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("index");
+        QTest::newRow("M 2") << 2 << 1;
+        QTest::newRow("no number") << 0 << -1;
+    }
+    void markerAnchorIndex()
+    {
+        QFETCH(int, number);
+        QFETCH(int, index);
+        CChart chart;
+        CMarker marker(&chart, 1, nullptr);
+        marker.setNumber(number);
+        QSignalSpy moved(&marker, &CMarker::anchorChanged);
+        marker.setPosition(QPointF(5, 6), QPointF(0, 10), QPointF(10, 0));
+        marker.setPosition(QPointF(5, 6), QPointF(0, 10), QPointF(10, 0));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.at(0).at(0).toPointF(), QPointF(5, 6));
+        QCOMPARE(moved.at(0).at(1).toInt(), index);
+        QCOMPARE(moved.at(0).at(2).toBool(), false);
+    }
+
     void lineSeriesOffset_data()
     {
         QTest::addColumn<QList<double>>("offsets");
@@ -492,6 +515,46 @@ private slots:
         a.clickSample(8);
         QCOMPARE(a.view->storedMarkers().size(), 2);
         QCOMPARE(a.stored(1)->anchor().x(), double(Start.addSecs(8).toMSecsSinceEpoch()));
+    }
+
+    void hoverAndVerticalMarkers()
+    {
+        ChartUnderTest c(model.get(), items);
+        QSignalSpy hover(c.view.get(), qOverload<bool, QPointF>(&CChartView::markerChanged));
+        emit c.series.at(0)->hovered(QPointF(Start.addMSecs(4100).toMSecsSinceEpoch(), 1), true);
+        QCOMPARE(hover.count(), 1);
+        QCOMPARE(hover.at(0).at(0).toBool(), true);
+        QCOMPARE(hover.at(0).at(1).toPointF(), QPointF(Start.addSecs(4).toMSecsSinceEpoch(), 40));
+        emit c.series.at(0)->hovered(QPointF(), false);
+        QCOMPARE(hover.at(1).at(0).toBool(), false);
+        QCOMPARE(hover.at(1).at(1).toPointF(), QPointF(0, 0));
+        QVERIFY(!c.view->hoverMarker()->isVisible());
+
+        // Storing at a stored marker's very point removes it instead.
+        c.clickSample(4);
+        QCOMPARE(c.view->storedMarkers().size(), 1);
+        QSignalSpy removed(c.view.get(), &CChartView::markerRemoved);
+        QSignalSpy stored(c.view.get(), &CChartView::markerStored);
+        c.clickSample(4);
+        QCOMPARE(c.view->storedMarkers().size(), 0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(1).toInt(), 0);
+        QCOMPARE(stored.count(), 0);
+
+        // Markers handed in from the sister chart: found by time and number only.
+        const qint64 t = Start.addSecs(3).toMSecsSinceEpoch();
+        c.view->setVerticalMarker(true, QPointF(t, 0));
+        c.view->storeVerticalMarker(QPointF(t, 0));
+        QCOMPARE(c.stored(1)->anchor(), QPointF(t, 100));
+        c.view->removeVerticalMarker(QPointF(t + 1, 0), 1);
+        c.view->removeVerticalMarker(QPointF(t, 0), 2);
+        QCOMPARE(c.view->storedMarkers().size(), 1);
+        c.view->moveVerticalMarker(QPointF(t, 0), QPointF(t + 500, 0), 1);
+        QCOMPARE(c.stored(1)->anchor(), QPointF(t + 500, 100));
+        c.view->changeVerticalMarkerVisibility(false, QPointF(t + 500, 0), 1);
+        QVERIFY(!c.stored(1)->isVisible());
+        c.view->removeVerticalMarker(QPointF(t + 500, 0), 1);
+        QVERIFY(c.view->storedMarkers().isEmpty());
     }
 
     void markersFollowAxes()
