@@ -21,6 +21,13 @@ CMarker::CMarker(QtCharts::QChart *chart, int kind, QObject *parent)
     }
 }
 
+// A removed marker takes its lines off the chart; once the chart is gone they went with it.
+CMarker::~CMarker()
+{
+    if (chart)
+        qDeleteAll(lines());
+}
+
 CMarkerLine *CMarker::createLine(int orientation)
 {
     auto *line = new CMarkerLine(chart);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QBrush>
+#include <QChart>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 
 namespace QtCharts {
 class QAbstractSeries;
-class QChart;
 }
 class CMarkerLine;
 
@@ -19,6 +20,7 @@ class CMarker : public QObject
 
 public:
     CMarker(QtCharts::QChart *chart, int kind, QObject *parent);
+    ~CMarker() override;
 
     void setSeries(QtCharts::QAbstractSeries *series);
     QtCharts::QAbstractSeries *series() const { return m_series; }
@@ -52,7 +54,7 @@ private:
     CMarkerLine *createLine(int orientation);
     QList<CMarkerLine *> lines() const;
 
-    QtCharts::QChart *chart;
+    QPointer<QtCharts::QChart> chart;
     QtCharts::QAbstractSeries *m_series = nullptr;
     CMarkerLine *verticalLine = nullptr;
     CMarkerLine *horizontalLine = nullptr;

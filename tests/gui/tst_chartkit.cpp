@@ -555,6 +555,8 @@ private slots:
         QVERIFY(!c.stored(1)->isVisible());
         c.view->removeVerticalMarker(QPointF(t + 500, 0), 1);
         QVERIFY(c.view->storedMarkers().isEmpty());
+        // Removed markers leave no lines behind: only the hover marker's remains.
+        QCOMPARE(markerLines(c.chart).size(), 1);
     }
 
     void markersFollowAxes()
