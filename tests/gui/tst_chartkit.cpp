@@ -163,11 +163,12 @@ private slots:
             "setMarker(QPointF,bool)", "storeMarker(CMarker*)", "removeMarker(CMarker*)", "removeAllMarker()",
             "keepCallout()", "markerVisChanged(bool)"};
         const QMetaObject &meta = CChartView::staticMetaObject;
-        QStringList actual;
-        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-            actual.append(QString::fromLatin1(meta.method(i).methodSignature()));
-        QCOMPARE(actual, expected);
+        QCOMPARE(ownMethods(meta), expected);
         QCOMPARE(meta.method(meta.methodOffset() + 17).access(), QMetaMethod::Private);
+        QCOMPARE(ownMethods(CMarker::staticMetaObject),
+                 QStringList({"visibleChanged(bool)", "anchorChanged(QPointF,int,bool)", "setVisible(bool)", "hide()",
+                              "show()", "update()", "changeVisible()"}));
+        QCOMPARE(ownMethods(CLineSeries::staticMetaObject), QStringList({"addOffsetToPoint(int)"}));
     }
 
     void calloutGeometry()
@@ -639,6 +640,13 @@ private slots:
     }
 
 private:
+    static QStringList ownMethods(const QMetaObject &meta)
+    {
+        QStringList methods;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            methods.append(QString::fromLatin1(meta.method(i).methodSignature()));
+        return methods;
+    }
     QString captionOf(const QString &name) const
     {
         auto *item = model->findChild<CItem *>(name);
