@@ -516,6 +516,7 @@ private slots:
         a.clickSample(8);
         QCOMPARE(a.view->storedMarkers().size(), 2);
         QCOMPARE(a.stored(1)->anchor().x(), double(Start.addSecs(8).toMSecsSinceEpoch()));
+        QCOMPARE(a.stored(2)->anchor().x(), double(Start.addSecs(8).toMSecsSinceEpoch()));
     }
 
     void hoverAndVerticalMarkers()
