@@ -1339,4 +1339,12 @@ Einstellbereich max.: %2</translation>
         <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
     </message>
 </context>
+<context>
+    <name>CChartView</name>
+    <message>
+        <location filename="../charts/cchartview.cpp" line="368"/>
+        <source>sec</source>
+        <translation>s</translation>
+    </message>
+</context>
 </TS>

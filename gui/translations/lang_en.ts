@@ -1335,4 +1335,12 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CChartView</name>
+    <message>
+        <location filename="../charts/cchartview.cpp" line="368"/>
+        <source>sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
