@@ -343,6 +343,12 @@ private slots:
     {
         QFETCH(QString, language);
         QVERIFY(GuiTest::setLanguage(language));
+        // The description's texts follow the language setting, as in the program.
+        {
+            QSettings settings;
+            settings.beginGroup(SettingsTool);
+            settings.setValue(Language, language == QLatin1String("lang_en.qm") ? "english" : "deutsch");
+        }
         CParameterWidget page(true);
         page.setObjectName("Parameter");
         page.setModel(parameter());
@@ -355,6 +361,9 @@ private slots:
         dialog.setMode(1);
         QVERIFY(GuiTest::saveScreenshot(&dialog, "cparameterdialog_" + language.mid(5, 2)));
         GuiTest::setLanguage(QString());
+        // The shared model goes back to the default language for what follows.
+        GuiTest::clearSettings();
+        page.setTreeModel(parameter());
     }
 };
 
