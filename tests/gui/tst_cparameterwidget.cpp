@@ -13,6 +13,8 @@
 #include "testenv.h"
 
 #include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -331,6 +333,39 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Hysterese")), qPrintable(text));
         QCOMPARE(setting(ParaPath), dir.path());
         QCOMPARE(setting(ParaName), QStringLiteral("set"));
+    }
+
+    // Printing goes through the print dialog into a PDF file.
+    void printToFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("printed.pdf");
+        CParameterWidget page(true);
+        page.setModel(parameter());
+        page.setConnected(false);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        bool printed = false;
+        QTimer printDialog;
+        connect(&printDialog, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            printDialog.stop();
+            auto *name = dialog->findChild<QLineEdit *>("filename");
+            if (name)
+                name->setText(path);
+            printed = name != nullptr;
+            dialog->accept();
+        });
+        printDialog.start(20);
+        page.buttonBar()->button(CPushButton::BUTTON_PRINT)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Print Parameter"));
+        QVERIFY(printed);
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains("DT 4620") && text.contains("Number") && text.contains("Caption")
+                     && text.contains("Hysterese"), qPrintable(text));
     }
 
     void screenshots_data()
