@@ -75,6 +75,15 @@ class TestCParameterWidget : public QObject
 private:
     CTreeModel *parameter() { return PagesFixture::model("Parameter"); }
 
+    // Saves the page to path through the description and file dialogs.
+    bool saveThrough(CParameterWidget &page, const QString &path)
+    {
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Save).file(path);
+        page.buttonBar()->button(CPushButton::BUTTON_SAVE)->click();
+        return answerer.done() && QFile::exists(path);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -256,12 +265,7 @@ private slots:
         CParameterWidget page(true);
         page.setModel(model);
         page.setConnected(false);
-        {
-            DialogAnswerer answerer;
-            answerer.button(QDialogButtonBox::Save).file(path);
-            page.buttonBar()->button(CPushButton::BUTTON_SAVE)->click();
-            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
-        }
+        QVERIFY(saveThrough(page, path));
         QVERIFY(TestEnv::writeFile(path, TestEnv::readFile(path).replace(from, to)));
         hysteresis->setValue(99);
         QSignalSpy loaded(&page, SIGNAL(loadSuccess(bool)));
@@ -287,12 +291,7 @@ private slots:
         CParameterWidget page(true);
         page.setModel(model);
         page.setConnected(false);
-        {
-            DialogAnswerer answerer;
-            answerer.button(QDialogButtonBox::Save).file(path);
-            page.buttonBar()->button(CPushButton::BUTTON_SAVE)->click();
-            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
-        }
+        QVERIFY(saveThrough(page, path));
         QMap<QString, QString> header;
         QList<CDataPoint> points;
         QVERIFY(CParameterFile::loadFile(path, &header, &points));

@@ -48,6 +48,13 @@ private:
         return view(page)->viewport()->findChild<Editor *>();
     }
 
+    void showExpanded(CTreeWidget &page, CTreeModel *model)
+    {
+        page.setModel(model);
+        page.expandTree(true);
+        page.show();
+    }
+
     void commit(QWidget *editor)
     {
         QTest::keyClick(editor, Qt::Key_Enter);
@@ -182,9 +189,7 @@ private slots:
                      {"Min", "0"}, {"Max", "1000"}, {"Divider", "10"}});
         item->setValue(235);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         QSignalSpy edited(item, SIGNAL(valueEdited()));
 
         auto *spin = open<QDoubleSpinBox>(page, model, item);
@@ -207,9 +212,7 @@ private slots:
         QVERIFY(item);
         item->setValue(false);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         QSignalSpy edited(item, SIGNAL(valueEdited()));
         QVERIFY(!open<QWidget>(page, model, item));
         QCOMPARE(item->value().toBool(), true);
@@ -225,9 +228,7 @@ private slots:
         QVERIFY(item);
         item->setValue(2);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         QSignalSpy edited(item, SIGNAL(valueEdited()));
         auto *combo = open<QComboBox>(page, model, item);
         QVERIFY(combo);
@@ -265,9 +266,7 @@ private slots:
                      {"Max", "65535"}, {"Divider", divider}});
         item->setValue(42);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         QSignalSpy edited(item, SIGNAL(valueEdited()));
         auto *edit = open<QLineEdit>(page, model, item);
         QVERIFY(edit);
@@ -301,9 +300,7 @@ private slots:
                      {"Max", "65535"}, {"Divider", "100000"}});
         item->setValue(4711);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         QSignalSpy edited(item, SIGNAL(valueEdited()));
         auto *edit = open<QLineEdit>(page, model, item);
         QVERIFY(edit);
@@ -320,9 +317,7 @@ private slots:
         CItem *item = PagesFixture::item(model, "Zugang_Messstelle");
         QVERIFY(item);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         QSignalSpy edited(item, SIGNAL(valueEdited()));
         auto *edit = open<QLineEdit>(page, model, item);
         QVERIFY(edit);
@@ -341,9 +336,7 @@ private slots:
         QVERIFY(item);
         item->setValue(128);
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         auto *edit = open<CTimeEdit>(page, model, item);
         QVERIFY(edit);
         QCOMPARE(edit->text(), QStringLiteral("--:--"));
@@ -371,9 +364,7 @@ private slots:
         QVERIFY(item);
         const QVariant before = item->value();
         CTreeWidget page;
-        page.setModel(model);
-        page.expandTree(true);
-        page.show();
+        showExpanded(page, model);
         const QModelIndex index = PagesFixture::indexOf(model, item, column);
         QVERIFY(index.isValid());
         view(page)->edit(index);
