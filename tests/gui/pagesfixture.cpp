@@ -5,6 +5,9 @@
 #include "citem.h"
 #include "ctreemodel.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
 namespace PagesFixture {
 
 bool activate()
@@ -41,6 +44,17 @@ static QModelIndex search(CTreeModel *model, const QModelIndex &parent, const CI
 QModelIndex indexOf(CTreeModel *model, const CItem *item, int column)
 {
     return search(model, QModelIndex(), item, column);
+}
+
+QtBaseTranslation::QtBaseTranslation(const QString &language)
+{
+    if (translator.load(QStringLiteral("qtbase_") + language, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
+QtBaseTranslation::~QtBaseTranslation()
+{
+    QCoreApplication::removeTranslator(&translator);
 }
 
 } // namespace PagesFixture

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+#include <QTranslator>
 #include <QString>
 
 class CDataBackend;
@@ -19,5 +20,17 @@ CTreeModel *model(const QString &name);
 CItem *item(CTreeModel *model, const QString &name);
 // The index of the item in the given column.
 QModelIndex indexOf(CTreeModel *model, const CItem *item, int column);
+
+// Qt's own texts (standard buttons) in the language of a screenshot, as the program shows
+// them; removed again by the destructor.
+class QtBaseTranslation
+{
+public:
+    explicit QtBaseTranslation(const QString &language);
+    ~QtBaseTranslation();
+
+private:
+    QTranslator translator;
+};
 
 } // namespace PagesFixture

@@ -221,6 +221,7 @@ private slots:
     {
         QFETCH(QString, language);
         QVERIFY(GuiTest::setLanguage(language));
+        const PagesFixture::QtBaseTranslation qtTexts(language.mid(5, 2));
         CDateTimeDialog dialog(CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_RTC));
         dialog.setWindowTitle(QCoreApplication::translate("CDeviceInfoWidget", "Set DateTime"));
         dialog.decodeData(QByteArray::fromHex("00000c1e0c1f0019"));

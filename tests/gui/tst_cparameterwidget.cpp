@@ -377,6 +377,7 @@ private slots:
     {
         QFETCH(QString, language);
         QVERIFY(GuiTest::setLanguage(language));
+        const PagesFixture::QtBaseTranslation qtTexts(language.mid(5, 2));
         // The description's texts follow the language setting, as in the program.
         {
             QSettings settings;
