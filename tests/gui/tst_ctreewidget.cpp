@@ -180,6 +180,25 @@ private slots:
         QVERIFY(rwPage.buttonBar()->button(CPushButton::BUTTON_READ_WRITE)->isEnabled());
     }
 
+    // A language change words the expand button anew; retranslate the buttons' tooltips.
+    void languageChange()
+    {
+        CTreeWidget page;
+        page.setModel(PagesFixture::model("Parameter"));
+        QVERIFY(GuiTest::setLanguage("lang_de.qm"));
+        QCoreApplication::processEvents();
+        page.retranslate();
+        const QString expand = page.findChild<QPushButton *>("pb_expand_all")->text();
+        const QString read = page.buttonBar()->button(CPushButton::BUTTON_READ)->toolTip();
+        const QString write = page.buttonBar()->button(CPushButton::BUTTON_WRITE)->toolTip();
+        GuiTest::setLanguage(QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(expand, QStringLiteral("Alle aufklappen"));
+        QCOMPARE(read, QStringLiteral("Daten lesen"));
+        QCOMPARE(write, QStringLiteral("Daten schreiben"));
+        QCOMPARE(page.findChild<QPushButton *>("pb_expand_all")->text(), QStringLiteral("Expand all"));
+    }
+
     void numericEditor()
     {
         CTreeModel *model = PagesFixture::model("Parameter");
