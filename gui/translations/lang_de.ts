@@ -1347,4 +1347,372 @@ Einstellbereich max.: %2</translation>
         <translation>s</translation>
     </message>
 </context>
+<context>
+    <name>CDateTimeDialog</name>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="55"/>
+        <source>HELP_TEXT_DEVICE_DATETIME</source>
+        <translation>Datum und Uhrzeit der Geräteuhr, wie sie zuletzt gelesen wurden.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="56"/>
+        <source>Device DateTime</source>
+        <translation>Geräteuhr</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="70"/>
+        <location filename="../pages/cdatetimedialog.ui" line="110"/>
+        <source>HH:mm:ss</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="80"/>
+        <location filename="../pages/cdatetimedialog.ui" line="120"/>
+        <source>dd.MM.yyyy</source>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="86"/>
+        <source>HELP_TEXT_READ_DATETIME</source>
+        <translation>Liest Datum und Uhrzeit aus dem Gerät.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="87"/>
+        <source>Read DateTime</source>
+        <translation>Uhr lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="95"/>
+        <source>HELP_TEXT_SYSTEM_DATETIME</source>
+        <translation>Datum und Uhrzeit dieses PCs.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="96"/>
+        <source>PC DateTime</source>
+        <translation>PC-Uhr</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="126"/>
+        <source>HELP_TEXT_WRITE_DATETIME</source>
+        <translation>Stellt die Geräteuhr auf Datum und Uhrzeit dieses PCs.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="127"/>
+        <source>Set DateTime</source>
+        <translation>Uhr stellen</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceInfoWidget</name>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="71"/>
+        <source>Read device info</source>
+        <translation>Geräteinformationen lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="65"/>
+        <source>Write device info</source>
+        <translation>Geräteinformationen schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="43"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="68"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
+        <source>Set DateTime</source>
+        <translation>Datum und Uhrzeit stellen</translation>
+    </message>
+</context>
+<context>
+    <name>CParameterDialog</name>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="49"/>
+        <source>Device:</source>
+        <translation>Gerät:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="61"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="62"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE</source>
+        <translation>Das Gerät, zu dem die Parameter gehören.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="69"/>
+        <source>Order Number:</source>
+        <translation>Bestellnummer:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="81"/>
+        <source>Order number</source>
+        <translation>Bestellnummer</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="82"/>
+        <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
+        <translation>Die Bestellnummer des Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="89"/>
+        <source>Serial Number:</source>
+        <translation>Seriennummer:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="101"/>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="108"/>
+        <source>Parameter Version:</source>
+        <translation>Parameterversion:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="120"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="121"/>
+        <source>HELP_TEXT_PARA_INFO_VERSION</source>
+        <translation>Die Parameterversion des Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="128"/>
+        <source>Device Name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="136"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
+        <translation>Ein Name für das Gerät in der Anlage.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="143"/>
+        <source>Customer:</source>
+        <translation>Kunde:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="151"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
+        <translation>Der Kunde, bei dem das Gerät eingesetzt ist.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="158"/>
+        <location filename="../pages/cparameterdialog.ui" line="203"/>
+        <source>Street:</source>
+        <translation>Straße:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="166"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
+        <translation>Die Straße des Kunden.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="173"/>
+        <location filename="../pages/cparameterdialog.ui" line="218"/>
+        <source>Postcode, Location:</source>
+        <translation>PLZ, Ort:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="181"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
+        <translation>Postleitzahl und Ort des Kunden.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="188"/>
+        <source>Installer:</source>
+        <translation>Errichter:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="196"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
+        <translation>Die Firma, die das Gerät eingebaut hat.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="211"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
+        <translation>Die Straße des Errichters.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="226"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
+        <translation>Postleitzahl und Ort des Errichters.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="233"/>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="241"/>
+        <source>HELP_TEXT_PARA_INFO_DATE</source>
+        <translation>Das Datum der Parametrierung.</translation>
+    </message>
+</context>
+<context>
+    <name>CParameterWidget</name>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="66"/>
+        <location filename="../pages/cparameterwidget.cpp" line="114"/>
+        <source>Read parameter</source>
+        <translation>Parameter lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="66"/>
+        <location filename="../pages/cparameterwidget.cpp" line="118"/>
+        <source>Write parameter</source>
+        <translation>Parameter schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="66"/>
+        <location filename="../pages/cparameterwidget.cpp" line="122"/>
+        <source>ReadWrite parameter</source>
+        <translation>Parameter lesen und schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="76"/>
+        <location filename="../pages/cparameterwidget.cpp" line="134"/>
+        <source>Load parameter</source>
+        <translation>Parameter laden</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="137"/>
+        <source>Store parameter</source>
+        <translation>Parameter speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="125"/>
+        <source>Print parameter</source>
+        <translation>Parameter drucken</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="128"/>
+        <source>Print parameter to PDF</source>
+        <translation>Parameter als PDF speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="81"/>
+        <location filename="../pages/cparameterwidget.cpp" line="131"/>
+        <source>Show parameter info</source>
+        <translation>Parameterbeschreibung anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="196"/>
+        <source>Save Parameter to PDF</source>
+        <translation>Parameter als PDF speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="196"/>
+        <source>Save Parameter</source>
+        <translation>Parameter speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="204"/>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="204"/>
+        <location filename="../pages/cparameterwidget.cpp" line="238"/>
+        <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
+        <translation>Kelvara Zudozevi Parameterdateien (*.prx)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="211"/>
+        <source>Could not save pdf file '%1'!</source>
+        <translation>Die PDF-Datei '%1' konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="211"/>
+        <source>Could not save parameter file '%1'!</source>
+        <translation>Die Parameterdatei '%1' konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="222"/>
+        <location filename="../pages/cparameterwidget.cpp" line="231"/>
+        <source>Print Parameter</source>
+        <translation>Parameter drucken</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="231"/>
+        <source>Could not print parameter file!</source>
+        <translation>Die Parameterdatei konnte nicht gedruckt werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="236"/>
+        <source>Load Parameter</source>
+        <translation>Parameter laden</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="244"/>
+        <source>Could not load parameter file '%1'!</source>
+        <translation>Die Parameterdatei '%1' konnte nicht geladen werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="251"/>
+        <source>Parameter file '%1' does not match to device '%2'! (&lt;%2&gt; != &lt;%3&gt;</source>
+        <translation>Die Parameterdatei '%1' passt nicht zum Gerät '%2'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="260"/>
+        <source>Parameter version missmatch with parameter version from file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei '%1' ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="291"/>
+        <source>Parameter Descritpion</source>
+        <translation>Parameterbeschreibung</translation>
+    </message>
+</context>
+<context>
+    <name>CTreeWidget</name>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="7"/>
+        <location filename="../pages/ctreewidget.cpp" line="186"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="36"/>
+        <location filename="../pages/ctreewidget.cpp" line="187"/>
+        <source>Expand all</source>
+        <translation>Alle aufklappen</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="49"/>
+        <location filename="../pages/ctreewidget.cpp" line="170"/>
+        <source>Read Data</source>
+        <translation>Daten lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="49"/>
+        <location filename="../pages/ctreewidget.cpp" line="166"/>
+        <source>Write Data</source>
+        <translation>Daten schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="49"/>
+        <location filename="../pages/ctreewidget.cpp" line="162"/>
+        <source>ReadWrite Data</source>
+        <translation>Daten lesen und schreiben</translation>
+    </message>
+</context>
 </TS>

@@ -1343,4 +1343,372 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CDateTimeDialog</name>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="55"/>
+        <source>HELP_TEXT_DEVICE_DATETIME</source>
+        <translation>Date and time of the device clock as last read.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="56"/>
+        <source>Device DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="70"/>
+        <location filename="../pages/cdatetimedialog.ui" line="110"/>
+        <source>HH:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="80"/>
+        <location filename="../pages/cdatetimedialog.ui" line="120"/>
+        <source>dd.MM.yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="86"/>
+        <source>HELP_TEXT_READ_DATETIME</source>
+        <translation>Reads date and time from the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="87"/>
+        <source>Read DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="95"/>
+        <source>HELP_TEXT_SYSTEM_DATETIME</source>
+        <translation>Date and time of this PC.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="96"/>
+        <source>PC DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="126"/>
+        <source>HELP_TEXT_WRITE_DATETIME</source>
+        <translation>Sets the device clock to the date and time of this PC.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="127"/>
+        <source>Set DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceInfoWidget</name>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="71"/>
+        <source>Read device info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="65"/>
+        <source>Write device info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="43"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="68"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
+        <source>Set DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CParameterDialog</name>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="49"/>
+        <source>Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="61"/>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="62"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE</source>
+        <translation>The device the parameters belong to.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="69"/>
+        <source>Order Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="81"/>
+        <source>Order number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="82"/>
+        <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
+        <translation>The order number of the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="89"/>
+        <source>Serial Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="101"/>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="108"/>
+        <source>Parameter Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="120"/>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="121"/>
+        <source>HELP_TEXT_PARA_INFO_VERSION</source>
+        <translation>The parameter version of the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="128"/>
+        <source>Device Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="136"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
+        <translation>A name for the device in the plant.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="143"/>
+        <source>Customer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="151"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
+        <translation>The customer where the device is in use.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="158"/>
+        <location filename="../pages/cparameterdialog.ui" line="203"/>
+        <source>Street:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="166"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
+        <translation>The customer's street.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="173"/>
+        <location filename="../pages/cparameterdialog.ui" line="218"/>
+        <source>Postcode, Location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="181"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
+        <translation>The customer's postcode and location.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="188"/>
+        <source>Installer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="196"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
+        <translation>The company that installed the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="211"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
+        <translation>The installer's street.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="226"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
+        <translation>The installer's postcode and location.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="233"/>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="241"/>
+        <source>HELP_TEXT_PARA_INFO_DATE</source>
+        <translation>The date of the parameter set.</translation>
+    </message>
+</context>
+<context>
+    <name>CParameterWidget</name>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="66"/>
+        <location filename="../pages/cparameterwidget.cpp" line="114"/>
+        <source>Read parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="66"/>
+        <location filename="../pages/cparameterwidget.cpp" line="118"/>
+        <source>Write parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="66"/>
+        <location filename="../pages/cparameterwidget.cpp" line="122"/>
+        <source>ReadWrite parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="76"/>
+        <location filename="../pages/cparameterwidget.cpp" line="134"/>
+        <source>Load parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="137"/>
+        <source>Store parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="125"/>
+        <source>Print parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="128"/>
+        <source>Print parameter to PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="81"/>
+        <location filename="../pages/cparameterwidget.cpp" line="131"/>
+        <source>Show parameter info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="196"/>
+        <source>Save Parameter to PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="196"/>
+        <source>Save Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="204"/>
+        <source>PDF (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="204"/>
+        <location filename="../pages/cparameterwidget.cpp" line="238"/>
+        <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="211"/>
+        <source>Could not save pdf file '%1'!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="211"/>
+        <source>Could not save parameter file '%1'!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="222"/>
+        <location filename="../pages/cparameterwidget.cpp" line="231"/>
+        <source>Print Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="231"/>
+        <source>Could not print parameter file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="236"/>
+        <source>Load Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="244"/>
+        <source>Could not load parameter file '%1'!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="251"/>
+        <source>Parameter file '%1' does not match to device '%2'! (&lt;%2&gt; != &lt;%3&gt;</source>
+        <translation>Parameter file '%1' does not match device '%2'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="260"/>
+        <source>Parameter version missmatch with parameter version from file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Parameter version mismatch with the parameter version of file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="291"/>
+        <source>Parameter Descritpion</source>
+        <translation>Parameter Description</translation>
+    </message>
+</context>
+<context>
+    <name>CTreeWidget</name>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="7"/>
+        <location filename="../pages/ctreewidget.cpp" line="186"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="36"/>
+        <location filename="../pages/ctreewidget.cpp" line="187"/>
+        <source>Expand all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="49"/>
+        <location filename="../pages/ctreewidget.cpp" line="170"/>
+        <source>Read Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="49"/>
+        <location filename="../pages/ctreewidget.cpp" line="166"/>
+        <source>Write Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="49"/>
+        <location filename="../pages/ctreewidget.cpp" line="162"/>
+        <source>ReadWrite Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

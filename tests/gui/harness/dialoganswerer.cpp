@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -125,8 +126,15 @@ bool DialogAnswerer::answer(QWidget *dialog, const Answer &answer)
 {
     switch (answer.kind) {
     case Button: {
-        auto *box = dialog->findChild<QDialogButtonBox *>();
-        QAbstractButton *button = box ? box->button(QDialogButtonBox::StandardButton(answer.button)) : nullptr;
+        // A dialog may hold several boxes and show only one: the shown box with that button.
+        QAbstractButton *button = nullptr;
+        for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
+            QAbstractButton *candidate = box->button(QDialogButtonBox::StandardButton(answer.button));
+            if (candidate && candidate->isVisible()) {
+                button = candidate;
+                break;
+            }
+        }
         if (!button)
             return false;
         button->click();
@@ -143,6 +151,10 @@ bool DialogAnswerer::answer(QWidget *dialog, const Answer &answer)
         if (!fileDialog)
             return false;
         fileDialog->selectFile(answer.path);
+        // The directory loads in the background and may reset the selection of an open
+        // dialog; the typed name is what accept() reads first.
+        if (auto *name = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(answer.path);
         // QFileDialog hides its accept(); through QDialog it runs all the same.
         static_cast<QDialog *>(fileDialog)->accept();
         return true;

@@ -1,0 +1,234 @@
+#include "cbuttonbar.h"
+#include "cdatabackend.h"
+#include "cdatetimedialog.h"
+#include "cdeviceinfowidget.h"
+#include "cpushbutton.h"
+#include "ctreemodel.h"
+#include "guitest.h"
+#include "pagesfixture.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimeEdit>
+
+Q_DECLARE_METATYPE(CRequest)
+
+namespace {
+
+using Attributes = QList<QPair<QString, QString>>;
+
+// A clock feature as the description reader builds it.
+CFunctionalFeature rtc(const Attributes &attributes, bool enabled = true)
+{
+    CFunctionalFeature feature(QStringLiteral("RTC"));
+    feature.type = CFunctionalFeature::FEATURE_RTC;
+    feature.enabled = enabled;
+    QList<FeatureAttributes> entries;
+    for (const auto &attribute : attributes) {
+        FeatureAttributes entry;
+        entry.insert(0, {CFunctionalFeature::QZL_ATTRIBUTE_NAME, attribute.first});
+        entry.insert(1, {CFunctionalFeature::QZL_ATTRIBUTE_DEFAULT, attribute.second});
+        entries << entry;
+    }
+    feature.data.insert(CFunctionalFeature::Feature_Base_Key, entries);
+    return feature;
+}
+
+const Attributes Clock{{"FC_RD", "3"}, {"FC_WR", "16"}, {"Address_RW", "1280"}, {"Format", "dd.MM.yy"}};
+
+QDateTime deviceShown(CDateTimeDialog &dialog)
+{
+    return QDateTime(dialog.findChild<QDateEdit *>("dateEdit_dev")->date(),
+                     dialog.findChild<QTimeEdit *>("timeEdit_dev")->time());
+}
+
+CRequest requestAt(const QSignalSpy &spy, int i)
+{
+    return spy.at(i).at(0).value<CRequest>();
+}
+
+} // namespace
+
+class TestCDateTimeDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<CRequest>();
+        QVERIFY(PagesFixture::activate());
+    }
+
+    void frame_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("dd.MM.yy") << "dd.MM.yy" << QByteArray::fromHex("09060e0501070018");
+        QTest::newRow("dd.MM.yyyy") << "dd.MM.yyyy" << QByteArray::fromHex("09060e05010707e8");
+        QTest::newRow("no format") << "" << QByteArray::fromHex("09060e05010707e8");
+        QTest::newRow("yyy") << "dd.MM.yyy" << QByteArray::fromHex("09060e05010707e8");
+        QTest::newRow("YY") << "dd.MM.YY" << QByteArray::fromHex("09060e05010707e8");
+    }
+    void frame()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, frame);
+        const QDateTime moment(QDate(2024, 1, 7), QTime(14, 5, 9));
+        QCOMPARE(CDateTimeDialog::encode(moment, CDateTimeDialog::yearBase(format)).toHex(' '), frame.toHex(' '));
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QDateTime>("shown");
+        const QDateTime unchanged(QDate(2000, 1, 1), QTime(0, 0));
+        QTest::newRow("yy") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f0019")
+                            << QDateTime(QDate(2025, 12, 31), QTime(12, 30, 0));
+        QTest::newRow("weekday ignored") << "dd.MM.yy" << QByteArray::fromHex("00050c1e0c1f0019")
+                                         << QDateTime(QDate(2025, 12, 31), QTime(12, 30, 0));
+        QTest::newRow("yyyy") << "dd.MM.yyyy" << QByteArray::fromHex("00000c1e0c1f07e9")
+                              << QDateTime(QDate(2025, 12, 31), QTime(12, 30, 0));
+        QTest::newRow("7 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f00") << unchanged;
+        QTest::newRow("9 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f001900") << unchanged;
+        QTest::newRow("month 0") << "dd.MM.yy" << QByteArray::fromHex("00000c1e001f0019") << unchanged;
+        QTest::newRow("hour 25") << "dd.MM.yy" << QByteArray::fromHex("0000191e0c1f0019") << unchanged;
+    }
+    void decode()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, reply);
+        QFETCH(QDateTime, shown);
+        CDateTimeDialog dialog(rtc({{"FC_RD", "3"}, {"Address_RW", "1280"}, {"Format", format}}));
+        dialog.showDeviceDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        dialog.decodeData(reply);
+        QCOMPARE(deviceShown(dialog), shown);
+    }
+
+    void readAddress_data()
+    {
+        QTest::addColumn<Attributes>("attributes");
+        QTest::addColumn<int>("address");
+        QTest::newRow("read-write only") << Clock << 1280;
+        // The backend routes replies by the read address first: the request must use it.
+        QTest::newRow("with a read address") << (Clock + Attributes{{"Address_RD", "1300"}}) << 1300;
+    }
+    void readAddress()
+    {
+        QFETCH(Attributes, attributes);
+        QFETCH(int, address);
+        CDateTimeDialog dialog(rtc(attributes));
+        QSignalSpy requests(&dialog, SIGNAL(buildRequest(CRequest)));
+        dialog.readDateTime();
+        QCOMPARE(requests.count(), 1);
+        const CRequest r = requestAt(requests, 0);
+        QCOMPARE(int(r.type), int(REQUEST_READ_DATE_TIME));
+        QCOMPARE(int(r.functionCode), 3);
+        QCOMPARE(int(r.readAddress), address);
+        QCOMPARE(int(r.readLength), 8);
+        QCOMPARE(int(r.writeLength), 0);
+        QVERIFY(r.data.isEmpty());
+    }
+
+    // The write goes out with the PC's moment, then a read asks what the device holds.
+    void writeThenRead()
+    {
+        CDateTimeDialog dialog(rtc(Clock));
+        QSignalSpy requests(&dialog, SIGNAL(buildRequest(CRequest)));
+        const QDateTime before = QDateTime::currentDateTime();
+        dialog.findChild<QPushButton *>("pb_set")->click();
+        const QDateTime after = QDateTime::currentDateTime();
+        QCOMPARE(requests.count(), 2);
+        const CRequest write = requestAt(requests, 0);
+        QCOMPARE(int(write.type), int(REQUEST_WRITE_DATE_TIME));
+        QCOMPARE(int(write.functionCode), 16);
+        QCOMPARE(int(write.writeAddress), 1280);
+        QCOMPARE(int(write.writeLength), 8);
+        QVERIFY(write.data == CDateTimeDialog::encode(before, 2000) || write.data == CDateTimeDialog::encode(after, 2000));
+        QCOMPARE(int(requestAt(requests, 1).type), int(REQUEST_READ_DATE_TIME));
+        // Nothing shown as the device's before it answers.
+        QCOMPARE(deviceShown(dialog).date(), QDate(2000, 1, 1));
+    }
+
+    void noFunctionCodesSendNothing()
+    {
+        CDateTimeDialog dialog(rtc({{"Address_RW", "1280"}}));
+        QSignalSpy requests(&dialog, SIGNAL(buildRequest(CRequest)));
+        dialog.readDateTime();
+        dialog.findChild<QPushButton *>("pb_set")->click();
+        dialog.findChild<QPushButton *>("pb_read")->click();
+        QCOMPARE(requests.count(), 0);
+        CDateTimeDialog none(CFunctionalFeature{});
+        QSignalSpy nothing(&none, SIGNAL(buildRequest(CRequest)));
+        none.readDateTime();
+        none.findChild<QPushButton *>("pb_set")->click();
+        QCOMPARE(nothing.count(), 0);
+    }
+
+    void focusChain()
+    {
+        CDateTimeDialog dialog(rtc(Clock));
+        QWidget *read = dialog.findChild<QPushButton *>("pb_read");
+        QWidget *next = read->nextInFocusChain();
+        while (next != read && next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        QCOMPARE(next->objectName(), QStringLiteral("pb_set"));
+    }
+
+    void pageButtons_data()
+    {
+        QTest::addColumn<bool>("withClock");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("types");
+        QTest::newRow("clock") << true << true << "1 18";
+        QTest::newRow("clock switched off") << true << false << "1 18";
+        QTest::newRow("no clock") << false << false << "1";
+    }
+    void pageButtons()
+    {
+        QFETCH(bool, withClock);
+        QFETCH(bool, enabled);
+        QFETCH(QString, types);
+        CDeviceInfoWidget page(withClock ? rtc(Clock, enabled) : CFunctionalFeature{});
+        QVERIFY(page.buttonBar()->buttons().isEmpty());
+        page.setModel(PagesFixture::model("DeviceInfo"));
+        QStringList shown;
+        for (CPushButton *b : page.buttonBar()->buttons())
+            shown << QString::number(b->type());
+        QCOMPARE(shown.join(' '), types);
+        page.setConnected(true);
+        QVERIFY(page.buttonBar()->button(CPushButton::BUTTON_READ)->isEnabled());
+        if (withClock) {
+            CPushButton *clock = page.buttonBar()->button(CPushButton::BUTTON_SET_DATETIME);
+            QCOMPARE(clock->isVisibleTo(&page), enabled);
+            QCOMPARE(clock->isEnabled(), enabled);
+            QCOMPARE(clock->toolTip(), QStringLiteral("Set DateTime"));
+        }
+        page.setConnected(false);
+        for (CPushButton *b : page.buttonBar()->buttons())
+            QVERIFY(!b->isEnabled());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("de") << "lang_de.qm";
+        QTest::newRow("en") << "lang_en.qm";
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QVERIFY(GuiTest::setLanguage(language));
+        const PagesFixture::QtBaseTranslation qtTexts(language.mid(5, 2));
+        CDateTimeDialog dialog(CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_RTC));
+        dialog.setWindowTitle(QCoreApplication::translate("CDeviceInfoWidget", "Set DateTime"));
+        dialog.decodeData(QByteArray::fromHex("00000c1e0c1f0019"));
+        QVERIFY(GuiTest::saveScreenshot(&dialog, "cdatetimedialog_" + language.mid(5, 2)));
+        GuiTest::setLanguage(QString());
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestCDateTimeDialog)
+#include "tst_cdatetimedialog.moc"

@@ -1,0 +1,399 @@
+#include "cbuttonbar.h"
+#include "citem.h"
+#include "cpushbutton.h"
+#include "ctreemodel.h"
+#include "ctreewidget.h"
+#include "guitest.h"
+#include "pagesfixture.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeView>
+
+#include "ctimeedit.h"
+
+using Features = QList<QPair<QString, QString>>;
+Q_DECLARE_METATYPE(Features)
+
+namespace {
+
+QString describe(CButtonBar *bar)
+{
+    QStringList out;
+    for (CPushButton *b : bar->buttons())
+        out << QStringLiteral("%1%2 %3").arg(b->type()).arg(b->isCheckable() ? "c" : "").arg(b->toolTip());
+    return out.join(", ");
+}
+
+} // namespace
+
+class TestCTreeWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTreeView *view(CTreeWidget &page) { return page.findChild<QTreeView *>("treeView"); }
+
+    // Opens the editor of the item's value cell; null when the delegate gives none.
+    template<typename Editor>
+    Editor *open(CTreeWidget &page, CTreeModel *model, CItem *item)
+    {
+        const QModelIndex index = PagesFixture::indexOf(model, item, 1);
+        if (!index.isValid())
+            return nullptr;
+        view(page)->scrollTo(index);
+        view(page)->edit(index);
+        return view(page)->viewport()->findChild<Editor *>();
+    }
+
+    void showExpanded(CTreeWidget &page, CTreeModel *model)
+    {
+        page.setModel(model);
+        page.expandTree(true);
+        page.show();
+    }
+
+    void commit(QWidget *editor)
+    {
+        QTest::keyClick(editor, Qt::Key_Enter);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(PagesFixture::activate());
+    }
+
+    void buttons_data()
+    {
+        QTest::addColumn<Features>("features");
+        QTest::addColumn<QString>("buttons");
+        const QString rw = QStringLiteral("ReadWrite Data"), rd = QStringLiteral("Read Data"),
+                      wr = QStringLiteral("Write Data");
+        QTest::newRow("rw static with others") << Features{{"FC_RD", "3"}, {"FC_WR", "16"}, {"FC_RW", "23"}, {"Access", "static"}}
+                                               << "5 " + rw;
+        QTest::newRow("rw dynamic") << Features{{"FC_RW", "23"}, {"Access", "dynamic"}} << "6c " + rw;
+        QTest::newRow("read write dynamic") << Features{{"FC_RD", "3"}, {"FC_WR", "16"}, {"Access", "dynamic"}}
+                                            << "2c " + rd + ", 3 " + wr;
+        QTest::newRow("read write static") << Features{{"FC_RD", "3"}, {"FC_WRS", "6"}, {"Access", "static"}}
+                                           << "1 " + rd + ", 3 " + wr;
+        QTest::newRow("Dynamic counts as static") << Features{{"FC_RD", "3"}, {"Access", "Dynamic"}} << "1 " + rd;
+        QTest::newRow("no access") << Features{{"FC_RD", "3"}} << "1 " + rd;
+        QTest::newRow("wrs alone") << Features{{"FC_WRS", "6"}} << "3 " + wr;
+        QTest::newRow("write alone dynamic") << Features{{"FC_WR", "16"}, {"Access", "dynamic"}} << "4c " + wr;
+        QTest::newRow("none") << Features{{"Access", "dynamic"}} << "";
+    }
+    void buttons()
+    {
+        QFETCH(Features, features);
+        QFETCH(QString, buttons);
+        CTreeModel model(QStringLiteral("Probe"), nullptr);
+        model.setupFeatures(features);
+        CTreeWidget page;
+        page.setModel(&model);
+        QCOMPARE(describe(page.buttonBar()), buttons);
+        // The icon follows the kind: cyclic start, one-shot read, one-shot save.
+        for (CPushButton *b : page.buttonBar()->buttons()) {
+            QVERIFY(!b->icon().isNull());
+            QVERIFY(!b->isEnabled());
+        }
+    }
+
+    // The button bar of the realistic description's objects.
+    void realModels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<bool>("expandable");
+        QTest::newRow("Parameter") << "Parameter" << "1 Read Data, 3 Write Data" << true;
+        QTest::newRow("process data") << "PabOut_Prozessdaten" << "2c Read Data" << true;
+        QTest::newRow("Setup") << "Setup" << "5 ReadWrite Data" << true;
+    }
+    void realModels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, buttons);
+        QFETCH(bool, expandable);
+        CTreeModel *model = PagesFixture::model(name);
+        QVERIFY(model);
+        CTreeWidget page;
+        page.setObjectName(name);
+        page.setModel(model);
+        QCOMPARE(describe(page.buttonBar()), buttons);
+        QCOMPARE(page.findChild<QPushButton *>("pb_expand_all")->isVisibleTo(&page), expandable);
+        QCOMPARE(page.caption(), model->caption());
+        page.setTreeModel(nullptr);
+        QCOMPARE(page.caption(), name);
+        QCOMPARE(view(page)->model(), model);
+    }
+
+    void expandButtonHiddenForFlatModel()
+    {
+        CTreeModel model(QStringLiteral("Flat"), nullptr);
+        CTreeWidget page;
+        page.setModel(&model);
+        QVERIFY(!page.findChild<QPushButton *>("pb_expand_all")->isVisibleTo(&page));
+        page.expandTree(false);
+        QVERIFY(!page.findChild<QPushButton *>("pb_expand_all")->isChecked());
+    }
+
+    void expandAll()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CTreeWidget page;
+        page.setModel(model);
+        QTreeView *tree = view(page);
+        const QModelIndex top = model->index(0, 0);
+        const QModelIndex inner = model->index(0, 0, top);
+        QVERIFY(tree->isExpanded(top));
+        QVERIFY(!tree->isExpanded(inner));
+        page.expandTree(true);
+        QVERIFY(page.findChild<QPushButton *>("pb_expand_all")->isChecked());
+        QVERIFY(tree->isExpanded(inner));
+        page.findChild<QPushButton *>("pb_expand_all")->click();
+        QVERIFY(tree->isExpanded(top));
+        QVERIFY(!tree->isExpanded(inner));
+    }
+
+    // Without a connected device every one-shot write button goes off, nothing else moves.
+    void enableWriteTouchesOnlyWrite()
+    {
+        CTreeModel model(QStringLiteral("Probe"), nullptr);
+        model.setupFeatures({{"FC_RD", "3"}, {"FC_WR", "16"}, {"Access", "static"}});
+        model.setValid(true);
+        CTreeWidget page;
+        page.setModel(&model);
+        page.setConnected(true);
+        page.enableWrite();
+        QVERIFY(page.buttonBar()->button(CPushButton::BUTTON_READ)->isEnabled());
+        QVERIFY(!page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled());
+
+        CTreeModel rw(QStringLiteral("Probe"), nullptr);
+        rw.setupFeatures({{"FC_RW", "23"}});
+        CTreeWidget rwPage;
+        rwPage.setModel(&rw);
+        rwPage.setConnected(true);
+        rwPage.enableWrite();
+        QVERIFY(rwPage.buttonBar()->button(CPushButton::BUTTON_READ_WRITE)->isEnabled());
+    }
+
+    // A language change words the expand button anew; retranslate the buttons' tooltips.
+    void languageChange()
+    {
+        CTreeWidget page;
+        page.setModel(PagesFixture::model("Parameter"));
+        QVERIFY(GuiTest::setLanguage("lang_de.qm"));
+        QCoreApplication::processEvents();
+        page.retranslate();
+        const QString expand = page.findChild<QPushButton *>("pb_expand_all")->text();
+        const QString read = page.buttonBar()->button(CPushButton::BUTTON_READ)->toolTip();
+        const QString write = page.buttonBar()->button(CPushButton::BUTTON_WRITE)->toolTip();
+        GuiTest::setLanguage(QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(expand, QStringLiteral("Alle aufklappen"));
+        QCOMPARE(read, QStringLiteral("Daten lesen"));
+        QCOMPARE(write, QStringLiteral("Daten schreiben"));
+        QCOMPARE(page.findChild<QPushButton *>("pb_expand_all")->text(), QStringLiteral("Expand all"));
+    }
+
+    void numericEditor()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Grenzwert1_Hysterese");
+        QVERIFY(item);
+        item->setup({{"Parameter", "Hysterese"}, {"DataId", "1"}, {"Datatype", "int16_t"}, {"Unit", "K"},
+                     {"Min", "0"}, {"Max", "1000"}, {"Divider", "10"}});
+        item->setValue(235);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+
+        auto *spin = open<QDoubleSpinBox>(page, model, item);
+        QVERIFY(spin);
+        QCOMPARE(spin->value(), 23.5);
+        QCOMPARE(spin->minimum(), 0.0);
+        QCOMPARE(spin->maximum(), 100.0);
+        QCOMPARE(spin->singleStep(), 0.1);
+        QCOMPARE(spin->suffix(), QStringLiteral(" K"));
+        spin->setValue(24.0);
+        commit(spin);
+        QCOMPARE(item->value().toDouble(), 240.0);
+        QCOMPARE(edited.count(), 1);
+    }
+
+    void boolFlipsWithoutEditor()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Grenzwert1_Wiederanlaufsperre");
+        QVERIFY(item);
+        item->setValue(false);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        QVERIFY(!open<QWidget>(page, model, item));
+        QCOMPARE(item->value().toBool(), true);
+        QVERIFY(!open<QWidget>(page, model, item));
+        QCOMPARE(item->value().toBool(), false);
+        QCOMPARE(edited.count(), 0);
+    }
+
+    void listEditor()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Sensor_Fuehlertyp");
+        QVERIFY(item);
+        item->setValue(2);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        auto *combo = open<QComboBox>(page, model, item);
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), item->texte().size());
+        QCOMPARE(combo->currentIndex(), 2);
+        combo->setCurrentIndex(4);
+        commit(combo);
+        QCOMPARE(item->value().toInt(), 4);
+        QCOMPARE(edited.count(), 1);
+    }
+
+    void passwordEditor_data()
+    {
+        QTest::addColumn<QString>("divider");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("four digits") << "10000" << "0042" << "0042" << 42;
+        QTest::newRow("keys beyond four digits cut") << "10000" << "12345" << "1234" << 1234;
+        QTest::newRow("letters refused") << "10000" << "4a2" << "42" << 42;
+        // Five digits: a number beyond 16 bits is refused and never stored as PIN 0.
+        QTest::newRow("70000 refused") << "100000" << "70000" << "7000" << 7000;
+        QTest::newRow("65535 taken") << "100000" << "65535" << "65535" << 65535;
+    }
+    void passwordEditor()
+    {
+        QFETCH(QString, divider);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Zugang_Passwort");
+        QVERIFY(item);
+        item->setup({{"Parameter", "Passwort"}, {"DataId", "6"}, {"Datatype", "password"}, {"Min", "0"},
+                     {"Max", "65535"}, {"Divider", divider}});
+        item->setValue(42);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        auto *edit = open<QLineEdit>(page, model, item);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("42").rightJustified(divider.size() - 1, QLatin1Char('0')));
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        commit(edit);
+        QCOMPARE(item->value().toInt(), stored);
+        QCOMPARE(edited.count(), 1);
+    }
+
+    // Committed past the keyboard's validation: 70000 keeps the stored PIN, an empty text is 0.
+    void passwordCommitDirect_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("edits");
+        QTest::newRow("70000") << "70000" << 4711 << 0;
+        QTest::newRow("empty") << "" << 0 << 1;
+        QTest::newRow("0042") << "0042" << 42 << 1;
+    }
+    void passwordCommitDirect()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, stored);
+        QFETCH(int, edits);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Zugang_Passwort");
+        item->setup({{"Parameter", "Passwort"}, {"DataId", "6"}, {"Datatype", "password"}, {"Min", "0"},
+                     {"Max", "65535"}, {"Divider", "100000"}});
+        item->setValue(4711);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        auto *edit = open<QLineEdit>(page, model, item);
+        QVERIFY(edit);
+        edit->setText(text);
+        const QModelIndex index = PagesFixture::indexOf(model, item, 1);
+        view(page)->itemDelegate()->setModelData(edit, model, index);
+        QCOMPARE(item->value().toInt(), stored);
+        QCOMPARE(edited.count(), edits);
+    }
+
+    void textEditor()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Zugang_Messstelle");
+        QVERIFY(item);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        auto *edit = open<QLineEdit>(page, model, item);
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("Kessel Nord 12"));
+        QCOMPARE(edit->text(), QStringLiteral("Kessel Nor"));
+        commit(edit);
+        QCOMPARE(item->value().toString(), QStringLiteral("Kessel Nor"));
+        QCOMPARE(edited.count(), 1);
+    }
+
+    void timeEditor()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Selbsttest_Testdauer");
+        QVERIFY(item);
+        item->setValue(128);
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *edit = open<CTimeEdit>(page, model, item);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("--:--"));
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        edit->setValue(9);
+        commit(edit);
+        QCOMPARE(item->value().toInt(), 9);
+        QCOMPARE(edited.count(), 1);
+    }
+
+    void noEditor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("column");
+        QTest::newRow("read-only item") << "Wartung_LetzteWartung" << 1;
+        QTest::newRow("caption") << "Zugang_Messstelle" << 0;
+        QTest::newRow("bit field") << "Relais_Alarmmaske" << 1;
+    }
+    void noEditor()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, column);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, name);
+        QVERIFY(item);
+        const QVariant before = item->value();
+        CTreeWidget page;
+        showExpanded(page, model);
+        const QModelIndex index = PagesFixture::indexOf(model, item, column);
+        QVERIFY(index.isValid());
+        view(page)->edit(index);
+        QVERIFY(view(page)->viewport()->findChildren<QLineEdit *>().isEmpty());
+        QVERIFY(view(page)->viewport()->findChildren<QAbstractSpinBox *>().isEmpty());
+        QVERIFY(view(page)->viewport()->findChildren<QComboBox *>().isEmpty());
+        QVERIFY(!view(page)->itemDelegate()->createEditor(view(page)->viewport(), QStyleOptionViewItem(), index));
+        QCOMPARE(item->value(), before);
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestCTreeWidget)
+#include "tst_ctreewidget.moc"
