@@ -349,6 +349,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
+    <name>CListDialog</name>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="25"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="56"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
     <name>CListFrame</name>
     <message>
         <location filename="../kit/clistframe.ui" line="11"/>
@@ -1268,6 +1281,33 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../../core/backend/crecordfile.cpp" line="116"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTableDialog</name>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="30"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>CTextBrowserDialog</name>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="29"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="51"/>
+        <location filename="../kit/ctextbrowserdialog.cpp" line="25"/>
+        <source>HELP_TEXT_HISTORY_TEXT_BROWSER</source>
+        <translation>Versionshistorie des Programms: die Änderungen jeder Version.</translation>
     </message>
 </context>
 <context>

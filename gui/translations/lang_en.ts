@@ -346,6 +346,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CListDialog</name>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="25"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="56"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
     <name>CListFrame</name>
     <message>
         <location filename="../kit/clistframe.ui" line="11"/>
@@ -1265,6 +1278,33 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../../core/backend/crecordfile.cpp" line="116"/>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CTableDialog</name>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="30"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>CTextBrowserDialog</name>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="29"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="51"/>
+        <location filename="../kit/ctextbrowserdialog.cpp" line="25"/>
+        <source>HELP_TEXT_HISTORY_TEXT_BROWSER</source>
+        <translation>Version history of the program: the changes of each version.</translation>
     </message>
 </context>
 <context>
