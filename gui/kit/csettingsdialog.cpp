@@ -31,6 +31,9 @@ CSettingsDialog::CSettingsDialog(QWidget *parent)
     , m_interfaceType(defaultInterfaceType())
 {
     ui->setupUi(this);
+    // Extra width goes to the pages, not to the page list.
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter->setSizes({150, 630});
     {
         QSettings settings;
         settings.beginGroup(SettingsTool);

@@ -392,13 +392,10 @@ private slots:
                     statusAtStart = status->text();
                     enabledAtStart = scan->isEnabled();
                 });
-        QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
-                if (type == QtWarningMsg && text.contains(QStringLiteral("QObject::connect")))
-                    qFatal("%s", qPrintable(text));
-            });
-        scan->click();
-        qInstallMessageHandler(previous);
+        {
+            GuiTest::ConnectionGuard guard;
+            scan->click();
+        }
         QCOMPARE(statusAtStart, QStringLiteral("Scanning..."));
         QVERIFY(!enabledAtStart);
         QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("I/O error!"), 10000);

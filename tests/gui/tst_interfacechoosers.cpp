@@ -176,13 +176,10 @@ private slots:
         QComboBox combo;
         Receiver receiver;
         QSignalSpy messages(&receiver, SIGNAL(bt_message(QString)));
-        QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
-                if (type == QtWarningMsg && text.contains(QStringLiteral("QObject::connect")))
-                    qFatal("%s", qPrintable(text));
-            });
-        CBluetoothDiscovery::start(&combo, &receiver);
-        qInstallMessageHandler(previous);
+        {
+            GuiTest::ConnectionGuard guard;
+            CBluetoothDiscovery::start(&combo, &receiver);
+        }
         QPointer<CBluetoothDiscovery> discovery = receiver.findChild<CBluetoothDiscovery *>();
         QVERIFY(discovery);
         emit discovery->message(QStringLiteral("relayed"));
