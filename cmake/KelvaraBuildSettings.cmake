@@ -8,6 +8,9 @@ set(KELVARA_BOOTLOADER_GUARD "0x4B4C5652" CACHE STRING
     "32-bit guard value of the go-to-bootloader and go-to-application command")
 set(KELVARA_NFC_DOMAIN "morvane.org" CACHE STRING
     "Domain that NFC external-type records must name")
+string(TIMESTAMP KELVARA_BUILD_YEAR "%Y")
+set(KELVARA_COPYRIGHT_YEAR "${KELVARA_BUILD_YEAR}" CACHE STRING
+    "Year of the copyright line in the about dialog")
 
 if(NOT KELVARA_BOOTLOADER_GUARD MATCHES "^0[xX][0-9a-fA-F]+$|^[0-9]+$")
   message(FATAL_ERROR "KELVARA_BOOTLOADER_GUARD must be a number, got '${KELVARA_BOOTLOADER_GUARD}'")

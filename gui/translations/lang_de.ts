@@ -236,6 +236,24 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
+    <name>CInfoDialog</name>
+    <message>
+        <location filename="../kit/cinfodialog.cpp" line="20"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../kit/cinfodialog.cpp" line="22"/>
+        <source>Built</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <location filename="../kit/cinfodialog.cpp" line="23"/>
+        <source>Qt Version</source>
+        <translation>Qt-Version</translation>
+    </message>
+</context>
+<context>
     <name>CItem</name>
     <message>
         <location filename="../../core/model/citem.cpp" line="12"/>
@@ -346,6 +364,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../../core/model/citem.cpp" line="1011"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
+    </message>
+</context>
+<context>
+    <name>CListDialog</name>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="25"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="56"/>
+        <source>Text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1299,281 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../../core/backend/crecordfile.cpp" line="116"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CSettingsDialog</name>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="14"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="133"/>
+        <location filename="../kit/csettingsdialog.ui" line="188"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="138"/>
+        <source>Interface / Device</source>
+        <translation>Schnittstelle / Gerät</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="143"/>
+        <location filename="../kit/csettingsdialog.ui" line="1277"/>
+        <source>Diagram</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="253"/>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="295"/>
+        <source>Show log widget</source>
+        <translation>Protokollfenster anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="348"/>
+        <location filename="../kit/csettingsdialog.ui" line="489"/>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="413"/>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="444"/>
+        <source>ModbusRTU</source>
+        <translation>ModbusRTU</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="449"/>
+        <source>ModbusTCP</source>
+        <translation>ModbusTCP</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="454"/>
+        <source>NFC</source>
+        <translation>NFC</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="520"/>
+        <source>Serial</source>
+        <translation>Seriell</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="525"/>
+        <source>Wireless</source>
+        <translation>Funk</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="560"/>
+        <location filename="../kit/csettingsdialog.ui" line="1059"/>
+        <source>Port</source>
+        <translation>Anschluss</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="596"/>
+        <source>Baudrate</source>
+        <translation>Baudrate</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="675"/>
+        <source>Data bits</source>
+        <translation>Datenbits</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="734"/>
+        <source>Stop bits</source>
+        <translation>Stoppbits</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="793"/>
+        <source>Parity</source>
+        <translation>Parität</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="824"/>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="834"/>
+        <source>Even</source>
+        <translation>Gerade</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="839"/>
+        <source>Odd</source>
+        <translation>Ungerade</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="844"/>
+        <source>Space</source>
+        <translation>Leerzeichen</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="849"/>
+        <source>Mark</source>
+        <translation>Markierung</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="862"/>
+        <source>Flow control</source>
+        <translation>Flusssteuerung</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="893"/>
+        <source>No Flow control</source>
+        <translation>Keine Flusssteuerung</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="898"/>
+        <source>Hardware Flow control</source>
+        <translation>Hardware-Flusssteuerung</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="903"/>
+        <source>Software Flow control</source>
+        <translation>Software-Flusssteuerung</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="948"/>
+        <location filename="../kit/csettingsdialog.ui" line="1121"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="996"/>
+        <source>Scan</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1140"/>
+        <source>Device address</source>
+        <translation>Geräteadresse</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1185"/>
+        <source>Cycle time</source>
+        <translation>Zykluszeit</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1348"/>
+        <source>Path for data recording</source>
+        <translation>Pfad für die Datenaufzeichnung</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1396"/>
+        <source>Select Path</source>
+        <translation>Pfad wählen</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1411"/>
+        <source>Record file interval</source>
+        <translation>Intervall der Aufzeichnungsdatei</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1442"/>
+        <source>unlimited</source>
+        <translation>unbegrenzt</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1447"/>
+        <source>2 h</source>
+        <translation>2 Std.</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1452"/>
+        <source>4 h</source>
+        <translation>4 Std.</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1457"/>
+        <source>8 h</source>
+        <translation>8 Std.</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1462"/>
+        <source>12 h</source>
+        <translation>12 Std.</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1467"/>
+        <source>24 h</source>
+        <translation>24 Std.</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1472"/>
+        <source>48 h</source>
+        <translation>48 Std.</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="114"/>
+        <source>Adaptor powered off!</source>
+        <translation>Adapter ausgeschaltet!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <source>I/O error!</source>
+        <translation>E/A-Fehler!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <source>Unknown error!</source>
+        <translation>Unbekannter Fehler!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="130"/>
+        <source>Scan finished!</source>
+        <translation>Suche beendet!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="132"/>
+        <source>No devices found!</source>
+        <translation>Keine Geräte gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="220"/>
+        <source>Scanning...</source>
+        <translation>Suche läuft...</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="234"/>
+        <source>Select path</source>
+        <translation>Pfad wählen</translation>
+    </message>
+</context>
+<context>
+    <name>CTableDialog</name>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="30"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>CTextBrowserDialog</name>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="29"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="51"/>
+        <location filename="../kit/ctextbrowserdialog.cpp" line="25"/>
+        <source>HELP_TEXT_HISTORY_TEXT_BROWSER</source>
+        <translation>Versionshistorie des Programms: die Änderungen jeder Version.</translation>
     </message>
 </context>
 <context>

@@ -233,6 +233,24 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CInfoDialog</name>
+    <message>
+        <location filename="../kit/cinfodialog.cpp" line="20"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../kit/cinfodialog.cpp" line="22"/>
+        <source>Built</source>
+        <translation>Built</translation>
+    </message>
+    <message>
+        <location filename="../kit/cinfodialog.cpp" line="23"/>
+        <source>Qt Version</source>
+        <translation>Qt Version</translation>
+    </message>
+</context>
+<context>
     <name>CItem</name>
     <message>
         <location filename="../../core/model/citem.cpp" line="12"/>
@@ -343,6 +361,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../../core/model/citem.cpp" line="1011"/>
         <source>dd.MM.yyyy</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CListDialog</name>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="25"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/clistdialog.ui" line="56"/>
+        <source>Text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1296,281 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../../core/backend/crecordfile.cpp" line="116"/>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSettingsDialog</name>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="14"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="133"/>
+        <location filename="../kit/csettingsdialog.ui" line="188"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="138"/>
+        <source>Interface / Device</source>
+        <translation>Interface / Device</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="143"/>
+        <location filename="../kit/csettingsdialog.ui" line="1277"/>
+        <source>Diagram</source>
+        <translation>Diagram</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="253"/>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="295"/>
+        <source>Show log widget</source>
+        <translation>Show log widget</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="348"/>
+        <location filename="../kit/csettingsdialog.ui" line="489"/>
+        <source>Interface</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="413"/>
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="444"/>
+        <source>ModbusRTU</source>
+        <translation>ModbusRTU</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="449"/>
+        <source>ModbusTCP</source>
+        <translation>ModbusTCP</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="454"/>
+        <source>NFC</source>
+        <translation>NFC</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="520"/>
+        <source>Serial</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="525"/>
+        <source>Wireless</source>
+        <translation>Wireless</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="560"/>
+        <location filename="../kit/csettingsdialog.ui" line="1059"/>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="596"/>
+        <source>Baudrate</source>
+        <translation>Baudrate</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="675"/>
+        <source>Data bits</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="734"/>
+        <source>Stop bits</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="793"/>
+        <source>Parity</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="824"/>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="834"/>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="839"/>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="844"/>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="849"/>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="862"/>
+        <source>Flow control</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="893"/>
+        <source>No Flow control</source>
+        <translation>No Flow control</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="898"/>
+        <source>Hardware Flow control</source>
+        <translation>Hardware Flow control</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="903"/>
+        <source>Software Flow control</source>
+        <translation>Software Flow control</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="948"/>
+        <location filename="../kit/csettingsdialog.ui" line="1121"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="996"/>
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1140"/>
+        <source>Device address</source>
+        <translation>Device address</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1185"/>
+        <source>Cycle time</source>
+        <translation>Cycle time</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1348"/>
+        <source>Path for data recording</source>
+        <translation>Path for data recording</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1396"/>
+        <source>Select Path</source>
+        <translation>Select Path</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1411"/>
+        <source>Record file interval</source>
+        <translation>Record file interval</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1442"/>
+        <source>unlimited</source>
+        <translation>unlimited</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1447"/>
+        <source>2 h</source>
+        <translation>2 h</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1452"/>
+        <source>4 h</source>
+        <translation>4 h</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1457"/>
+        <source>8 h</source>
+        <translation>8 h</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1462"/>
+        <source>12 h</source>
+        <translation>12 h</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1467"/>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.ui" line="1472"/>
+        <source>48 h</source>
+        <translation>48 h</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="114"/>
+        <source>Adaptor powered off!</source>
+        <translation>Adaptor powered off!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <source>I/O error!</source>
+        <translation>I/O error!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <source>Unknown error!</source>
+        <translation>Unknown error!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="130"/>
+        <source>Scan finished!</source>
+        <translation>Scan finished!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="132"/>
+        <source>No devices found!</source>
+        <translation>No devices found!</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="220"/>
+        <source>Scanning...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <location filename="../kit/csettingsdialog.cpp" line="234"/>
+        <source>Select path</source>
+        <translation>Select path</translation>
+    </message>
+</context>
+<context>
+    <name>CTableDialog</name>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctabledialog.ui" line="30"/>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>CTextBrowserDialog</name>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="29"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../kit/ctextbrowserdialog.ui" line="51"/>
+        <location filename="../kit/ctextbrowserdialog.cpp" line="25"/>
+        <source>HELP_TEXT_HISTORY_TEXT_BROWSER</source>
+        <translation>Version history of the program: the changes of each version.</translation>
     </message>
 </context>
 <context>

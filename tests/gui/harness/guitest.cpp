@@ -77,4 +77,18 @@ bool saveScreenshot(QWidget *widget, const QString &name)
     return widget->grab().save(path);
 }
 
+ConnectionGuard::ConnectionGuard()
+    : m_previous(qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg && text.startsWith(QLatin1String("QObject::connect")))
+                qFatal("%s", qPrintable(text));
+        }))
+{
+}
+
+ConnectionGuard::~ConnectionGuard()
+{
+    qInstallMessageHandler(m_previous);
+}
+
 } // namespace GuiTest

@@ -24,6 +24,20 @@ bool setLanguage(const QString &file);
 bool saveScreenshot(QWidget *widget, const QString &name);
 QString screenshotPath(const QString &name);
 
+// While it lives, a failed connection by signature ("QObject::connect: ...") aborts the
+// test, so code that connects by strings is checked where it connects.
+class ConnectionGuard
+{
+public:
+    ConnectionGuard();
+    ~ConnectionGuard();
+    ConnectionGuard(const ConnectionGuard &) = delete;
+    ConnectionGuard &operator=(const ConnectionGuard &) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
 } // namespace GuiTest
 
 #define KELVARA_GUI_TEST_MAIN(TestObject) \
