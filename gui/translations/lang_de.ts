@@ -5,8 +5,9 @@
     <name>A</name>
     <message>
         <location filename="../main/clanguagemanager.cpp" line="20"/>
-        <location filename="../main/main.cpp" line="7"/>
+        <location filename="../main/main.cpp" line="9"/>
         <source>Sprache</source>
+        <extracomment>Hier den Namen der Sprache eintragen!</extracomment>
         <translation>deutsch</translation>
     </message>
 </context>
@@ -459,6 +460,378 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../main/clogwidget.cpp" line="81"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWidget</name>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="7"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="31"/>
+        <location filename="../main/cmainwidget.ui" line="177"/>
+        <source>Scan Devices</source>
+        <translation>Geräte suchen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="32"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <source>HELP_TEXT_SCAN</source>
+        <translation>Sucht das Gerät an der gewählten Schnittstelle.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="41"/>
+        <source>Automatic Firmware Update</source>
+        <translation>Automatisches Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="42"/>
+        <source>HELP_TEXT_AUTO_UPDATE</source>
+        <translation>Aktualisiert die Firmware des verbundenen Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="65"/>
+        <source>HELP_TEXT_CONNECT</source>
+        <translation>Öffnet oder schließt die gewählte Schnittstelle.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="83"/>
+        <source>HELP_TEXT_INTERFACES</source>
+        <translation>Die serielle Schnittstelle oder das Funkgerät, über das verbunden wird.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="109"/>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="119"/>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="124"/>
+        <source>Remove Device</source>
+        <translation>Gerät entfernen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="125"/>
+        <source>HELP_TEXT_REMOVE_DEVICE</source>
+        <translation>Schließt die Daten des gewählten Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="134"/>
+        <location filename="../main/cmainwidget.cpp" line="347"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <source>HELP_TEXT_SETTINGS</source>
+        <translation>Öffnet die Einstellungen: Sprache, Schnittstelle, Geräteadresse und Zykluszeit.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="182"/>
+        <source>Gerät suchen</source>
+        <translation>Gerät suchen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="189"/>
+        <source>Zuletzt benutzte Geräte</source>
+        <translation>Zuletzt benutzte Geräte</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="196"/>
+        <source>Last used Devices</source>
+        <translation>Zuletzt benutzte Geräte</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="197"/>
+        <source>HELP_TEXT_LAST_DEVICES</source>
+        <translation>Die zuletzt benutzten Geräte; ein Doppelklick lädt ihre Daten.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="210"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="212"/>
+        <source>Parameterversion</source>
+        <translation>Parameterversion</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="214"/>
+        <source>Bestellnummer</source>
+        <translation>Bestellnummer</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="216"/>
+        <source>Adresse</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="218"/>
+        <source>Schnittstelle</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="226"/>
+        <source>Load and Connect</source>
+        <translation>Laden und verbinden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="227"/>
+        <source>HELP_TEXT_LOAD_AND_CONNECT</source>
+        <translation>Lädt die Daten des gewählten Geräts und verbindet es.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="231"/>
+        <source>Gerätedaten laden und Verbindung herstellen</source>
+        <translation>Gerätedaten laden und Verbindung herstellen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="235"/>
+        <source>Load Offline</source>
+        <translation>Offline laden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="236"/>
+        <source>HELP_TEXT_LOAD_OFFLINE</source>
+        <translation>Lädt die Daten des gewählten Geräts ohne Verbindung.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="240"/>
+        <source>Gerätedaten offline laden</source>
+        <translation>Gerätedaten offline laden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="244"/>
+        <source>New Device Offline</source>
+        <translation>Neues Gerät offline</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="245"/>
+        <source>HELP_TEXT_NEW_DEVICE</source>
+        <translation>Wählt ein Gerät aus allen bekannten Geräten, ohne Verbindung.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="249"/>
+        <source>Neues Gerät offline laden</source>
+        <translation>Neues Gerät offline laden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Open Serial Port</source>
+        <translation>Serielle Schnittstelle öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <source>No serial interface selected!</source>
+        <translation>Keine serielle Schnittstelle gewählt!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Could not connect serial interface!</source>
+        <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Open Wireless Connection</source>
+        <translation>Funkverbindung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <source>No wireless device specified!</source>
+        <translation>Kein Funkgerät angegeben!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Could not connect wireless interface!</source>
+        <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Open TCP Connection</source>
+        <translation>TCP-Verbindung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <source>No IP address specified!</source>
+        <translation>Keine IP-Adresse angegeben!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Could not connect TCP interface!</source>
+        <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Open NFC Connection</source>
+        <translation>NFC-Verbindung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Could not connect nfc interface!</source>
+        <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Close Serial Port</source>
+        <translation>Serielle Schnittstelle schließen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Could not close serial interface!</source>
+        <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Close Wireless Connection</source>
+        <translation>Funkverbindung schließen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Could not close wireless interface!</source>
+        <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Close TCP Port</source>
+        <translation>TCP-Verbindung schließen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Could not close tcp interface!</source>
+        <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="18"/>
+        <source>CMainWindow</source>
+        <translation>CMainWindow</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="46"/>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="52"/>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="58"/>
+        <source>&amp;Device</source>
+        <translation>&amp;Gerät</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="70"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="94"/>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="99"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="102"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="105"/>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="108"/>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="111"/>
+        <source>&amp;Scan</source>
+        <translation>Gerät &amp;suchen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="114"/>
+        <source>Manual Device Selection</source>
+        <translation>Manuelle Geräteauswahl</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="117"/>
+        <source>Automatic Firmware Update</source>
+        <translation>Automatisches Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="120"/>
+        <source>Manual Firmware Update</source>
+        <translation>Manuelles Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="123"/>
+        <source>Version History</source>
+        <translation>Versionshistorie</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="126"/>
+        <source>&amp;About Kelvara Zudozevi</source>
+        <translation>&amp;Über Kelvara Zudozevi</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="127"/>
+        <source>Ctrl+A</source>
+        <translation>Ctrl+A</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="33"/>
+        <source>Connected interface: %1</source>
+        <translation>Verbundene Schnittstelle: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <source>Device address: %1</source>
+        <translation>Geräteadresse: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <source>Selected device: %1</source>
+        <translation>Ausgewähltes Gerät: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <source>Last loaded file: %1</source>
+        <translation>Zuletzt geladene Datei: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="176"/>
+        <source>%1 Versionshistorie</source>
+        <translation>%1 Versionshistorie</translation>
     </message>
 </context>
 <context>

@@ -5,8 +5,9 @@
     <name>A</name>
     <message>
         <location filename="../main/clanguagemanager.cpp" line="20"/>
-        <location filename="../main/main.cpp" line="7"/>
+        <location filename="../main/main.cpp" line="9"/>
         <source>Sprache</source>
+        <extracomment>Hier den Namen der Sprache eintragen!</extracomment>
         <translation>english</translation>
     </message>
 </context>
@@ -456,6 +457,378 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../main/clogwidget.cpp" line="81"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainWidget</name>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="7"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="31"/>
+        <location filename="../main/cmainwidget.ui" line="177"/>
+        <source>Scan Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="32"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <source>HELP_TEXT_SCAN</source>
+        <translation>Looks for the device on the chosen interface.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="41"/>
+        <source>Automatic Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="42"/>
+        <source>HELP_TEXT_AUTO_UPDATE</source>
+        <translation>Updates the firmware of the connected device.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="65"/>
+        <source>HELP_TEXT_CONNECT</source>
+        <translation>Opens or closes the chosen interface.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="83"/>
+        <source>HELP_TEXT_INTERFACES</source>
+        <translation>The serial port or wireless device to connect through.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="109"/>
+        <source>Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="119"/>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="124"/>
+        <source>Remove Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="125"/>
+        <source>HELP_TEXT_REMOVE_DEVICE</source>
+        <translation>Closes the data of the chosen device.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="134"/>
+        <location filename="../main/cmainwidget.cpp" line="347"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <source>HELP_TEXT_SETTINGS</source>
+        <translation>Opens the settings: language, interface, device address and cycle time.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="182"/>
+        <source>Gerät suchen</source>
+        <translation>Scan for devices</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="189"/>
+        <source>Zuletzt benutzte Geräte</source>
+        <translation>Recently used devices</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="196"/>
+        <source>Last used Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="197"/>
+        <source>HELP_TEXT_LAST_DEVICES</source>
+        <translation>The devices used last; a double click loads their data.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="210"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="212"/>
+        <source>Parameterversion</source>
+        <translation>Parameter version</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="214"/>
+        <source>Bestellnummer</source>
+        <translation>Order number</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="216"/>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="218"/>
+        <source>Schnittstelle</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="226"/>
+        <source>Load and Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="227"/>
+        <source>HELP_TEXT_LOAD_AND_CONNECT</source>
+        <translation>Loads the data of the chosen device and connects it.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="231"/>
+        <source>Gerätedaten laden und Verbindung herstellen</source>
+        <translation>Load device data and connect</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="235"/>
+        <source>Load Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="236"/>
+        <source>HELP_TEXT_LOAD_OFFLINE</source>
+        <translation>Loads the data of the chosen device without a connection.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="240"/>
+        <source>Gerätedaten offline laden</source>
+        <translation>Load device data offline</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="244"/>
+        <source>New Device Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="245"/>
+        <source>HELP_TEXT_NEW_DEVICE</source>
+        <translation>Chooses a device from all known devices, without a connection.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="249"/>
+        <source>Neues Gerät offline laden</source>
+        <translation>Load new device offline</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Open Serial Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <source>No serial interface selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Could not connect serial interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Open Wireless Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <source>No wireless device specified!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Could not connect wireless interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Open TCP Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <source>No IP address specified!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Could not connect TCP interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Open NFC Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Could not connect nfc interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Close Serial Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Could not close serial interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Close Wireless Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Could not close wireless interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Close TCP Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Could not close tcp interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="18"/>
+        <source>CMainWindow</source>
+        <translation>CMainWindow</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="46"/>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="52"/>
+        <source>Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="58"/>
+        <source>&amp;Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="70"/>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="94"/>
+        <source>Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="99"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="102"/>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="105"/>
+        <source>&amp;Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="108"/>
+        <source>&amp;Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="111"/>
+        <source>&amp;Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="114"/>
+        <source>Manual Device Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="117"/>
+        <source>Automatic Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="120"/>
+        <source>Manual Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="123"/>
+        <source>Version History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="126"/>
+        <source>&amp;About Kelvara Zudozevi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="127"/>
+        <source>Ctrl+A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="33"/>
+        <source>Connected interface: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <source>Device address: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <source>Selected device: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <source>Last loaded file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="176"/>
+        <source>%1 Versionshistorie</source>
+        <translation>%1 version history</translation>
     </message>
 </context>
 <context>
