@@ -215,13 +215,17 @@ private slots:
     void connectToDevice_data()
     {
         QTest::addColumn<bool>("serial");
-        QTest::newRow("TCP") << false;
-        QTest::newRow("serial pty") << true;
+        QTest::addColumn<QString>("language");
+        QTest::newRow("TCP") << false << "english";
+        QTest::newRow("TCP, German") << false << "deutsch";
+        QTest::newRow("serial pty") << true << "english";
     }
 
     void connectToDevice()
     {
         QFETCH(bool, serial);
+        QFETCH(QString, language);
+        store(SettingsTool, Language, language);
         QTemporaryDir dir;
         SimulatedDevice device(serial, dir.path());
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {}, 90), qPrintable(device.errorString()));
@@ -245,7 +249,8 @@ private slots:
         // The port as the backend names it: the pty link, or the TCP peer's address.
         const QString portName = CDataBackend::instance()->portName();
         QVERIFY2(device.portName().startsWith(portName) && !portName.isEmpty(), qPrintable(portName));
-        QCOMPARE(child<QLabel>("il")->text(), QStringLiteral("Connected interface: %1").arg(portName));
+        const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
+        QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(portName));
         QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
         QVERIFY(action("actionDevice_Scan")->isEnabled());
         QVERIFY(action("actionDevice_Disconnect")->isEnabled());
@@ -260,14 +265,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(lit(rx), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!lit(rx) && !lit(tx), 1000);
         if (!serial)
-            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_connected_de"));
+            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_connected_%1").arg(language.left(2)));
 
         connectButton->click();
         QVERIFY(!connectButton->isChecked());
         QVERIFY(!action("actionDevice_Scan")->isEnabled());
-        QCOMPARE(child<QLabel>("il")->text(), QStringLiteral("Connected interface: -"));
+        QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(QStringLiteral("-")));
         QTRY_VERIFY(child<QPlainTextEdit>("logOutputWidget")->toPlainText().contains(
-            QStringLiteral("Interface %1 disconnected.").arg(portName)));
+            tr("CDataBackend", "Interface %1 disconnected.").arg(portName)));
     }
 
     void menuConnect()
@@ -286,6 +291,14 @@ private slots:
         QVERIFY(!child<QPushButton>("pb_connect")->isChecked());
         QVERIFY(!action("actionDevice_Scan")->isEnabled());
         QVERIFY(action("actionDevice_Connect")->isEnabled());
+    }
+
+    // Only the low 8 bits address a device.
+    void deviceAddressLowBits()
+    {
+        store(SettingsDevice, DeviceAddress, 257);
+        open();
+        QCOMPARE(child<QLabel>("al")->text(), QStringLiteral("Device address: 1"));
     }
 
     void unlistedPortSurvives()
