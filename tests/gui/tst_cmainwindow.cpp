@@ -139,6 +139,34 @@ private slots:
         QCOMPARE(answerer.last().title, QStringLiteral("About Kelvara Zudozevi"));
     }
 
+    void dialogs_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("version history") << "actionVersion_History" << "CTextBrowserDialog"
+                                         << "Kelvara Zudozevi 4.0 version history";
+        QTest::newRow("settings menu") << "actionSettings" << "CSettingsDialog" << "Settings";
+        QTest::newRow("settings button") << "pb_settings" << "CSettingsDialog" << "Settings";
+    }
+
+    void dialogs()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, className);
+        QFETCH(QString, title);
+        open();
+        DialogAnswerer answerer;
+        answerer.escape();
+        if (auto *menuAction = window->findChild<QAction *>(trigger))
+            menuAction->trigger();
+        else
+            window->findChild<QPushButton *>(trigger)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().className, className);
+        QCOMPARE(answerer.last().title, title);
+    }
+
     void focusChains()
     {
         open();
@@ -327,7 +355,10 @@ private slots:
         QCOMPARE(child<QPushButton>("pb_scan_2")->text(), QStringLiteral("Gerät suchen"));
         QCOMPARE(child<QLabel>("al")->text(), QStringLiteral("Geräteadresse: 1"));
         GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_welcome_de"));
-        child<QPlainTextEdit>("logOutputWidget")->appendPlainText(QStringLiteral("17.12.2026 09:30:00.123: Interface 127.0.0.1:5020 connected."));
+        // A line as the backend writes it in the current language.
+        child<QPlainTextEdit>("logOutputWidget")->appendPlainText(
+            QStringLiteral("17.12.2026 09:30:00.123, ")
+            + QCoreApplication::translate("CDataBackend", "Interface %1 connected.").arg(QStringLiteral("127.0.0.1")));
         GuiTest::saveScreenshot(child<QDockWidget>("dockWidget"), QStringLiteral("mainwindow_log_de"));
 
         window->hide();
