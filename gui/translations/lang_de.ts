@@ -4,45 +4,47 @@
 <context>
     <name>A</name>
     <message>
-        <location filename="../main/main.cpp" line="7"/>
+        <location filename="../main/clanguagemanager.cpp" line="20"/>
+        <location filename="../main/main.cpp" line="9"/>
         <source>Sprache</source>
+        <extracomment>Hier den Namen der Sprache eintragen!</extracomment>
         <translation>deutsch</translation>
     </message>
 </context>
 <context>
     <name>CBluetoothInterface</name>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="53"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="55"/>
         <source>An operation was attempted while the wireless service was not ready!</source>
         <translation>Es wurde eine Operation versucht, während der Funkdienst nicht bereit war!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="56"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="58"/>
         <source>An attempt to write a new value to a characteristic failed!</source>
         <translation>Das Schreiben eines neuen Werts in eine Charakteristik ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="59"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="61"/>
         <source>An attempt to write a new value to a descriptor failed!</source>
         <translation>Das Schreiben eines neuen Werts in einen Deskriptor ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="62"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
         <source>An attempt to read a characteristic value failed!</source>
         <translation>Das Lesen eines Charakteristikwerts ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="66"/>
         <source>An attempt to read a descriptor value failed!</source>
         <translation>Das Lesen eines Deskriptorwerts ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="69"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="71"/>
         <source>An unknown error occurred when interacting with the service!</source>
         <translation>Bei der Kommunikation mit dem Dienst ist ein unbekannter Fehler aufgetreten!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="152"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="154"/>
         <source>The wireless module offers no UART configuration for the serial settings of the device; its configuration is left unchanged.</source>
         <translation>Das Funkmodul bietet keine UART-Konfiguration für die seriellen Einstellungen des Geräts; seine Konfiguration bleibt unverändert.</translation>
     </message>
@@ -66,144 +68,144 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="223"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="226"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="244"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="231"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="249"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="251"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="258"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="257"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="259"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="278"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="685"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="701"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="687"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="723"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="747"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="769"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="779"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="924"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="959"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1053"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="755"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="763"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="785"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="960"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="975"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="721"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="736"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="748"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="764"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="781"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="777"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="793"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="922"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="938"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="956"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="955"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="971"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1051"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1067"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -341,27 +343,27 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="999"/>
+        <location filename="../../core/model/citem.cpp" line="1000"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation>dd.MM.yyyy hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <location filename="../../core/model/citem.cpp" line="1001"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation>dd.MM.yyyy hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1005"/>
+        <location filename="../../core/model/citem.cpp" line="1006"/>
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <location filename="../../core/model/citem.cpp" line="1007"/>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1011"/>
+        <location filename="../../core/model/citem.cpp" line="1012"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
     </message>
@@ -398,6 +400,441 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
+    <name>CLogWidget</name>
+    <message>
+        <location filename="../main/clogwidget.ui" line="32"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="42"/>
+        <source>HELP_TEXT_LOG_TEXT_BROWSER</source>
+        <translation>Hier erscheint die Kommunikation mit dem Gerät, eine Zeile je Meldung. Es werden höchstens 10000 Zeilen behalten.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="69"/>
+        <source>Ausgabe speichern</source>
+        <translation>Ausgabe speichern</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="70"/>
+        <source>HELP_TEXT_LOG_SAVE</source>
+        <translation>Speichert die Ausgabe in eine Textdatei.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="81"/>
+        <source>in Zwischenablage kopieren</source>
+        <translation>in Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="82"/>
+        <source>HELP_TEXT_LOG_COPY_TO_CLIPBOARD</source>
+        <translation>Kopiert die ganze Ausgabe in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="92"/>
+        <source>Ausgabe leeren</source>
+        <translation>Ausgabe leeren</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="93"/>
+        <source>HELP_TEXT_LOG_TRASH</source>
+        <translation>Leert die Ausgabe.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="59"/>
+        <source>Log speichern</source>
+        <translation>Log speichern</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="61"/>
+        <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
+        <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="70"/>
+        <source>%1, Version %2, Datum/Zeit: %3</source>
+        <translation>%1, Version %2, Datum/Zeit: %3</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="81"/>
+        <source>Could not open file &apos;%1&apos;!</source>
+        <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWidget</name>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="7"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="31"/>
+        <location filename="../main/cmainwidget.ui" line="177"/>
+        <source>Scan Devices</source>
+        <translation>Geräte suchen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="32"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <source>HELP_TEXT_SCAN</source>
+        <translation>Sucht das Gerät an der gewählten Schnittstelle.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="41"/>
+        <source>Automatic Firmware Update</source>
+        <translation>Automatisches Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="42"/>
+        <source>HELP_TEXT_AUTO_UPDATE</source>
+        <translation>Aktualisiert die Firmware des verbundenen Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="65"/>
+        <source>HELP_TEXT_CONNECT</source>
+        <translation>Öffnet oder schließt die gewählte Schnittstelle.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="83"/>
+        <source>HELP_TEXT_INTERFACES</source>
+        <translation>Die serielle Schnittstelle oder das Funkgerät, über das verbunden wird.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="109"/>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="119"/>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="124"/>
+        <source>Remove Device</source>
+        <translation>Gerät entfernen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="125"/>
+        <source>HELP_TEXT_REMOVE_DEVICE</source>
+        <translation>Schließt die Daten des gewählten Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="134"/>
+        <location filename="../main/cmainwidget.cpp" line="347"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <source>HELP_TEXT_SETTINGS</source>
+        <translation>Öffnet die Einstellungen: Sprache, Schnittstelle, Geräteadresse und Zykluszeit.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="182"/>
+        <source>Gerät suchen</source>
+        <translation>Gerät suchen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="189"/>
+        <source>Zuletzt benutzte Geräte</source>
+        <translation>Zuletzt benutzte Geräte</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="196"/>
+        <source>Last used Devices</source>
+        <translation>Zuletzt benutzte Geräte</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="197"/>
+        <source>HELP_TEXT_LAST_DEVICES</source>
+        <translation>Die zuletzt benutzten Geräte; ein Doppelklick lädt ihre Daten.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="210"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="212"/>
+        <source>Parameterversion</source>
+        <translation>Parameterversion</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="214"/>
+        <source>Bestellnummer</source>
+        <translation>Bestellnummer</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="216"/>
+        <source>Adresse</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="218"/>
+        <source>Schnittstelle</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="226"/>
+        <source>Load and Connect</source>
+        <translation>Laden und verbinden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="227"/>
+        <source>HELP_TEXT_LOAD_AND_CONNECT</source>
+        <translation>Lädt die Daten des gewählten Geräts und verbindet es.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="231"/>
+        <source>Gerätedaten laden und Verbindung herstellen</source>
+        <translation>Gerätedaten laden und Verbindung herstellen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="235"/>
+        <source>Load Offline</source>
+        <translation>Offline laden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="236"/>
+        <source>HELP_TEXT_LOAD_OFFLINE</source>
+        <translation>Lädt die Daten des gewählten Geräts ohne Verbindung.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="240"/>
+        <source>Gerätedaten offline laden</source>
+        <translation>Gerätedaten offline laden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="244"/>
+        <source>New Device Offline</source>
+        <translation>Neues Gerät offline</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="245"/>
+        <source>HELP_TEXT_NEW_DEVICE</source>
+        <translation>Wählt ein Gerät aus allen bekannten Geräten, ohne Verbindung.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="249"/>
+        <source>Neues Gerät offline laden</source>
+        <translation>Neues Gerät offline laden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Open Serial Port</source>
+        <translation>Serielle Schnittstelle öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <source>No serial interface selected!</source>
+        <translation>Keine serielle Schnittstelle gewählt!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Could not connect serial interface!</source>
+        <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Open Wireless Connection</source>
+        <translation>Funkverbindung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <source>No wireless device specified!</source>
+        <translation>Kein Funkgerät angegeben!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Could not connect wireless interface!</source>
+        <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Open TCP Connection</source>
+        <translation>TCP-Verbindung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <source>No IP address specified!</source>
+        <translation>Keine IP-Adresse angegeben!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Could not connect TCP interface!</source>
+        <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Open NFC Connection</source>
+        <translation>NFC-Verbindung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Could not connect nfc interface!</source>
+        <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Close Serial Port</source>
+        <translation>Serielle Schnittstelle schließen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Could not close serial interface!</source>
+        <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Close Wireless Connection</source>
+        <translation>Funkverbindung schließen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Could not close wireless interface!</source>
+        <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Close TCP Port</source>
+        <translation>TCP-Verbindung schließen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Could not close tcp interface!</source>
+        <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="18"/>
+        <source>CMainWindow</source>
+        <translation>CMainWindow</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="46"/>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="52"/>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="58"/>
+        <source>&amp;Device</source>
+        <translation>&amp;Gerät</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="70"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="94"/>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="99"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="102"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="105"/>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="108"/>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="111"/>
+        <source>&amp;Scan</source>
+        <translation>Gerät &amp;suchen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="114"/>
+        <source>Manual Device Selection</source>
+        <translation>Manuelle Geräteauswahl</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="117"/>
+        <source>Automatic Firmware Update</source>
+        <translation>Automatisches Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="120"/>
+        <source>Manual Firmware Update</source>
+        <translation>Manuelles Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="123"/>
+        <source>Version History</source>
+        <translation>Versionshistorie</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="126"/>
+        <source>&amp;About Kelvara Zudozevi</source>
+        <translation>&amp;Über Kelvara Zudozevi</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="127"/>
+        <source>Ctrl+A</source>
+        <translation>Ctrl+A</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="33"/>
+        <source>Connected interface: %1</source>
+        <translation>Verbundene Schnittstelle: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <source>Device address: %1</source>
+        <translation>Geräteadresse: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <source>Selected device: %1</source>
+        <translation>Ausgewähltes Gerät: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <source>Last loaded file: %1</source>
+        <translation>Zuletzt geladene Datei: %1</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="176"/>
+        <source>%1 Versionshistorie</source>
+        <translation>%1 Versionshistorie</translation>
+    </message>
+</context>
+<context>
     <name>CMessageBox</name>
     <message>
         <location filename="../kit/cmessagebox.ui" line="14"/>
@@ -408,120 +845,122 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CModbusMaster</name>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="107"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="130"/>
         <source>%1 bytes to write, but only %2 bytes of data</source>
         <translation>%1 Bytes zu schreiben, aber nur %2 Bytes Daten</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="111"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
         <source>odd number of bytes to write (%1)</source>
         <translation>ungerade Anzahl zu schreibender Bytes (%1)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="113"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
         <source>%1 bytes to write exceed the limit of %2 bytes</source>
         <translation>%1 zu schreibende Bytes überschreiten die Grenze von %2 Bytes</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="117"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
         <source>one register takes 2 bytes to write and 2 bytes of data, not %1 and %2</source>
         <translation>ein Register braucht 2 zu schreibende Bytes und 2 Bytes Daten, nicht %1 und %2</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="132"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="155"/>
         <source>Illegal Function</source>
         <translation>Unzulässige Funktion</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="133"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="156"/>
         <source>Illegal Data Address</source>
         <translation>Unzulässige Datenadresse</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="157"/>
         <source>Illegal Data Value</source>
         <translation>Unzulässiger Datenwert</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="135"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="158"/>
         <source>Slave Device Failure</source>
         <translation>Gerätefehler</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="159"/>
         <source>Acknowledge</source>
         <translation>Bestätigung</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="137"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="160"/>
         <source>Slave Device Busy</source>
         <translation>Gerät beschäftigt</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="138"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="161"/>
         <source>Negative Acknowledge</source>
         <translation>Negative Bestätigung</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="139"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="162"/>
         <source>Gateway Path Unavailable</source>
         <translation>Gateway-Pfad nicht verfügbar</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="163"/>
         <source>Gateway Target Device Failed to Respond</source>
         <translation>Zielgerät hinter dem Gateway antwortet nicht</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="192"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="276"/>
         <source>Start Firmware Update...</source>
         <translation>Firmware-Update starten...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="201"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="285"/>
         <source>Abort Firmware Update...</source>
         <translation>Firmware-Update abbrechen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="233"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="317"/>
         <source>%1: Request not sent! Function code %2, Register %3, %4</source>
         <translation>%1: Anfrage nicht gesendet! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="375"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="456"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="483"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="493"/>
         <source>Answer to another telegram dropped.</source>
         <translation>Antwort auf ein anderes Telegramm verworfen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="420"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
         <source>%1: No valid answer from device!</source>
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="422"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="502"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="583"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
         <source>Device communication</source>
         <translation>Gerätekommunikation</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="497"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation>%1: Funktion abgelehnt! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="516"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="523"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
         <source>Exception code %1 (%2)</source>
         <translation>Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="518"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation>MEI-Typ %3, Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="569"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation>%1: Keine Antwort vom Gerät (Geräteadresse: %2)! Funktionscode %3, Register %4</translation>
     </message>
@@ -595,61 +1034,62 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CNfcMaster</name>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="260"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="272"/>
         <source>no data to write</source>
         <translation>keine Daten zu schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="262"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="274"/>
         <source>one register takes 2 bytes of data, not %1</source>
         <translation>ein Register braucht 2 Bytes Daten, nicht %1</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="264"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="276"/>
         <source>odd number of bytes to write (%1)</source>
         <translation>ungerade Anzahl zu schreibender Bytes (%1)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="266"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="271"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="278"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="283"/>
         <source>%1 bytes and their CRC run past the last block</source>
         <translation>%1 Bytes und ihre CRC reichen über den letzten Block hinaus</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="273"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="285"/>
         <source>%1 bytes to read exceed the reader&apos;s answer of at most %2 bytes</source>
         <translation>%1 zu lesende Bytes überschreiten die Antwort des Lesegeräts von höchstens %2 Bytes</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="294"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="306"/>
         <source>%1: Request not sent! Register %2, %3</source>
         <translation>%1: Anfrage nicht gesendet! Register %2, %3</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="370"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="433"/>
         <source>%1: No valid answer from device!</source>
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="372"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="401"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="453"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="491"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="435"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="466"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="518"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="566"/>
         <source>Device communication</source>
         <translation>Gerätekommunikation</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="399"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="464"/>
         <source>%1: Scan for NFC device went wrong!</source>
         <translation>%1: Suche nach NFC-Gerät fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="448"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="513"/>
         <source>%1: Function denied! Error code %2</source>
         <translation>%1: Funktion abgelehnt! Fehlercode %2</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="480"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="397"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="547"/>
         <source>%1: No answer from device!</source>
         <translation>%1: Keine Antwort vom Gerät!</translation>
     </message>
@@ -1070,183 +1510,183 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="92"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
         <source>Scan</source>
         <translation>Suche</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="93"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
         <source>Read DeviceInfo</source>
         <translation>Geräteinfo lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
         <source>Read DeviceId</source>
         <translation>Gerätekennung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
         <source>Read Para</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
         <source>Read Generic</source>
         <translation>Allgemein lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="98"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
         <source>Read DateTime</source>
         <translation>Datum/Uhrzeit lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
         <source>Read IO Mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
         <source>Read Program</source>
         <translation>Programm lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
         <source>Read Device Record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
         <source>Read Write Generic</source>
         <translation>Allgemein lesen/schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="105"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
         <source>Write Para</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
         <source>Write Generic</source>
         <translation>Allgemein schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
         <source>Write DateTime</source>
         <translation>Datum/Uhrzeit schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
         <source>Clear ErrorLog</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
         <source>Write IO Mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
         <source>Write Program</source>
         <translation>Programm schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
         <source>Go to Bootloader</source>
         <translation>Zum Bootloader wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
         <source>Go to Application</source>
         <translation>Zur Anwendung wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
         <source>Firmware update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="122"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
         <source>Scan for Device...</source>
         <translation>Suche nach Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="123"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
         <source>Read Device Info...</source>
         <translation>Geräteinfo lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
         <source>Read Device Identification...</source>
         <translation>Gerätekennung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
         <source>Read Parameter...</source>
         <translation>Parameter lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
         <source>Read DateTime...</source>
         <translation>Datum/Uhrzeit lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
         <source>Read ErrorLog...</source>
         <translation>Fehlerspeicher lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
         <source>Read IO Mapping...</source>
         <translation>E/A-Zuordnung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
         <source>Read Program...</source>
         <translation>Programm lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Inbetriebnahmedaten lesen/schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
         <source>Write Parameter...</source>
         <translation>Parameter schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
         <source>Write DateTime...</source>
         <translation>Datum/Uhrzeit schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
         <source>Clear ErrorLog...</source>
         <translation>Fehlerspeicher löschen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
         <source>Write IO Mapping...</source>
         <translation>E/A-Zuordnung schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
         <source>Write Program...</source>
         <translation>Programm schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
         <source>Go to Bootloader...</source>
         <translation>Zum Bootloader wechseln...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Go to Application...</source>
         <translation>Zur Anwendung wechseln...</translation>
     </message>
@@ -1514,37 +1954,37 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>48 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="114"/>
+        <location filename="../kit/csettingsdialog.cpp" line="117"/>
         <source>Adaptor powered off!</source>
         <translation>Adapter ausgeschaltet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <location filename="../kit/csettingsdialog.cpp" line="120"/>
         <source>I/O error!</source>
         <translation>E/A-Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Unknown error!</source>
         <translation>Unbekannter Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="130"/>
+        <location filename="../kit/csettingsdialog.cpp" line="133"/>
         <source>Scan finished!</source>
         <translation>Suche beendet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="132"/>
+        <location filename="../kit/csettingsdialog.cpp" line="135"/>
         <source>No devices found!</source>
         <translation>Keine Geräte gefunden!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="220"/>
+        <location filename="../kit/csettingsdialog.cpp" line="223"/>
         <source>Scanning...</source>
         <translation>Suche läuft...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="234"/>
+        <location filename="../kit/csettingsdialog.cpp" line="237"/>
         <source>Select path</source>
         <translation>Pfad wählen</translation>
     </message>
@@ -1579,7 +2019,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CTreeModel</name>
     <message>
-        <location filename="../../core/model/ctreemodel.cpp" line="169"/>
+        <location filename="../../core/model/ctreemodel.cpp" line="171"/>
         <source>Settings range min: %1
 Settings range max: %2</source>
         <translation>Einstellbereich min.: %1

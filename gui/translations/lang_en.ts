@@ -4,45 +4,47 @@
 <context>
     <name>A</name>
     <message>
-        <location filename="../main/main.cpp" line="7"/>
+        <location filename="../main/clanguagemanager.cpp" line="20"/>
+        <location filename="../main/main.cpp" line="9"/>
         <source>Sprache</source>
+        <extracomment>Hier den Namen der Sprache eintragen!</extracomment>
         <translation>english</translation>
     </message>
 </context>
 <context>
     <name>CBluetoothInterface</name>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="53"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="55"/>
         <source>An operation was attempted while the wireless service was not ready!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="56"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="58"/>
         <source>An attempt to write a new value to a characteristic failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="59"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="61"/>
         <source>An attempt to write a new value to a descriptor failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="62"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
         <source>An attempt to read a characteristic value failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="66"/>
         <source>An attempt to read a descriptor value failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="69"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="71"/>
         <source>An unknown error occurred when interacting with the service!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="152"/>
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="154"/>
         <source>The wireless module offers no UART configuration for the serial settings of the device; its configuration is left unchanged.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -66,141 +68,141 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="223"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
         <source>Could not connect nfc interface.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="226"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="244"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
         <source>Could not connect interface %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="231"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
         <source>Interface activated. Wait for device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
         <source>Interface %1 connected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="249"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
         <source>Could not configure interface %1!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="251"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="258"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
         <source>Reset Interface</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="257"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
         <source>Configured interface %1 successfully.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="259"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="278"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>NFC interface deactivated.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Interface %1 disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="685"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="701"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="687"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="723"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="747"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="769"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="779"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="924"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="959"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1053"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="755"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="763"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="785"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="960"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="975"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
         <source>Device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="721"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="736"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="748"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="764"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="781"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="777"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="793"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="922"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="938"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="956"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="955"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="971"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1051"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1067"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -338,27 +340,27 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="999"/>
+        <location filename="../../core/model/citem.cpp" line="1000"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <location filename="../../core/model/citem.cpp" line="1001"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1005"/>
+        <location filename="../../core/model/citem.cpp" line="1006"/>
         <source>hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <location filename="../../core/model/citem.cpp" line="1007"/>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1011"/>
+        <location filename="../../core/model/citem.cpp" line="1012"/>
         <source>dd.MM.yyyy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -395,6 +397,441 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CLogWidget</name>
+    <message>
+        <location filename="../main/clogwidget.ui" line="32"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="42"/>
+        <source>HELP_TEXT_LOG_TEXT_BROWSER</source>
+        <translation>The communication with the device appears here, one line per message. At most 10000 lines are kept.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="69"/>
+        <source>Ausgabe speichern</source>
+        <translation>Save output</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="70"/>
+        <source>HELP_TEXT_LOG_SAVE</source>
+        <translation>Saves the output to a text file.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="81"/>
+        <source>in Zwischenablage kopieren</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="82"/>
+        <source>HELP_TEXT_LOG_COPY_TO_CLIPBOARD</source>
+        <translation>Copies the whole output to the clipboard.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="92"/>
+        <source>Ausgabe leeren</source>
+        <translation>Clear output</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.ui" line="93"/>
+        <source>HELP_TEXT_LOG_TRASH</source>
+        <translation>Clears the output.</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="59"/>
+        <source>Log speichern</source>
+        <translation>Save log</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="61"/>
+        <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
+        <translation>Text files (*.txt);; All files (*.*)</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="70"/>
+        <source>%1, Version %2, Datum/Zeit: %3</source>
+        <translation>%1, Version %2, Date/Time: %3</translation>
+    </message>
+    <message>
+        <location filename="../main/clogwidget.cpp" line="81"/>
+        <source>Could not open file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainWidget</name>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="7"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="31"/>
+        <location filename="../main/cmainwidget.ui" line="177"/>
+        <source>Scan Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="32"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <source>HELP_TEXT_SCAN</source>
+        <translation>Looks for the device on the chosen interface.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="41"/>
+        <source>Automatic Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="42"/>
+        <source>HELP_TEXT_AUTO_UPDATE</source>
+        <translation>Updates the firmware of the connected device.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="65"/>
+        <source>HELP_TEXT_CONNECT</source>
+        <translation>Opens or closes the chosen interface.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="83"/>
+        <source>HELP_TEXT_INTERFACES</source>
+        <translation>The serial port or wireless device to connect through.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="109"/>
+        <source>Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="119"/>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="124"/>
+        <source>Remove Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="125"/>
+        <source>HELP_TEXT_REMOVE_DEVICE</source>
+        <translation>Closes the data of the chosen device.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="134"/>
+        <location filename="../main/cmainwidget.cpp" line="347"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <source>HELP_TEXT_SETTINGS</source>
+        <translation>Opens the settings: language, interface, device address and cycle time.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="182"/>
+        <source>Gerät suchen</source>
+        <translation>Scan for devices</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="189"/>
+        <source>Zuletzt benutzte Geräte</source>
+        <translation>Recently used devices</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="196"/>
+        <source>Last used Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="197"/>
+        <source>HELP_TEXT_LAST_DEVICES</source>
+        <translation>The devices used last; a double click loads their data.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="210"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="212"/>
+        <source>Parameterversion</source>
+        <translation>Parameter version</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="214"/>
+        <source>Bestellnummer</source>
+        <translation>Order number</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="216"/>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="218"/>
+        <source>Schnittstelle</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="226"/>
+        <source>Load and Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="227"/>
+        <source>HELP_TEXT_LOAD_AND_CONNECT</source>
+        <translation>Loads the data of the chosen device and connects it.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="231"/>
+        <source>Gerätedaten laden und Verbindung herstellen</source>
+        <translation>Load device data and connect</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="235"/>
+        <source>Load Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="236"/>
+        <source>HELP_TEXT_LOAD_OFFLINE</source>
+        <translation>Loads the data of the chosen device without a connection.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="240"/>
+        <source>Gerätedaten offline laden</source>
+        <translation>Load device data offline</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="244"/>
+        <source>New Device Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="245"/>
+        <source>HELP_TEXT_NEW_DEVICE</source>
+        <translation>Chooses a device from all known devices, without a connection.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.ui" line="249"/>
+        <source>Neues Gerät offline laden</source>
+        <translation>Load new device offline</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Open Serial Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="108"/>
+        <source>No serial interface selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="121"/>
+        <source>Could not connect serial interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Open Wireless Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="129"/>
+        <source>No wireless device specified!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="135"/>
+        <source>Could not connect wireless interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Open TCP Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="141"/>
+        <source>No IP address specified!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="146"/>
+        <source>Could not connect TCP interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Open NFC Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="153"/>
+        <source>Could not connect nfc interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Close Serial Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <source>Could not close serial interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Close Wireless Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="180"/>
+        <source>Could not close wireless interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Close TCP Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <source>Could not close tcp interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="18"/>
+        <source>CMainWindow</source>
+        <translation>CMainWindow</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="46"/>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="52"/>
+        <source>Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="58"/>
+        <source>&amp;Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="70"/>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="94"/>
+        <source>Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="99"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="102"/>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="105"/>
+        <source>&amp;Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="108"/>
+        <source>&amp;Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="111"/>
+        <source>&amp;Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="114"/>
+        <source>Manual Device Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="117"/>
+        <source>Automatic Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="120"/>
+        <source>Manual Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="123"/>
+        <source>Version History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="126"/>
+        <source>&amp;About Kelvara Zudozevi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.ui" line="127"/>
+        <source>Ctrl+A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="33"/>
+        <source>Connected interface: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <source>Device address: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <source>Selected device: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <source>Last loaded file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="176"/>
+        <source>%1 Versionshistorie</source>
+        <translation>%1 version history</translation>
+    </message>
+</context>
+<context>
     <name>CMessageBox</name>
     <message>
         <location filename="../kit/cmessagebox.ui" line="14"/>
@@ -405,120 +842,122 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CModbusMaster</name>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="107"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="130"/>
         <source>%1 bytes to write, but only %2 bytes of data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="111"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
         <source>odd number of bytes to write (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="113"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
         <source>%1 bytes to write exceed the limit of %2 bytes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="117"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
         <source>one register takes 2 bytes to write and 2 bytes of data, not %1 and %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="132"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="155"/>
         <source>Illegal Function</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="133"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="156"/>
         <source>Illegal Data Address</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="157"/>
         <source>Illegal Data Value</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="135"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="158"/>
         <source>Slave Device Failure</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="159"/>
         <source>Acknowledge</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="137"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="160"/>
         <source>Slave Device Busy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="138"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="161"/>
         <source>Negative Acknowledge</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="139"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="162"/>
         <source>Gateway Path Unavailable</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="163"/>
         <source>Gateway Target Device Failed to Respond</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="192"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="276"/>
         <source>Start Firmware Update...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="201"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="285"/>
         <source>Abort Firmware Update...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="233"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="317"/>
         <source>%1: Request not sent! Function code %2, Register %3, %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="375"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="456"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="483"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="493"/>
         <source>Answer to another telegram dropped.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="420"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
         <source>%1: No valid answer from device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="422"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="502"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="583"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
         <source>Device communication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="497"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="516"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="523"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
         <source>Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="518"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="569"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation type="unfinished"></translation>
     </message>
@@ -592,61 +1031,62 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CNfcMaster</name>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="260"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="272"/>
         <source>no data to write</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="262"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="274"/>
         <source>one register takes 2 bytes of data, not %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="264"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="276"/>
         <source>odd number of bytes to write (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="266"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="271"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="278"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="283"/>
         <source>%1 bytes and their CRC run past the last block</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="273"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="285"/>
         <source>%1 bytes to read exceed the reader&apos;s answer of at most %2 bytes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="294"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="306"/>
         <source>%1: Request not sent! Register %2, %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="370"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="433"/>
         <source>%1: No valid answer from device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="372"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="401"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="453"/>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="491"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="435"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="466"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="518"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="566"/>
         <source>Device communication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="399"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="464"/>
         <source>%1: Scan for NFC device went wrong!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="448"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="513"/>
         <source>%1: Function denied! Error code %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="480"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="397"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="547"/>
         <source>%1: No answer from device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1067,183 +1507,183 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="92"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
         <source>Scan</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="93"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
         <source>Read DeviceInfo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
         <source>Read DeviceId</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
         <source>Read Para</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
         <source>Read Generic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="98"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
         <source>Read DateTime</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
         <source>Read ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
         <source>Read IO Mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
         <source>Read Program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
         <source>Read Device Record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
         <source>Read Write Generic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="105"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
         <source>Write Para</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
         <source>Write Generic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
         <source>Write DateTime</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
         <source>Clear ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
         <source>Write IO Mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
         <source>Write Program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
         <source>Go to Bootloader</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
         <source>Go to Application</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
         <source>Firmware update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="122"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
         <source>Scan for Device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="123"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
         <source>Read Device Info...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
         <source>Read Device Identification...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
         <source>Read Parameter...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
         <source>Read DateTime...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
         <source>Read ErrorLog...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
         <source>Read IO Mapping...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
         <source>Read Program...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Read Write Commissioning Data...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
         <source>Write Parameter...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
         <source>Write DateTime...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
         <source>Clear ErrorLog...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
         <source>Write IO Mapping...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
         <source>Write Program...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
         <source>Go to Bootloader...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Go to Application...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1511,37 +1951,37 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>48 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="114"/>
+        <location filename="../kit/csettingsdialog.cpp" line="117"/>
         <source>Adaptor powered off!</source>
         <translation>Adaptor powered off!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <location filename="../kit/csettingsdialog.cpp" line="120"/>
         <source>I/O error!</source>
         <translation>I/O error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Unknown error!</source>
         <translation>Unknown error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="130"/>
+        <location filename="../kit/csettingsdialog.cpp" line="133"/>
         <source>Scan finished!</source>
         <translation>Scan finished!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="132"/>
+        <location filename="../kit/csettingsdialog.cpp" line="135"/>
         <source>No devices found!</source>
         <translation>No devices found!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="220"/>
+        <location filename="../kit/csettingsdialog.cpp" line="223"/>
         <source>Scanning...</source>
         <translation>Scanning...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="234"/>
+        <location filename="../kit/csettingsdialog.cpp" line="237"/>
         <source>Select path</source>
         <translation>Select path</translation>
     </message>
@@ -1576,7 +2016,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CTreeModel</name>
     <message>
-        <location filename="../../core/model/ctreemodel.cpp" line="169"/>
+        <location filename="../../core/model/ctreemodel.cpp" line="171"/>
         <source>Settings range min: %1
 Settings range max: %2</source>
         <translation type="unfinished"></translation>

@@ -1,0 +1,101 @@
+#include "clogwidget.h"
+#include "ui_clogwidget.h"
+
+#include "cmessagebox.h"
+#include "settingskeys.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTextStream>
+
+CLogWidget::CLogWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::CLogWidget)
+{
+    ui->setupUi(this);
+    setStyleSheet(styleSheet()
+                  + QStringLiteral("QPushButton { background-color: #ffffff; border: none; }"
+                                   "QPushButton:pressed { background-color: #a3a3a3; border: none; }"));
+    connect(ui->pb_clear, &QPushButton::clicked, this, &CLogWidget::clear);
+    connect(ui->pb_copy, &QPushButton::clicked, this, &CLogWidget::copy);
+    connect(ui->pb_save, &QPushButton::clicked, this, &CLogWidget::save);
+}
+
+CLogWidget::~CLogWidget()
+{
+    delete ui;
+}
+
+void CLogWidget::log(QString msg)
+{
+    // Plain text only: a log line is never markup. The block limit drops the oldest lines.
+    QScrollBar *bar = ui->logOutputWidget->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    ui->logOutputWidget->appendPlainText(msg);
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+QString CLogWidget::defaultLogFileName() const
+{
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    settings.endGroup();
+    return folder + QLatin1Char('/')
+           + QStringLiteral("log_%1.txt")
+                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+}
+
+void CLogWidget::save()
+{
+    const QString caption = tr("Log speichern");
+    const QString fileName = QFileDialog::getSaveFileName(this, caption, defaultLogFileName(),
+                                                          tr("Textdateien (*.txt);; Alle Dateien (*.*)"));
+    if (fileName.isEmpty())
+        return;
+
+    // Through a save file: a failed write leaves any earlier file whole and is reported.
+    QSaveFile file(fileName);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream << tr("%1, Version %2, Datum/Zeit: %3")
+                      .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                           QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, hh:mm:ss\n")))
+               << ui->logOutputWidget->toPlainText();
+        stream.flush();
+        // A failed flush must not let the commit keep a cut file.
+        written = stream.status() == QTextStream::Ok && file.flush() && file.commit();
+    }
+    if (!written) {
+        file.cancelWriting();
+        CMessageBox::critical(this, caption,
+                              tr("Could not open file '%1'!").arg(QDir::toNativeSeparators(fileName)),
+                              QDialogButtonBox::Ok);
+    }
+}
+
+void CLogWidget::copy()
+{
+    QApplication::clipboard()->setText(ui->logOutputWidget->toPlainText(), QClipboard::Clipboard);
+}
+
+void CLogWidget::clear()
+{
+    ui->logOutputWidget->clear();
+}
+
+void CLogWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

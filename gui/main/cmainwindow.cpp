@@ -1,0 +1,271 @@
+#include "cmainwindow.h"
+#include "ui_cmainwindow.h"
+
+#include "cdatabackend.h"
+#include "cinfodialog.h"
+#include "clanguagemanager.h"
+#include "clogwidget.h"
+#include "cmainwidget.h"
+#include "ctextbrowserdialog.h"
+#include "settingskeys.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+struct StatusLabel
+{
+    const char *name;
+    const char *format;
+    Qt::Alignment alignment;
+};
+
+// The formats stay untranslated here and are translated on every write, so a language
+// change shows at once.
+const StatusLabel StatusLabels[] = {
+    {"il", QT_TRANSLATE_NOOP("CMainWindow", "Connected interface: %1"), Qt::AlignCenter},
+    {"al", QT_TRANSLATE_NOOP("CMainWindow", "Device address: %1"), Qt::AlignCenter},
+    {"dl", QT_TRANSLATE_NOOP("CMainWindow", "Selected device: %1"), Qt::AlignCenter},
+    {"fl", QT_TRANSLATE_NOOP("CMainWindow", "Last loaded file: %1"), Qt::AlignLeft | Qt::AlignVCenter},
+};
+
+const int ExitDelayMs = 500;
+
+} // namespace
+
+CMainWindow::CMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::CMainWindow)
+{
+    ui->setupUi(this);
+
+    for (const StatusLabel &entry : StatusLabels) {
+        auto *label = new QLabel(ui->statusBar, Qt::FramelessWindowHint);
+        label->setObjectName(QLatin1String(entry.name));
+        label->setContentsMargins(2, 0, 5, 0);
+        label->setAlignment(entry.alignment);
+        ui->statusBar->addWidget(label, 0);
+        const StatusKey key(label, entry.format);
+        statusLabels.insert(key, QString());
+        statusOrder << key;
+    }
+
+    mainWidget = new CMainWidget;
+    ui->stackedWidget->addWidget(mainWidget);
+    logWidget = new CLogWidget;
+    ui->dockWidget->setWidget(logWidget);
+
+    setStyleSheet(QStringLiteral("QMainWindow { background-color: #ffffff; }"
+                                 "QMainWindow::separator { background-color: #f5f5f5; }"));
+    ui->dockWidget->setStyleSheet(
+        QStringLiteral("QDockWidget { border: none; background-color: #ffffff; }"
+                       "QDockWidget::title { border: none; border-top: 1px solid #a3a3a3; "
+                       "border-bottom: 1px solid #a3a3a3; background-color: #e4e4e4; text-align: left; }"));
+
+    connect(mainWidget, &CMainWidget::functionsEnabled, this, &CMainWindow::enableFunctions);
+    connect(mainWidget, qOverload<bool>(&CMainWidget::interfaceOpen), this, &CMainWindow::enableInterface);
+    connect(mainWidget, qOverload<bool>(&CMainWidget::interfaceOpen), this, &CMainWindow::enableScan);
+    connect(mainWidget, &CMainWidget::firmwareUpdateEnabled, this, &CMainWindow::enableFirmwareupdate);
+    connect(mainWidget, qOverload<QString>(&CMainWidget::interfaceOpen), this, &CMainWindow::setInterfaceText);
+    connect(mainWidget, &CMainWidget::addressChanged, this, &CMainWindow::setAddressText);
+    connect(mainWidget, &CMainWidget::deviceChanged, this, &CMainWindow::setDeviceText);
+    connect(mainWidget, &CMainWidget::fileLoaded, this, &CMainWindow::setFileText);
+    connect(mainWidget, &CMainWidget::showLog, ui->dockWidget, &QWidget::setVisible);
+    connect(ui->actionSettings, &QAction::triggered, mainWidget, &CMainWidget::openSettings);
+    connect(ui->actionDevice_Scan, &QAction::triggered, mainWidget, &CMainWidget::scan);
+    connect(ui->actionManual_Device_Selection, &QAction::triggered, mainWidget, &CMainWidget::selectDevice);
+    connect(CDataBackend::instance(), &CDataBackend::log, logWidget, &CLogWidget::log);
+
+    ui->actionDevice_Disconnect->setEnabled(false);
+    ui->actionDevice_Scan->setEnabled(false);
+    ui->actionFirmware_Update->setEnabled(false);
+    ui->actionManual_Firmware_Update->setEnabled(false);
+}
+
+CMainWindow::~CMainWindow()
+{
+    delete ui;
+}
+
+QString CMainWindow::programTitle()
+{
+    return QCoreApplication::applicationName() + QStringLiteral(" V") + QCoreApplication::applicationVersion()
+           + QLatin1Char(' ') + QStringLiteral(__DATE__ " " __TIME__);
+}
+
+void CMainWindow::enableFunctions(bool state)
+{
+    ui->menuSettings->setEnabled(state);
+}
+
+void CMainWindow::enableInterface(bool state)
+{
+    ui->actionDevice_Connect->setEnabled(!state);
+    ui->actionDevice_Disconnect->setEnabled(state);
+}
+
+void CMainWindow::enableScan(bool state)
+{
+    ui->actionDevice_Scan->setEnabled(state);
+    ui->actionFirmware_Update->setEnabled(state);
+    ui->actionManual_Firmware_Update->setEnabled(state);
+}
+
+void CMainWindow::enableFirmwareupdate(bool state)
+{
+    const bool enabled = state && CDataBackend::instance()->isConnected();
+    ui->actionFirmware_Update->setEnabled(enabled);
+    ui->actionManual_Firmware_Update->setEnabled(enabled);
+}
+
+void CMainWindow::setInterfaceText(QString text)
+{
+    setStatusLabelText(QStringLiteral("il"), text);
+}
+
+void CMainWindow::setAddressText(QString text)
+{
+    setStatusLabelText(QStringLiteral("al"), text);
+}
+
+void CMainWindow::setDeviceText(QString text)
+{
+    setStatusLabelText(QStringLiteral("dl"), text);
+}
+
+void CMainWindow::setFileText(QString text)
+{
+    setStatusLabelText(QStringLiteral("fl"), text);
+}
+
+void CMainWindow::exitAll()
+{
+    std::exit(-1);
+}
+
+void CMainWindow::on_actionDevice_Connect_triggered()
+{
+    enableScan(mainWidget->openInterface());
+}
+
+void CMainWindow::on_actionDevice_Disconnect_triggered()
+{
+    enableScan(!mainWidget->closeInterface());
+}
+
+void CMainWindow::on_actionFirmware_Update_triggered()
+{
+    mainWidget->startFirmwareUpdate(false);
+}
+
+void CMainWindow::on_actionManual_Firmware_Update_triggered()
+{
+    mainWidget->startFirmwareUpdate(true);
+}
+
+void CMainWindow::on_actionVersion_History_triggered()
+{
+    CTextBrowserDialog dialog(this);
+    dialog.setWindowTitle(tr("%1 Versionshistorie").arg(QCoreApplication::applicationName()));
+    dialog.setSource(QStringLiteral("qrc:/history.html"));
+    dialog.exec();
+}
+
+void CMainWindow::on_actionTool_About_triggered()
+{
+    CInfoDialog dialog(this);
+    dialog.setWindowTitle(ui->actionTool_About->text().remove(QLatin1Char('&')));
+    dialog.exec();
+}
+
+void CMainWindow::updateStatusLabel(const StatusKey &key, const QString &text)
+{
+    const auto entry = statusLabels.find(key);
+    if (entry == statusLabels.end())
+        return;
+    entry.value() = text;
+    key.first->setText(tr(key.second).arg(text.isEmpty() ? QStringLiteral("-") : text));
+}
+
+void CMainWindow::setStatusLabelText(const QString &labelName, const QString &text)
+{
+    for (const StatusKey &key : qAsConst(statusOrder)) {
+        if (key.first->objectName() == labelName) {
+            updateStatusLabel(key, text);
+            return;
+        }
+    }
+}
+
+void CMainWindow::retranslateStatusLabels()
+{
+    for (const StatusKey &key : qAsConst(statusOrder))
+        updateStatusLabel(key, statusLabels.value(key));
+}
+
+void CMainWindow::loadWindowSettings()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    restoreState(settings.value(State).toByteArray(), 0);
+    resize(settings.value(Size, size()).toSize());
+    ui->dockWidget->setVisible(settings.value(CommunicationLog, false).toBool());
+    settings.endGroup();
+    mainWidget->loadSettings();
+}
+
+void CMainWindow::saveWindowSettings()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    settings.setValue(Geometry, saveGeometry());
+    settings.setValue(Size, size());
+    settings.setValue(Position, pos());
+    settings.setValue(State, saveState(0));
+    // Whether the user left the dock open; during a hide every child counts as invisible.
+    settings.setValue(CommunicationLog, !ui->dockWidget->isHidden());
+    settings.endGroup();
+    mainWidget->saveSettings();
+}
+
+void CMainWindow::closeEvent(QCloseEvent *event)
+{
+    saveWindowSettings();
+    QMainWindow::closeEvent(event);
+    // Should the event loop outlive the window, the process still ends.
+    QTimer::singleShot(ExitDelayMs, this, &CMainWindow::exitAll);
+}
+
+void CMainWindow::showEvent(QShowEvent *event)
+{
+    loadWindowSettings();
+    QMainWindow::showEvent(event);
+}
+
+void CMainWindow::hideEvent(QHideEvent *event)
+{
+    saveWindowSettings();
+    QMainWindow::hideEvent(event);
+}
+
+void CMainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setWindowTitle(programTitle());
+        retranslateStatusLabels();
+    } else if (event->type() == QEvent::LocaleChange) {
+        // The language file whose code is the system locale's language, if there is one.
+        const QString language = mainWidget->languageManager->languageForCode(QLocale::system().name().section(QLatin1Char('_'), 0, 0));
+        if (!language.isEmpty())
+            mainWidget->languageManager->setLanguage(language);
+    }
+    QMainWindow::changeEvent(event);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPair>
+
+class CLogWidget;
+class CMainWidget;
+class QLabel;
+
+namespace Ui {
+class CMainWindow;
+}
+
+// The program's one top-level window: menus, status labels, the main widget in the centre
+// and the log page in the "Output" dock. Its layout and the dock's visibility are settings.
+class CMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit CMainWindow(QWidget *parent = nullptr);
+    ~CMainWindow() override;
+
+    // The title the program shows: name, version and the time of the build.
+    static QString programTitle();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void enableFunctions(bool state);
+    void enableInterface(bool state);
+    void enableScan(bool state);
+    void enableFirmwareupdate(bool state);
+    void setInterfaceText(QString text);
+    void setAddressText(QString text);
+    void setDeviceText(QString text);
+    void setFileText(QString text);
+    void exitAll();
+    void on_actionDevice_Connect_triggered();
+    void on_actionDevice_Disconnect_triggered();
+    void on_actionFirmware_Update_triggered();
+    void on_actionManual_Firmware_Update_triggered();
+    void on_actionVersion_History_triggered();
+    void on_actionTool_About_triggered();
+
+private:
+    using StatusKey = QPair<QLabel *, const char *>;
+
+    void updateStatusLabel(const StatusKey &key, const QString &text);
+    void setStatusLabelText(const QString &labelName, const QString &text);
+    void retranslateStatusLabels();
+    void loadWindowSettings();
+    void saveWindowSettings();
+
+    Ui::CMainWindow *ui;
+    CMainWidget *mainWidget;
+    CLogWidget *logWidget;
+    QHash<StatusKey, QString> statusLabels;
+    QList<StatusKey> statusOrder;
+};
