@@ -2461,4 +2461,40 @@ Einstellbereich max.: %2</translation>
         <translation>Daten lesen und schreiben</translation>
     </message>
 </context>
+<context>
+    <name>CBrakkoFront</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Brakko TXQ</source>
+        <translation>Brakko TXQ</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+</context>
+<context>
+    <name>CRKT907Front</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>RKT907 Zentraleinheit</source>
+        <translation>RKT907 Zentraleinheit</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+</context>
 </TS>

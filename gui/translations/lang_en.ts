@@ -2457,4 +2457,40 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CBrakkoFront</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Brakko TXQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRKT907Front</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>RKT907 Zentraleinheit</source>
+        <translation>RKT907 central unit</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
