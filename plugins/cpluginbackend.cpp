@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <cmath>
+
 CPluginBackend::CPluginBackend(QObject *dataBackend, const QString &pluginName)
     : QObject(dataBackend)
     , m_dataBackend(dataBackend)
@@ -47,6 +49,21 @@ CItem *CPluginBackend::item(const QString &pattern) const
 {
     // The core's items are of another copy of the class: only dynamic_cast recognises them.
     return dynamic_cast<CItem *>(findItem(pattern));
+}
+
+QString CPluginBackend::listEntry(const CItem *item)
+{
+    if (!item)
+        return {};
+    bool ok = false;
+    const double v = item->value().toDouble(&ok);
+    if (!ok || !(v > -1.0))
+        return {};
+    const QStringList entries = item->textList().split(QLatin1Char(','));
+    const double index = std::trunc(v);
+    if (index >= entries.size())
+        return {};
+    return entries.at(int(index));
 }
 
 void CPluginBackend::appendItemRows(QList<QStringList> &table, const QString &pattern,

@@ -36,6 +36,12 @@ public:
     // The first match as a data item; null when missing or not an item.
     CItem *item(const QString &pattern) const;
 
+    // The description's own text (never a translation) of a list item's current entry: the
+    // value truncated toward zero indexes the comma-separated list; empty when the item is
+    // missing, the value is no number or lies outside the list. Plug-in rules compare these
+    // texts, so they hold whatever language the device texts are shown in.
+    static QString listEntry(const CItem *item);
+
     static QObject *findFirst(QObject *root, const QString &pattern);
     static QList<QObject *> findAll(QObject *root, const QString &pattern);
 

@@ -313,6 +313,38 @@ private slots:
         delete second;
     }
 
+    // Rules compare the description's texts, whatever language the entries are shown in.
+    void listEntry_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("first") << QVariant(0) << "linear";
+        QTest::newRow("last") << QVariant(2) << "Tabelle";
+        QTest::newRow("fraction truncated") << QVariant(1.9) << "radiziert";
+        QTest::newRow("small negative fraction") << QVariant(-0.5) << "linear";
+        QTest::newRow("negative") << QVariant(-1) << "";
+        QTest::newRow("past the end") << QVariant(3) << "";
+        QTest::newRow("no number") << QVariant(QStringLiteral("x")) << "";
+    }
+
+    void listEntry()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, entry);
+        // A real-typed item takes any value; a list item refuses those outside its list.
+        CItem item(nullptr);
+        item.setType(CItem::TYPE_REAL);
+        item.setTextList(QStringLiteral("linear,radiziert,Tabelle"));
+        item.setupTranslations({{QStringLiteral("en"),
+                                 {{QStringLiteral("linear,radiziert,Tabelle"),
+                                   QStringLiteral("linear,square root,table")}}}});
+        item.setLanguageId(QStringLiteral("en"));
+        QCOMPARE(item.texte().value(2), QStringLiteral("table"));
+        item.setValue(value);
+        QCOMPARE(probe->listEntry(&item), entry);
+        QVERIFY(probe->listEntry(nullptr).isEmpty());
+    }
+
     void sevenSegmentFit_data()
     {
         QTest::addColumn<int>("start");

@@ -30,6 +30,8 @@ public:
     virtual int waitForDialog(int timeoutMs) = 0;
     // The point size the seven-segment fit gives a label of that width and font.
     virtual int fittedPointSize(const QString &family, int pointSize, int width, const QString &sample) = 0;
+    // The list entry the frame's rules compare for an item of the test's copy.
+    virtual QString listEntry(QObject *item) = 0;
 };
 
 #define FrameProbe_iid "org.morvane.kelvara.test.frameprobe/1.0"

@@ -1,5 +1,7 @@
 #include "frametestplugin.h"
 
+#include "citem.h"
+#include "cpluginbackend.h"
 #include "cpluginframe.h"
 #include "cpluginwidgets.h"
 
@@ -183,4 +185,9 @@ int CFrameTestPlugin::fittedPointSize(const QString &family, int pointSize, int 
     label.resize(width, 40);
     fitSevenSegment(&label, sample);
     return label.font().pointSize();
+}
+
+QString CFrameTestPlugin::listEntry(QObject *item)
+{
+    return CPluginBackend::listEntry(dynamic_cast<CItem *>(item));
 }

@@ -67,6 +67,7 @@ public:
     int waitForAck(int timeoutMs) override;
     int waitForDialog(int timeoutMs) override;
     int fittedPointSize(const QString &family, int pointSize, int width, const QString &sample) override;
+    QString listEntry(QObject *item) override;
 
 private slots:
     void frontDestroyed();
