@@ -29,6 +29,17 @@ function(kelvara_test_environment out name)
     PARENT_SCOPE)
 endfunction()
 
+# Build settings of test code: light optimisation and line tables (the libraries under test
+# keep the build type's flags), and one precompiled header of Qt Test and Qt Widgets, made
+# once by the shared test helpers and reused by every suite. Parsing Qt's headers and
+# optimising test code took most of the build time.
+function(kelvara_test_code target)
+  target_compile_options(${target} PRIVATE -O1 -g1)
+  if(NOT target STREQUAL "KelvaraTestCommon")
+    target_precompile_headers(${target} REUSE_FROM KelvaraTestCommon)
+  endif()
+endfunction()
+
 # kelvara_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>]
 #                  [TIMEOUT <seconds>] [RESOURCE_LOCK <locks...>] [FIXTURES <fixtures...>])
 # Adds a Qt Test executable <name> and registers it with CTest.
@@ -36,6 +47,7 @@ function(kelvara_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;FIXTURES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test KelvaraTestCommon ${ARG_LIBS})
+  kelvara_test_code(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
