@@ -29,12 +29,12 @@ function(kelvara_test_environment out name)
     PARENT_SCOPE)
 endfunction()
 
-# Build settings of test code: light optimisation and line tables (the libraries under test
+# Build settings of test code: no optimisation and line tables only (the libraries under test
 # keep the build type's flags), and one precompiled header of Qt Test and Qt Widgets, made
 # once by the shared test helpers and reused by every suite. Parsing Qt's headers and
 # optimising test code took most of the build time.
 function(kelvara_test_code target)
-  target_compile_options(${target} PRIVATE -O1 -g1)
+  target_compile_options(${target} PRIVATE -O0 -g1)
   if(NOT target STREQUAL "KelvaraTestCommon")
     target_precompile_headers(${target} REUSE_FROM KelvaraTestCommon)
   endif()
