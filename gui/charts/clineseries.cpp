@@ -28,6 +28,11 @@ void CLineSeries::setOffset(double offset)
     replace(shifted(pointsVector(), m_offset));
 }
 
+void CLineSeries::addOffsetToPoints()
+{
+    replace(shifted(pointsVector(), m_offset));
+}
+
 void CLineSeries::addOffsetToPoint(int index)
 {
     if (index < 0 || index >= count())

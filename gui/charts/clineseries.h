@@ -16,6 +16,8 @@ public:
     QString unit() const { return m_unit; }
     void setOffset(double offset);
     double offset() const { return m_offset; }
+    // Raises every point by the offset, for points that were put in without it.
+    void addOffsetToPoints();
 
 public slots:
     void addOffsetToPoint(int index);
