@@ -11,9 +11,16 @@ COstraBaseFront::COstraBaseFront(QWidget *parent)
 
 void COstraBaseFront::showDpElements(bool on)
 {
+    // Hidden elements keep their room, so that the other LEDs stay on their places in the
+    // picture.
     for (const char *name : {"frame_2", "led_dp", "l_dp"}) {
-        if (auto *w = findChild<QWidget *>(QLatin1String(name)))
-            w->setVisible(on);
+        auto *w = findChild<QWidget *>(QLatin1String(name));
+        if (!w)
+            continue;
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->setVisible(on);
     }
 }
 

@@ -144,12 +144,14 @@ private slots:
         QCOMPARE(methodOrderProblem(*ostra->metaObject(), {{"displayType(int)", QMetaMethod::Signal},
                                                             {"setDeviceType(QVariant)", QMetaMethod::Slot}}),
                  QString());
+        QCOMPARE(ostra->metaObject()->methodCount() - ostra->metaObject()->methodOffset(), 2);
         QVERIFY(PluginHarness::activate("DT 4350", "43500001"));
         QObject *dt4350 = pluginBackend("DT 4350");
         QVERIFY(dt4350);
         QCOMPARE(methodOrderProblem(*dt4350->metaObject(), {{"setDeviceType(QVariant)", QMetaMethod::Slot}}),
                  QString());
         // No signal of its own, nor of the shared rule: the type goes to nobody.
+        QCOMPARE(dt4350->metaObject()->methodCount() - dt4350->metaObject()->methodOffset(), 1);
         QCOMPARE(dt4350->metaObject()->superClass()->methodOffset(), dt4350->metaObject()->superClass()->methodCount());
         QVERIFY(!backend->deviceFront());
     }
@@ -307,10 +309,12 @@ private slots:
             QCOMPARE(led->pixmap(Qt::ReturnByValue).toImage(), unlit);
         }
 
+        front->resize(ten ? QSize(1125, 730) : QSize(692, 754));
+        front->show();
+        QVERIFY(QTest::qWaitForWindowExposed(front.get()));
+        // The display stays on its place in the picture with or without the bar.
+        QCOMPARE(lcd->mapTo(shown, QPoint()), ten ? QPoint(388, 123) : QPoint(168, 162));
         if (!png.isEmpty()) {
-            front->resize(ten ? QSize(1125, 730) : QSize(692, 754));
-            front->show();
-            QVERIFY(QTest::qWaitForWindowExposed(front.get()));
             QVERIFY(PluginHarness::grabToPng(front.get(), png));
         }
     }
