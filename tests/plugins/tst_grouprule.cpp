@@ -215,6 +215,35 @@ private slots:
         }
     }
 
+    void typeValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("signedType");
+        QTest::addColumn<bool>("dpOn");
+        QTest::addColumn<bool>("ioOn");
+        QTest::newRow("text that is no number") << QVariant("kein Typ") << 0 << false << false;
+        QTest::newRow("number as text") << QVariant("131073") << 0x20001 << true << true;
+        QTest::newRow("signed -1") << QVariant(-1) << -1 << false << false;
+        QTest::newRow("double") << QVariant(131072.0) << 0x20000 << false << true;
+    }
+
+    // Whatever the variant holds, the rule reads its 32 bits; what is no number counts as 0.
+    void typeValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, signedType);
+        QFETCH(bool, dpOn);
+        QFETCH(bool, ioOn);
+        QVERIFY(PluginHarness::activate("OSTRA", "91160001"));
+        QObject *rule = pluginBackend("OSTRA");
+        TypeWitness witness(nullptr, nullptr);
+        QVERIFY(connect(rule, SIGNAL(displayType(int)), &witness, SLOT(seen(int))));
+        typeItem()->setValue(QVariant(0x10001u));
+        emit typeItem()->valueChanged(value);
+        checkGroups(OstraMissing, dpOn, ioOn);
+        QCOMPARE(witness.types, (QList<int>{0x10001, signedType}));
+    }
+
     void switchOrder_data()
     {
         QTest::addColumn<QString>("name");
