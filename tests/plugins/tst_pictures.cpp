@@ -49,6 +49,17 @@ private slots:
         QVERIFY(dark > 100);
     }
 
+    // Two devices may name the same file: the device chosen draws its own row only.
+    void sharedFileName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(draw("A B;led.png;12;12;\nC;led.png;20;30;\n", {"--device=C", "led.png"}, &dir), 0);
+        QCOMPARE(QImage(dir.filePath("out/led.png")).size(), QSize(20, 30));
+        QCOMPARE(draw("A B;led.png;12;12;\nC;led.png;20;30;\n", {"--device=A B", "led.png"}, &dir), 0);
+        QCOMPARE(QImage(dir.filePath("out/led.png")).size(), QSize(12, 12));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("table");
@@ -57,6 +68,7 @@ private slots:
         QTest::newRow("too few fields") << QByteArray("A;a.png;10\n") << QStringList();
         QTest::newRow("no size") << QByteArray("A;a.png;0;10;\n") << QStringList();
         QTest::newRow("bad LED") << QByteArray("A;a.png;10;10;1,2\n") << QStringList();
+        QTest::newRow("file of another device") << QByteArray("A;a.png;10;10;\n") << QStringList{"--device=B", "a.png"};
     }
 
     void refusals()

@@ -25,7 +25,8 @@ private slots:
         QTest::newRow("model classes") << QStringLiteral(PROBE_PLUGIN);
         QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
         QTest::newRow("frame and kit") << QStringLiteral(FRAMETEST_PLUGIN);
-        for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so"})
+        for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so", "plugin_OSTRA.so",
+                                 "plugin_DT4350.so", "plugin_DT4180.so"})
             QTest::newRow(name) << pluginFile(name);
     }
 
@@ -54,6 +55,9 @@ private slots:
         QTest::newRow("fallback") << "plugin_standard.so" << "CDefaultPlugin" << "Default";
         QTest::newRow("RKT907") << "plugin_RKT907.so" << "CRKT907Plugin" << "RKT907";
         QTest::newRow("Brakko") << "plugin_Brakko.so" << "CBrakkoPlugin" << "Brakko TXQ";
+        QTest::newRow("OSTRA") << "plugin_OSTRA.so" << "COstraPlugin" << "OSTRA";
+        QTest::newRow("DT4350") << "plugin_DT4350.so" << "CDT4350Plugin" << "DT 4350";
+        QTest::newRow("DT4180") << "plugin_DT4180.so" << "CDT4180Plugin" << "DT 4180";
     }
 
     void metadataAndInterface()
@@ -87,6 +91,12 @@ private slots:
                                 << QStringList{"19047001", "904", "", "9083001"};
         QTest::newRow("Brakko") << "plugin_Brakko.so" << "9083" << QStringList{"9083", "90830001"}
                                 << QStringList{"19083001", "908", "", "9047001"};
+        QTest::newRow("OSTRA") << "plugin_OSTRA.so" << "9116" << QStringList{"9116", "91160001"}
+                               << QStringList{"19116001", "911", "", "4350"};
+        QTest::newRow("DT4350") << "plugin_DT4350.so" << "4350" << QStringList{"4350", "43500001"}
+                                << QStringList{"14350001", "435", "", "4180"};
+        QTest::newRow("DT4180") << "plugin_DT4180.so" << "4180" << QStringList{"4180", "41800001"}
+                                << QStringList{"14180001", "418", "", "4350"};
     }
 
     // The values the core reads from a bound plug-in.
@@ -112,11 +122,19 @@ private slots:
         QVERIFY(plugin->setup(nullptr, deviceType));
     }
 
-    // The fallback plug-in has no widget code: it must load where Qt Widgets is absent.
-    void fallbackNeedsNoWidgets()
+    void noWidgets_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("fallback") << "plugin_standard.so";
+        QTest::newRow("DT4350") << "plugin_DT4350.so";
+    }
+
+    // Plug-ins without a front have no widget code: they must load where Qt Widgets is absent.
+    void noWidgets()
+    {
+        QFETCH(QString, file);
         QByteArray out;
-        QCOMPARE(TestEnv::run("readelf", {"-d", pluginFile("plugin_standard.so")}, &out), 0);
+        QCOMPARE(TestEnv::run("readelf", {"-d", pluginFile(file)}, &out), 0);
         QVERIFY(out.contains("libQt5Core"));
         QVERIFY(!out.contains("libQt5Widgets"));
     }

@@ -1,8 +1,9 @@
 // Draws placeholder pictures for the device plug-ins: light fill, a frame, the device name,
 // file name and size written across, and each LED as a disc in a flat colour of its own.
 //
-//   kelvara_pictures TABLE OUTPUT_DIR [FILE...]
-// draws every picture of the table (or only the named ones) into OUTPUT_DIR.
+//   kelvara_pictures TABLE OUTPUT_DIR [--device=NAME] [FILE...]
+// draws every picture of the table (or only the named ones) into OUTPUT_DIR; with a device,
+// only that device's rows count, so devices may share a file name.
 
 #include <QColor>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTextStream>
 
 #include <cstdio>
@@ -112,23 +114,27 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kelvara_pictures: cannot read the table %s\n", qPrintable(args.at(1)));
         return 1;
     }
-    const QStringList wanted = args.mid(3);
+    QStringList wanted = args.mid(3);
+    QString device;
+    if (!wanted.isEmpty() && wanted.first().startsWith(QLatin1String("--device=")))
+        device = wanted.takeFirst().mid(9);
     QDir out(args.at(2));
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "kelvara_pictures: cannot create %s\n", qPrintable(args.at(2)));
         return 1;
     }
-    int drawn = 0;
+    // Counted by file name: without a device the last of rows sharing a name wins.
+    QSet<QString> drawn;
     for (const Picture &p : qAsConst(pictures)) {
-        if (!wanted.isEmpty() && !wanted.contains(p.file))
+        if ((!wanted.isEmpty() && !wanted.contains(p.file)) || (!device.isEmpty() && p.device != device))
             continue;
         if (!draw(p).save(out.filePath(p.file), "PNG")) {
             std::fprintf(stderr, "kelvara_pictures: cannot write %s\n", qPrintable(out.filePath(p.file)));
             return 1;
         }
-        ++drawn;
+        drawn.insert(p.file);
     }
-    if (drawn != (wanted.isEmpty() ? pictures.size() : wanted.size())) {
+    if (!wanted.isEmpty() && drawn.size() != QSet<QString>(wanted.cbegin(), wanted.cend()).size()) {
         std::fprintf(stderr, "kelvara_pictures: a named picture is not in the table\n");
         return 1;
     }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ckelvaraplugin.h"
+
+#include <QObject>
+
+// The DT4180 plug-in: pressure items that follow the unit, and a static front picture.
+class CDT4180Plugin : public QObject, public CKelvaraPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID CKelvaraPlugin_metadata_iid)
+    Q_INTERFACES(CKelvaraPlugin)
+
+public:
+    static const QString Name;
+
+    bool setup(QObject *dataBackend, const QString &deviceId) override;
+    bool supportsDevice(const QString &deviceId) override;
+    QString pluginName() override;
+    QString deviceType() override;
+    QStringList deviceFlashNames(const QString &name) override;
+    STRUCT_SERIAL_SETTINGS serialSettings() override;
+    QList<CBaseWidget *> pluginWidgets() override;
+    CBaseWidget *deviceFront() override;
+
+private slots:
+    void frontDestroyed();
+};

@@ -1,0 +1,236 @@
+#include "cbasewidget.h"
+#include "cdatabackend.h"
+#include "citem.h"
+#include "ctreemodel.h"
+#include "guitest.h"
+#include "pluginharness.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList PressureItems{"dpMessbereich", "HighAlarm", "ObereSchwelle", "UntereSchwelle", "LowAlarm",
+                                "Nachreinigungsschwelle", "dpOffset", "PrecoatingOffset", "Druck"};
+// The description's list entries: 0 mbar, 1 Pa.
+const int Mbar = 0;
+const int Pa = 1;
+
+CItem *find(const QString &pattern)
+{
+    const QList<CItem *> found = CDataBackend::instance()->findChildren<CItem *>(QRegularExpression(pattern));
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+CTreeModel *parameters()
+{
+    return CDataBackend::instance()->findChild<CTreeModel *>("Parameter");
+}
+
+// What a parameter read does to the unit: the new value, then the end of the answer.
+void deviceRead(int unit)
+{
+    find("Einheit")->setValue(unit);
+    emit parameters()->dataFinished(QByteArray());
+}
+
+} // namespace
+
+class TestDT4180Plugin : public QObject
+{
+    Q_OBJECT
+
+private:
+    CDataBackend *backend = nullptr;
+
+    // The language of the device texts: none, or the device translation's, which shows the
+    // unit list in words.
+    void activate(const QString &language, const QString &version = QStringLiteral("1.00"))
+    {
+        QVERIFY(PluginHarness::activate("DT 4180", "41800001", version));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4180"));
+        QVERIFY(backend->findChild<QObject *>("DT 4180_Backend"));
+        QVERIFY(find("Einheit") || version != "1.00");
+        if (!language.isEmpty())
+            parameters()->updateModelTranslation(language);
+    }
+
+    void checkPressure(const QString &unit, double factor, double precision)
+    {
+        for (const QString &name : PressureItems) {
+            CItem *item = find(name);
+            QVERIFY2(item, qPrintable(name));
+            QCOMPARE(item->unit(), unit);
+            QCOMPARE(item->decimalFactor(), factor);
+            QCOMPARE(item->precision(), precision);
+        }
+    }
+
+    void addLanguageRows(const char *name)
+    {
+        QTest::addRow("%s", name) << QString() << "mbar" << "Pa";
+        QTest::addRow("%s, device translation", name) << "english" << "millibar" << "pascal";
+    }
+
+private slots:
+    void initTestCase()
+    {
+        backend = CDataBackend::instance();
+        QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_TCP));
+    }
+
+    void cleanup()
+    {
+        backend->deactivateDevice();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void parameterRead_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("mbarText");
+        QTest::addColumn<QString>("paText");
+        addLanguageRows("read");
+    }
+
+    // A parameter read applies the unit as shown, with the divider of the description's own
+    // entry: mbar shows hundredths, Pa whole pascals. Raw values stay.
+    void parameterRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, mbarText);
+        QFETCH(QString, paText);
+        activate(language);
+        CItem *range = find("dpMessbereich");
+        QVERIFY(range);
+        deviceRead(Mbar);
+        checkPressure(mbarText, 100, 2);
+        QCOMPARE(range->toValueString(), QStringLiteral("123,45"));
+        QCOMPARE(range->value().toInt(), 12345);
+        deviceRead(Pa);
+        checkPressure(paText, 1, 0);
+        QCOMPARE(range->toValueString(), QStringLiteral("12345"));
+        // A read that leaves the unit as it was still applies it.
+        range->setPrecision(3);
+        deviceRead(Pa);
+        checkPressure(paText, 1, 0);
+    }
+
+    void userEdit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("mbarText");
+        QTest::addColumn<QString>("paText");
+        addLanguageRows("Pa to mbar");
+    }
+
+    // On a parameter page the new text comes first, with the old divider; the edit notice
+    // then sets the divider of the new unit.
+    void userEdit()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, mbarText);
+        QFETCH(QString, paText);
+        activate(language);
+        deviceRead(Pa);
+        CItem *unit = find("Einheit");
+        unit->setValue(Mbar);
+        checkPressure(mbarText, 1, 0);
+        emit unit->valueEdited();
+        checkPressure(mbarText, 100, 2);
+        Q_UNUSED(paText)
+    }
+
+    // A unit text that is neither entry is shown, and the divider stays.
+    void otherUnitText()
+    {
+        activate(QString());
+        deviceRead(Mbar);
+        emit find("Einheit")->valueChanged(QVariant("kPa"));
+        checkPressure("kPa", 100, 2);
+    }
+
+    // Without a unit parameter nothing is connected to it, and a read changes nothing.
+    void withoutUnit()
+    {
+        activate(QString(), "1.01");
+        QVERIFY(!find("Einheit"));
+        CItem *range = find("dpMessbereich");
+        QVERIFY(range);
+        range->setUnit("Pa");
+        range->setDecimalFactor(10);
+        range->setPrecision(1);
+        emit parameters()->dataFinished(QByteArray());
+        QCOMPARE(range->unit(), QStringLiteral("Pa"));
+        QCOMPARE(range->decimalFactor(), 10.0);
+        QCOMPARE(range->precision(), 1.0);
+    }
+
+    // The static front: placeholder display, unlit lamps, keys without function.
+    void front()
+    {
+        activate(QString());
+        std::unique_ptr<CBaseWidget> front(backend->deviceFront());
+        QVERIFY(front);
+        QCOMPARE(backend->deviceFront(), front.get());
+        QCOMPARE(front->objectName(), QStringLiteral("DT 4180_Front"));
+        QCOMPARE(front->caption(), QStringLiteral("DT 4180"));
+        auto *caption = front->findChild<QLabel *>("l_caption");
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("DT 4180"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(front.get(), &change);
+        QCOMPARE(caption->text(), QStringLiteral("DT 4180"));
+        QCOMPARE(front->windowTitle(), QStringLiteral("Form"));
+
+        auto *lcd = front->findChild<QLabel *>("l_lcd");
+        QVERIFY(lcd);
+        QCOMPARE(lcd->text(), QStringLiteral("-26.9"));
+        QCOMPARE(lcd->size(), QSize(290, 95));
+        QVERIFY(QFontMetrics(lcd->font()).horizontalAdvance(lcd->text()) < 281);
+        QVERIFY(lcd->font().pointSize() > 1);
+
+        const QImage unlit = QPixmap(":/dt4180_pixmaps/LED_white.png").toImage();
+        QCOMPARE(unlit.size(), QSize(12, 12));
+        const QList<QLabel *> lamps = front->findChildren<QLabel *>(QRegularExpression("^led_"));
+        QCOMPARE(lamps.size(), 25);
+        for (QLabel *lamp : lamps) {
+            QVERIFY2(lamp->pixmap(Qt::ReturnByValue).toImage() == unlit, qPrintable(lamp->objectName()));
+            QVERIFY(lamp->text().isEmpty());
+        }
+        auto *bar = front->findChild<QWidget *>("frame_2");
+        QVERIFY(bar);
+        QCOMPARE(bar->findChildren<QLabel *>().size(), 16);
+        QCOMPARE(bar->findChild<QLabel *>("led_zero")->geometry(), QRect(32, 242, 14, 14));
+        QCOMPARE(bar->findChild<QLabel *>("led_p_neg_4")->geometry(), QRect(-1, 208, 14, 14));
+        for (const char *name : {"pb_down", "pb_up", "pb_menu", "pb_enter"}) {
+            auto *key = front->findChild<QPushButton *>(name);
+            QVERIFY2(key, name);
+            QCOMPARE(key->size(), QSize(95, 95));
+            QVERIFY(key->text().isEmpty());
+            QVERIFY(!key->icon().isNull());
+        }
+        QCOMPARE(QPixmap(":/dt4180_pixmaps/dt4180_front.png").size(), QSize(659, 665));
+
+        front->resize(700, 788);
+        front->show();
+        QVERIFY(QTest::qWaitForWindowExposed(front.get()));
+        QVERIFY(PluginHarness::grabToPng(front.get(), "DT 4180_Front"));
+
+        // The GUI deletes the front with its tab; the next request builds a new one.
+        QPointer<CBaseWidget> gone = front.get();
+        front.reset();
+        QVERIFY(gone.isNull());
+        std::unique_ptr<CBaseWidget> second(backend->deviceFront());
+        QVERIFY(second && second.get() != gone.data());
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestDT4180Plugin)
+#include "tst_dt4180plugin.moc"
