@@ -37,7 +37,9 @@ EWaitResult waitFor(CPluginBackend *backend, QObject *sender, const char *signal
         QObject::connect(backend, SIGNAL(released()), &end, SLOT(released()));
         QObject::connect(backend, SIGNAL(destroyed()), &end, SLOT(released()));
     }
+    // A coarse timer may end up to 5 % early: a device's settling time would be cut short.
     QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     QObject::connect(&timer, SIGNAL(timeout()), &end, SLOT(timedOut()));
     timer.start(timeoutMs);

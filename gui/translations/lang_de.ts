@@ -2586,4 +2586,45 @@ Einstellbereich max.: %2</translation>
         <translation>OSTRA 04/10</translation>
     </message>
 </context>
+<context>
+    <name>CGM2500Backend</name>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108" />
+        <source>GM2500 Factory Defaults</source>
+        <translation>GM2500 Werkseinstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="125" />
+        <source>Load factory defaults failed!</source>
+        <translation>Laden der Werkseinstellungen fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="154" />
+        <source>Save factory defaults failed!</source>
+        <translation>Speichern der Werkseinstellungen fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>CGM2500FactoryWidget</name>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.ui" line="14" />
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="37" />
+        <source>Load factory defaults</source>
+        <translation>Werkseinstellungen laden</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="39" />
+        <source>Save factory defaults</source>
+        <translation>Werkseinstellungen speichern</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="45" />
+        <source>GM2500 Factory Defaults</source>
+        <translation>GM2500 Werkseinstellungen</translation>
+    </message>
+</context>
 </TS>

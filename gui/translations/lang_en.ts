@@ -2582,4 +2582,45 @@ Settings range max: %2</source>
         <translation type="unfinished" />
     </message>
 </context>
+<context>
+    <name>CGM2500Backend</name>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108" />
+        <source>GM2500 Factory Defaults</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="125" />
+        <source>Load factory defaults failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="154" />
+        <source>Save factory defaults failed!</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CGM2500FactoryWidget</name>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.ui" line="14" />
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="37" />
+        <source>Load factory defaults</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="39" />
+        <source>Save factory defaults</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="45" />
+        <source>GM2500 Factory Defaults</source>
+        <translation type="unfinished" />
+    </message>
+</context>
 </TS>

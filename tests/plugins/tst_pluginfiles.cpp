@@ -26,7 +26,7 @@ private slots:
         QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
         QTest::newRow("frame and kit") << QStringLiteral(FRAMETEST_PLUGIN);
         for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so", "plugin_OSTRA.so",
-                                 "plugin_DT4350.so", "plugin_DT4180.so"})
+                                 "plugin_DT4350.so", "plugin_DT4180.so", "plugin_GM2500.so"})
             QTest::newRow(name) << pluginFile(name);
     }
 
@@ -58,6 +58,7 @@ private slots:
         QTest::newRow("OSTRA") << "plugin_OSTRA.so" << "COstraPlugin" << "OSTRA";
         QTest::newRow("DT4350") << "plugin_DT4350.so" << "CDT4350Plugin" << "DT 4350";
         QTest::newRow("DT4180") << "plugin_DT4180.so" << "CDT4180Plugin" << "DT 4180";
+        QTest::newRow("GM2500") << "plugin_GM2500.so" << "CGM2500Plugin" << "GM 2500 WP";
     }
 
     void metadataAndInterface()

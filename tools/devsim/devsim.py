@@ -343,7 +343,9 @@ class Device:
         self.flashed = bytearray()
         self.blocks = 0
         self.refuse_write = set(args.refuse_write or ())
+        self.drop_write = set(args.drop_write or ())
         self.ignore_address = set(args.ignore_address or ())
+        self.factory = FactoryDefaults(self)
         self.set_words(args.set or ())
         self.bootloader_dumped = False
         self.muted = False
@@ -405,6 +407,8 @@ class Device:
             return None
         if write_address is not None and write_address in self.refuse_write:
             return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
+        if write_address is not None and write_address in self.drop_write:
+            return None
         handler = {
             FC_READ_HOLDING: self._read,
             FC_READ_INPUT: self._read,
@@ -414,6 +418,8 @@ class Device:
             FC_DEVICE_ID: self._device_id,
             FC_GOTO: self._goto,
             FC_FIRMWARE_BLOCK: self._firmware_block,
+            FC_FACTORY_COMMAND: self.factory.command,
+            FC_FACTORY_STORE: self.factory.store,
         }.get(fc)
         if handler is None:
             return bytes([fc | 0x80, EXC_ILLEGAL_FUNCTION])
@@ -540,7 +546,74 @@ class Device:
             "bootloader": self.bootloader,
             "blocks": self.blocks,
             "registers": {str(k): v for k, v in sorted(self.image.words.items())},
+            "factory": self.factory.dump(),
         }
+
+
+# ---------------------------------------------------------------- factory defaults (GM2500)
+
+FC_FACTORY_COMMAND = 0x54   # single command register, in the form of 0x06
+FC_FACTORY_STORE = 0x4C     # command word, in the form of 0x10
+FACTORY_LOAD_REGISTER = 0x2001
+FACTORY_ARM_REGISTER = 0x2004
+FACTORY_STORE_REGISTER = 0x2000
+FACTORY_STORE_COMMAND = b"\x06\x00\x00\x00"
+
+
+class FactoryDefaults:
+    """The device's stored factory image of its parameter registers: 0x54 to 0x2001 with
+    value 1 loads it into the parameters, 0x54 to 0x2004 with value 1 arms saving, and 0x4C
+    to 0x2000 with the command 6 (low byte first) copies the parameters into it while armed.
+    Every change goes to the frame log; the image is part of the dump."""
+
+    def __init__(self, device):
+        self.device = device
+        self.log = None
+        self.armed = False
+        registers = RegisterImage()
+        for name, group in device.description.objects:
+            if name == "Parameter":
+                for line in _groups(group, "QZL_LINE"):
+                    for cls in _groups(line):
+                        Description._place_block(registers, cls)
+        # The factory image starts as the description's defaults.
+        self.image = {a: device.image.words.get(a, 0) for a in sorted(registers.words)}
+
+    def _note(self, what):
+        if self.log:
+            words = b"".join(struct.pack(">H", v) for v in self.image.values())
+            self.log.write("factory-" + what, words)
+
+    def command(self, pdu):
+        address, value = struct.unpack(">HH", pdu[1:5])
+        if address not in (FACTORY_LOAD_REGISTER, FACTORY_ARM_REGISTER):
+            return bytes([pdu[0] | 0x80, EXC_ILLEGAL_ADDRESS])
+        if value != 1:
+            return bytes([pdu[0] | 0x80, EXC_ILLEGAL_VALUE])
+        if address == FACTORY_LOAD_REGISTER:
+            for a, v in self.image.items():
+                self.device.image.words[a] = v
+            self._note("load")
+        else:
+            self.armed = True
+        return pdu[:5]
+
+    def store(self, pdu):
+        address, count, byte_count = struct.unpack(">HHB", pdu[1:6])
+        data = pdu[6:6 + byte_count]
+        if address != FACTORY_STORE_REGISTER:
+            return bytes([pdu[0] | 0x80, EXC_ILLEGAL_ADDRESS])
+        if count != 2 or byte_count != 4 or data != FACTORY_STORE_COMMAND:
+            return bytes([pdu[0] | 0x80, EXC_ILLEGAL_VALUE])
+        if not self.armed:
+            return bytes([pdu[0] | 0x80, EXC_DEVICE_FAILURE])
+        self.armed = False
+        self.image = {a: self.device.image.words.get(a, 0) for a in self.image}
+        self._note("save")
+        return pdu[:5]
+
+    def dump(self):
+        return {str(a): v for a, v in self.image.items()}
 
 
 # ---------------------------------------------------------------- transports
@@ -563,9 +636,9 @@ def rtu_request_length(buffer):
     if len(buffer) < 2:
         return None
     fc = buffer[1]
-    if fc in (FC_READ_HOLDING, FC_READ_INPUT, FC_WRITE_SINGLE):
+    if fc in (FC_READ_HOLDING, FC_READ_INPUT, FC_WRITE_SINGLE, FC_FACTORY_COMMAND):
         return 8
-    if fc == FC_WRITE_MULTIPLE:
+    if fc in (FC_WRITE_MULTIPLE, FC_FACTORY_STORE):
         return 9 + buffer[6] if len(buffer) >= 7 else None
     if fc == FC_READ_WRITE:
         return 13 + buffer[10] if len(buffer) >= 11 else None
@@ -741,6 +814,8 @@ def main(argv=None):
                         help="ADDRESS=VALUE: start with this register word (repeatable)")
     parser.add_argument("--refuse-write", type=lambda s: int(s, 0), action="append",
                         help="answer writes to this start address with an exception (repeatable)")
+    parser.add_argument("--drop-write", type=lambda s: int(s, 0), action="append",
+                        help="never answer writes to this start address (repeatable)")
     parser.add_argument("--ignore-address", type=lambda s: int(s, 0), action="append",
                         help="never answer reads or writes at this start address (repeatable)")
     parser.add_argument("--flash-resets-parameters", action="store_true",
@@ -757,6 +832,7 @@ def main(argv=None):
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
     log = FrameLog(args.log, args.log_monotonic)
+    device.factory.log = log
     deadline = time.monotonic() + args.max_seconds
 
     def finish(*_):
