@@ -25,7 +25,8 @@ private slots:
         QTest::newRow("model classes") << QStringLiteral(PROBE_PLUGIN);
         QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
         QTest::newRow("frame and kit") << QStringLiteral(FRAMETEST_PLUGIN);
-        for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so"})
+        for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so", "plugin_DT4620.so",
+                                 "plugin_DT4590.so"})
             QTest::newRow(name) << pluginFile(name);
     }
 
@@ -54,6 +55,8 @@ private slots:
         QTest::newRow("fallback") << "plugin_standard.so" << "CDefaultPlugin" << "Default";
         QTest::newRow("RKT907") << "plugin_RKT907.so" << "CRKT907Plugin" << "RKT907";
         QTest::newRow("Brakko") << "plugin_Brakko.so" << "CBrakkoPlugin" << "Brakko TXQ";
+        QTest::newRow("DT4620") << "plugin_DT4620.so" << "CDT4620Plugin" << "DT 4620";
+        QTest::newRow("DT4590") << "plugin_DT4590.so" << "CDT4590Plugin" << "DT 4590";
     }
 
     void metadataAndInterface()
@@ -81,12 +84,17 @@ private slots:
         QTest::addColumn<QString>("deviceType");
         QTest::addColumn<QStringList>("accepted");
         QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<int>("baudRate");
         QTest::newRow("fallback") << "plugin_standard.so" << "00000000" << QStringList{"00000000", "00000000x"}
-                                  << QStringList{"12345678", "0000000", "", "100000000"};
+                                  << QStringList{"12345678", "0000000", "", "100000000"} << 115200;
         QTest::newRow("RKT907") << "plugin_RKT907.so" << "9047" << QStringList{"9047", "90470001"}
-                                << QStringList{"19047001", "904", "", "9083001"};
+                                << QStringList{"19047001", "904", "", "9083001"} << 115200;
         QTest::newRow("Brakko") << "plugin_Brakko.so" << "9083" << QStringList{"9083", "90830001"}
-                                << QStringList{"19083001", "908", "", "9047001"};
+                                << QStringList{"19083001", "908", "", "9047001"} << 115200;
+        QTest::newRow("DT4620") << "plugin_DT4620.so" << "4620" << QStringList{"4620", "46200001"}
+                                << QStringList{"14620001", "462", "", "4590001"} << 115200;
+        QTest::newRow("DT4590") << "plugin_DT4590.so" << "4590" << QStringList{"4590", "45900001"}
+                                << QStringList{"14590001", "459", "", "4620001"} << 9600;
     }
 
     // The values the core reads from a bound plug-in.
@@ -96,6 +104,7 @@ private slots:
         QFETCH(QString, deviceType);
         QFETCH(QStringList, accepted);
         QFETCH(QStringList, refused);
+        QFETCH(int, baudRate);
         QPluginLoader loader(pluginFile(file));
         auto *plugin = qobject_cast<CKelvaraPlugin *>(loader.instance());
         QVERIFY(plugin);
@@ -107,16 +116,24 @@ private slots:
         QCOMPARE(plugin->deviceFlashNames("P1"), QStringList{"P1"});
         const STRUCT_SERIAL_SETTINGS s = plugin->serialSettings();
         QCOMPARE((QList<int>{s.baudRate, s.parity, s.flowControl, s.dataBits, s.stopBits}),
-                 (QList<int>{115200, 2, 0, 8, 1}));
+                 (QList<int>{baudRate, 2, 0, 8, 1}));
         QVERIFY(plugin->pluginWidgets().isEmpty());
         QVERIFY(plugin->setup(nullptr, deviceType));
     }
 
-    // The fallback plug-in has no widget code: it must load where Qt Widgets is absent.
+    void fallbackNeedsNoWidgets_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("fallback") << "plugin_standard.so";
+        QTest::newRow("DT4590") << "plugin_DT4590.so";
+    }
+
+    // Plug-ins without widget code must load where Qt Widgets is absent.
     void fallbackNeedsNoWidgets()
     {
+        QFETCH(QString, file);
         QByteArray out;
-        QCOMPARE(TestEnv::run("readelf", {"-d", pluginFile("plugin_standard.so")}, &out), 0);
+        QCOMPARE(TestEnv::run("readelf", {"-d", pluginFile(file)}, &out), 0);
         QVERIFY(out.contains("libQt5Core"));
         QVERIFY(!out.contains("libQt5Widgets"));
     }
