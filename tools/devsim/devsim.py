@@ -692,6 +692,21 @@ def serve_tcp(device, args, log, deadline):
         server.close()
 
 
+ERROR_LOG_ADDRESS = 0x5000
+ERROR_LOG_WORDS = 0x300
+
+
+def place_error_log(image, path):
+    """A DT4620 error log at 0x5000-0x52FF: whitespace-separated hexadecimal words from a file,
+    the rest zero."""
+    words = []
+    if path:
+        with open(path, encoding="ascii") as f:
+            words = [int(w, 16) & 0xFFFF for line in f for w in line.split("#")[0].split()]
+    words = (words + [0] * ERROR_LOG_WORDS)[:ERROR_LOG_WORDS]
+    image.place(ERROR_LOG_ADDRESS, struct.pack(f">{ERROR_LOG_WORDS}H", *words))
+
+
 def _assignment(text):
     address, _, value = text.partition("=")
     return int(address, 0), int(value, 0)
@@ -749,6 +764,7 @@ def main(argv=None):
                         help="back in the application after a flash, answer no register read or write")
     parser.add_argument("--dump-at-bootloader",
                         help="write the registers as JSON here when the device first enters its bootloader")
+    parser.add_argument("--error-log", help="serve this DT4620 error log (hex words) at 0x5000")
     args = parser.parse_args(argv)
 
     settings = {}
@@ -756,6 +772,8 @@ def main(argv=None):
         with open(args.settings, encoding="utf-8") as f:
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
+    if args.error_log:
+        place_error_log(device.image, args.error_log)
     log = FrameLog(args.log, args.log_monotonic)
     deadline = time.monotonic() + args.max_seconds
 
