@@ -94,14 +94,29 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="82"/>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="136"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="93"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="147"/>
         <source>Read ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="136"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="147"/>
         <source>Read error log data failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="202"/>
+        <source>Write Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="305"/>
+        <source>Reset Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="310"/>
+        <source>Clear Error Log</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -176,6 +191,105 @@
     <message>
         <location filename="../../plugins/dt4620/cdt4620front.cpp" line="28"/>
         <source>ZAREX-STB DT 4620</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDT4620ParameterDialog</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="6"/>
+        <source>Dialog</source>
+        <translation type="unfinished">Dialog</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="28"/>
+        <source>Enter PIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="30"/>
+        <source>Send PIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="33"/>
+        <source>Write Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="35"/>
+        <source>Read Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="37"/>
+        <source>Verify Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="39"/>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
+        <source>%1/%2 completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
+        <source>Success.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
+        <source>Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDT4620PinDialog</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="6"/>
+        <source>Dialog</source>
+        <translation type="unfinished">Dialog</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="28"/>
+        <source>Enter PIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="30"/>
+        <source>Send PIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
+        <source>Success.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
+        <source>Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDT4620PinEntry</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47"/>
+        <source>PIN is too short! Enter a valid PIN (4 digits)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
+        <source>Success.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
+        <source>Failed!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

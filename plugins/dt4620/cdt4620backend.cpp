@@ -1,11 +1,15 @@
 #include "cdt4620backend.h"
 
+#include "cdt4620pindialog.h"
 #include "cmessagebox.h"
+#include "cpluginwidgets.h"
 #include "cprogressdialog.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QtEndian>
+
+#include <limits>
 
 namespace {
 
@@ -49,9 +53,13 @@ CDT4620Backend::CDT4620Backend(QObject *parent)
 
 CDT4620Backend::~CDT4620Backend()
 {
-    // A dialog parented by a window outlives the backend otherwise.
-    if (m_progressDialog)
-        m_progressDialog->deleteLater();
+    // Dialogs parented by a window outlive the backend otherwise.
+    for (QDialog *dialog : {static_cast<QDialog *>(m_progressDialog.data()),
+                            static_cast<QDialog *>(m_parameterDialog.data()),
+                            static_cast<QDialog *>(m_pinDialog.data())}) {
+        if (dialog)
+            dialog->deleteLater();
+    }
 }
 
 void CDT4620Backend::connectItems()
@@ -64,13 +72,16 @@ void CDT4620Backend::connectItems()
         {QStringLiteral("ModbusMaster"), QStringLiteral("2ack()"), self, QStringLiteral("2ack()")},
         {QStringLiteral("ModbusMaster"), QStringLiteral("2dataResponse(QByteArray)"), self,
          QStringLiteral("1decodeData(QByteArray)")},
+        {QStringLiteral("Parameter"), QStringLiteral("2buildWriteRequests(QList<CRequest>)"), self,
+         QStringLiteral("1writeParameter(QList<CRequest>)")},
+        {self, QStringLiteral("2readParameter()"), QStringLiteral("Parameter"), QStringLiteral("1readData()")},
     });
 }
 
 void CDT4620Backend::startReadErrorLog()
 {
     // The progress dialog needs a widget application; a read already running goes on alone.
-    if (m_readingErrorLog || !qobject_cast<QApplication *>(QCoreApplication::instance()) || isReleased())
+    if (m_readingErrorLog || !widgetApplication() || isReleased())
         return;
     m_errorLogBlocks = 0;
     m_errorLogData.clear();
@@ -137,27 +148,180 @@ void CDT4620Backend::readErrorLogFinished(int result)
                           QDialogButtonBox::Ok);
 }
 
-void CDT4620Backend::clearErrorLog()
+bool CDT4620Backend::widgetApplication()
 {
+    // The command-line program has no widgets: a dialog there would end the process.
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+void CDT4620Backend::sendPin(int pin)
+{
+    QByteArray data(2, '\0');
+    qToBigEndian<quint16>(quint16(pin), reinterpret_cast<uchar *>(data.data()));
+    writeRegisters(PinAddress, data, true);
+}
+
+bool CDT4620Backend::exchangePin(CDT4620PinEntry *entry, bool prepareAgain)
+{
+    QPointer<CDT4620PinEntry> dialog(entry);
+    dialog->show();
+    for (;;) {
+        if (waitFor(this, dialog, SIGNAL(pinEntered()), std::numeric_limits<int>::max(), dialog)
+            != EWaitResult::Signalled)
+            return false;
+        if (!dialog || dialog->result() != -1)
+            return false;
+        const QMetaObject::Connection accepted = connect(this, SIGNAL(ack()), dialog, SLOT(pinAckReceived()));
+        sendPin(dialog->pin().toInt());
+        dialog->forgetPin();
+        const EWaitResult r = waitFor(this, this, SIGNAL(ack()), AckTimeoutMs, dialog);
+        disconnect(accepted);
+        if (r == EWaitResult::Released || !dialog)
+            return false;
+        if (dialog->pinAcknowledged())
+            return true;
+        dialog->showPinResult();
+        if (dialog->result() != -1)
+            return false;
+        if (prepareAgain)
+            static_cast<CDT4620ParameterDialog *>(dialog.data())->prepare();
+    }
+}
+
+void CDT4620Backend::writeParameter(QList<CRequest> requests)
+{
+    if (!widgetApplication() || m_procedureRunning || isReleased())
+        return;
+    m_procedureRunning = true;
+    m_writtenBlocks.clear();
+    m_readBlocks.clear();
+    if (m_parameterDialog)
+        m_parameterDialog->deleteLater();
+    QPointer<CDT4620ParameterDialog> dialog = new CDT4620ParameterDialog(QApplication::activeWindow());
+    m_parameterDialog = dialog;
+    dialog->setWindowTitle(tr("Write Parameter"));
+    link(dialog, SIGNAL(finished(int)), this, SLOT(clearParameterDialog()));
+    dialog->prepare();
+    // Every wait may end with this backend released: it then touches nothing more.
+    if (!exchangePin(dialog, true)) {
+        if (!isReleased())
+            m_procedureRunning = false;
+        return;
+    }
+    const int n = requests.size();
+    dialog->setWriteCount(n);
+    for (int i = 0; i < n; ++i) {
+        m_writtenBlocks.append(requests.at(i).data);
+        const QMetaObject::Connection acked = connect(this, SIGNAL(ack()), dialog, SLOT(writeAckReceived()));
+        emit buildRequest(requests.at(i));
+        const EWaitResult r = waitFor(this, this, SIGNAL(ack()), AckTimeoutMs, dialog);
+        disconnect(acked);
+        if (r == EWaitResult::Released)
+            return;
+        if (!dialog)
+            break;
+        if (!dialog->writeOk(i)) {
+            dialog->showWriteProgress();
+            dialog->showResult();
+            break;
+        }
+    }
+    if (waitFor(this, nullptr, nullptr, ReadBackPauseMs) == EWaitResult::Released)
+        return;
+    if (dialog && dialog->allWritten()) {
+        dialog->setReadCount(n);
+        QObject *model = dataBackend() ? dataBackend()->findChild<QObject *>(QStringLiteral("Parameter")) : nullptr;
+        if (model) {
+            const QMetaObject::Connection data = connect(model, SIGNAL(dataFinished(QByteArray)), this,
+                                                         SLOT(setReadData(QByteArray)));
+            const QMetaObject::Connection counted = connect(model, SIGNAL(dataFinished(QByteArray)), dialog,
+                                                            SLOT(readAckReceived()));
+            emit readParameter();
+            const EWaitResult r = waitFor(this, this, SIGNAL(parameterResponse()), AckTimeoutMs, dialog);
+            disconnect(data);
+            disconnect(counted);
+            if (r == EWaitResult::Released)
+                return;
+        }
+        if (dialog && dialog->allRead()) {
+            dialog->setVerifyCount(n);
+            for (int i = 0; i < n; ++i) {
+                if (m_writtenBlocks.at(i) == m_readBlocks.value(i)) {
+                    dialog->paramsVerified();
+                } else {
+                    dialog->showVerifyProgress();
+                    dialog->showResult();
+                    break;
+                }
+            }
+        }
+        if (dialog) {
+            dialog->showReadProgress();
+            dialog->showResult();
+        }
+    }
+    m_procedureRunning = false;
+}
+
+void CDT4620Backend::setReadData(QByteArray data)
+{
+    m_readBlocks.append(data);
+    if (m_readBlocks.size() >= m_writtenBlocks.size())
+        emit parameterResponse();
+}
+
+void CDT4620Backend::guardedWrite(const QString &title, quint16 address, bool clearing)
+{
+    if (!widgetApplication() || m_procedureRunning || isReleased())
+        return;
+    m_procedureRunning = true;
+    if (m_pinDialog)
+        m_pinDialog->deleteLater();
+    QPointer<CDT4620PinDialog> dialog = new CDT4620PinDialog(QApplication::activeWindow());
+    m_pinDialog = dialog;
+    dialog->setWindowTitle(title);
+    link(dialog, SIGNAL(finished(int)), this, SLOT(clearPinDialog()));
+    if (!exchangePin(dialog, false)) {
+        if (!isReleased())
+            m_procedureRunning = false;
+        return;
+    }
+    QMetaObject::Connection cleared;
+    if (clearing)
+        cleared = connect(this, SIGNAL(ack()), this, SIGNAL(errorLogCleared()));
+    writeRegisters(address, QByteArray::fromHex("0100"));
+    // Not cut short by the dialog: the write is under way.
+    const EWaitResult r = waitFor(this, this, SIGNAL(ack()), AckTimeoutMs);
+    disconnect(cleared);
+    if (r == EWaitResult::Released)
+        return;
+    if (dialog)
+        dialog->showWriteResult(r == EWaitResult::Signalled);
+    m_procedureRunning = false;
 }
 
 void CDT4620Backend::resetDevice()
 {
+    guardedWrite(tr("Reset Device"), ResetAddress, false);
 }
 
-void CDT4620Backend::writeParameter(QList<CRequest>)
+void CDT4620Backend::clearErrorLog()
 {
-}
-
-void CDT4620Backend::setReadData(QByteArray)
-{
+    guardedWrite(tr("Clear Error Log"), ClearErrorLogAddress, true);
 }
 
 void CDT4620Backend::clearParameterDialog()
 {
+    // Released once no procedure refers to it: the running one holds a guarded pointer.
+    if (m_parameterDialog)
+        m_parameterDialog->deleteLater();
+    m_parameterDialog = nullptr;
 }
 
 void CDT4620Backend::clearPinDialog()
 {
+    if (m_pinDialog)
+        m_pinDialog->deleteLater();
+    m_pinDialog = nullptr;
 }
 

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QVariant>
 
+class CDT4620ParameterDialog;
+class CDT4620PinDialog;
+class CDT4620PinEntry;
 class CProgressDialog;
 class QTimer;
 
@@ -30,6 +33,15 @@ public:
     static constexpr int ErrorLogBlockRegisters = 96;
     static constexpr int ErrorLogTimeoutMs = 10000;
     bool isReadingErrorLog() const { return m_readingErrorLog; }
+
+    // Device registers of the PIN-guarded actions.
+    static constexpr quint16 PinAddress = 0x0800;
+    static constexpr quint16 ResetAddress = 0x0FFF;
+    static constexpr quint16 ClearErrorLogAddress = 0x0FF0;
+    static constexpr int AckTimeoutMs = 3000;
+    static constexpr int ReadBackPauseMs = 1000;
+
+    void sendPin(int pin);
 
 signals:
     void readParameter();
@@ -55,8 +67,15 @@ private slots:
 
 private:
     void requestErrorLogBlock();
+    // The PIN exchange of every procedure: true once the device acknowledged a PIN, false
+    // when the dialog was closed or the backend released.
+    bool exchangePin(CDT4620PinEntry *dialog, bool prepareAgain);
+    void guardedWrite(const QString &title, quint16 address, bool clearing);
+    static bool widgetApplication();
 
+    QPointer<CDT4620ParameterDialog> m_parameterDialog;
     QPointer<CProgressDialog> m_progressDialog;
+    QPointer<CDT4620PinDialog> m_pinDialog;
     QTimer *m_errorLogTimer = nullptr;
     QList<QByteArray> m_writtenBlocks;
     QList<QByteArray> m_readBlocks;
@@ -64,4 +83,6 @@ private:
     int m_errorLogBlocks = 0;
     // From startReadErrorLog until its dialog finishes: only then are answers taken.
     bool m_readingErrorLog = false;
+    // A PIN procedure (write, reset or clearing) is running: a second one is ignored.
+    bool m_procedureRunning = false;
 };

@@ -6,7 +6,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -60,6 +65,87 @@ QStringList rowTexts(QTableWidget *table, int row)
     for (int c = 0; c < table->columnCount(); ++c)
         texts.append(table->item(row, c) ? table->item(row, c)->text() : QString());
     return texts;
+}
+
+// Drives the DT4620's PIN dialogs as a user would: types the queued PINs whenever the PIN
+// field is enabled, answers message boxes and records what the dialogs showed.
+class DialogDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList pins;
+    bool closeAtPin = false;
+    QStringList boxes;
+    QStringList pinResults;
+    QString title;
+    QPointer<QDialog> dialog;
+    QStringList pinsHeld;
+
+    DialogDriver()
+    {
+        connect(&timer, &QTimer::timeout, this, &DialogDriver::poll);
+        timer.start(50);
+    }
+
+    QString label(const char *name) const
+    {
+        auto *l = dialog ? dialog->findChild<QLabel *>(name) : nullptr;
+        return l ? l->text() : QString();
+    }
+
+private:
+    void poll()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (w->inherits("CMessageBox")) {
+                QStringList texts;
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    texts.append(l->text());
+                boxes.append(w->windowTitle() + ": " + texts.join(' ').simplified());
+                QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+                return;
+            }
+            if (!w->inherits("CDT4620PinEntry"))
+                continue;
+            dialog = qobject_cast<QDialog *>(w);
+            title = w->windowTitle();
+            auto *result = w->findChild<QLabel *>("l_pin_result");
+            if (result && !result->text().isEmpty() && (pinResults.isEmpty() || pinResults.last() != result->text())) {
+                pinResults.append(result->text());
+                // The PIN sent is already forgotten when its answer shows.
+                QString held;
+                QMetaObject::invokeMethod(w, "pin", Qt::DirectConnection, Q_RETURN_ARG(QString, held));
+                pinsHeld.append(held);
+            }
+            auto *edit = w->findChild<QLineEdit *>("le_pin");
+            auto *send = w->findChild<QPushButton *>("pb_pin");
+            if (!edit || !send || !edit->isEnabled())
+                continue;
+            if (closeAtPin) {
+                closeAtPin = false;
+                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+                continue;
+            }
+            if (pins.isEmpty())
+                continue;
+            edit->setText(pins.takeFirst());
+            QMetaObject::invokeMethod(send, "click", Qt::QueuedConnection);
+        }
+    }
+
+    QTimer timer;
+};
+
+// The PDUs of the frames the device received over TCP: the frame without its 7-byte header.
+QStringList pdus(const QList<QByteArray> &frames)
+{
+    QStringList result;
+    for (const QByteArray &frame : frames)
+        result.append(QString::fromLatin1(frame).mid(7 * 3));
+    return result;
 }
 
 } // namespace
@@ -208,6 +294,148 @@ private slots:
                 reads.append(address);
         }
         QCOMPARE(reads, (QList<int>{0x5000, 0x5060, 0x50c0, 0x5120}));
+    }
+
+    // A PIN too short is refused here, a wrong one by the device; the right one lets the
+    // three blocks go out, be read back and compared. The PIN stays out of the log.
+    void verifiedWrite()
+    {
+        QTemporaryDir files;
+        const QString dump = files.filePath("dump.json");
+        QVERIFY(startDevice({"--pin-lock", "--dump", dump}));
+        QSignalSpy logs(backend, SIGNAL(log(QString)));
+        PluginHarness::item("Limits_GrenzwertMax")->setValue(7770);
+        PluginHarness::item("Messung_FilterBandbreite")->setValue(33);
+        auto *model = backend->findChild<QObject *>("Parameter");
+        QVERIFY(model);
+        DialogDriver driver;
+        driver.pins = QStringList{"123", "0042", "1234"};
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(QMetaObject::invokeMethod(model, "writeData"));
+        QVERIFY(driver.dialog);
+        QCOMPARE(driver.title, QStringLiteral("Write Parameter"));
+        QCOMPARE(driver.boxes, QStringList{"Write Parameter: PIN is too short! Enter a valid PIN (4 digits)!"});
+        QCOMPARE(driver.pinResults, (QStringList{"Failed!", "Success."}));
+        QVERIFY(clock.elapsed() >= 3000 + 1000);
+        QCOMPARE(driver.label("l_write_para_result"), QStringLiteral("3/3 completed."));
+        QCOMPARE(driver.label("l_read_para_result"), QStringLiteral("3/3 completed."));
+        QCOMPARE(driver.label("l_verify_para_result"), QStringLiteral("3/3 completed."));
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Success."));
+        QCOMPARE(driver.pinsHeld, (QStringList{"", ""}));
+        driver.dialog->resize(300, 300);
+        QVERIFY(PluginHarness::grabToPng(driver.dialog, "CDT4620ParameterDialog"));
+
+        const QStringList sent = pdus(device->receivedFrames());
+        QVERIFY(sent.contains("10 08 00 00 01 02 00 2a"));
+        QVERIFY(sent.contains("10 08 00 00 01 02 04 d2"));
+        for (const QList<QVariant> &line : qAsConst(logs)) {
+            QVERIFY2(!line.at(0).toString().contains("0x04 0xd2"), qPrintable(line.at(0).toString()));
+            if (line.at(0).toString().contains("0x10 0x08 0x00 0x00 0x01 0x02"))
+                QVERIFY(line.at(0).toString().endsWith("0x02 0x** 0x** "));
+        }
+        driver.dialog->reject();
+        BackendRig::disconnect();
+        device->stop();
+        QFile f(dump);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject registers = QJsonDocument::fromJson(f.readAll()).object().value("registers").toObject();
+        QCOMPARE(registers.value(QString::number(0x1011)).toInt(), 7770);
+        QCOMPARE(registers.value(QString::number(0x1023)).toInt(), 33);
+    }
+
+    // A write without answer stops the rest; a block that reads back otherwise fails the
+    // comparison.
+    void writeFailures_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("verified");
+        QTest::addColumn<bool>("thirdSent");
+        QTest::newRow("no answer to block 2") << QStringList{"--drop-write", "2"} << "1/3 completed." << ""
+                                              << false;
+        QTest::newRow("block 2 reads back otherwise") << QStringList{"--differ-at", "0x1011"} << "3/3 completed."
+                                                      << "1/3 completed." << true;
+    }
+    void writeFailures()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, written);
+        QFETCH(QString, verified);
+        QFETCH(bool, thirdSent);
+        QVERIFY(startDevice(QStringList{"--pin-lock"} + options));
+        const int before = device->receivedFrames().size();
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        QVERIFY(QMetaObject::invokeMethod(backend->findChild<QObject *>("Parameter"), "writeData"));
+        QCOMPARE(driver.label("l_write_para_result"), written);
+        QCOMPARE(driver.label("l_verify_para_result"), verified);
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
+        const QStringList sent = pdus(device->receivedFrames().mid(before));
+        bool third = false;
+        bool readBack = false;
+        for (const QString &pdu : sent) {
+            third = third || pdu.startsWith("10 10 20");
+            readBack = readBack || pdu.startsWith("03 10 00");
+        }
+        QCOMPARE(third, thirdSent);
+        QCOMPARE(readBack, thirdSent);
+        driver.dialog->reject();
+    }
+
+    // Closing the dialog while it waits for the PIN ends the write: nothing goes out.
+    void closeAtPin()
+    {
+        QVERIFY(startDevice({"--pin-lock"}));
+        const int before = device->receivedFrames().size();
+        DialogDriver driver;
+        driver.closeAtPin = true;
+        QVERIFY(QMetaObject::invokeMethod(backend->findChild<QObject *>("Parameter"), "writeData"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString &pdu : pdus(device->receivedFrames().mid(before)))
+            QVERIFY2(!pdu.startsWith("10"), qPrintable(pdu));
+    }
+
+    // Reset and clearing behind the PIN: their one register write, the outcome of that write
+    // in the dialog, and the cleared table.
+    void resetAndClear_data()
+    {
+        QTest::addColumn<bool>("clearing");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("pdu");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("reset") << false << QStringList() << "10 0f ff 00 01 02 01 00" << "Success.";
+        QTest::newRow("clear") << true << QStringList() << "10 0f f0 00 01 02 01 00" << "Success.";
+        QTest::newRow("refused reset") << false << QStringList{"--refuse-write", "0x0fff"}
+                                       << "10 0f ff 00 01 02 01 00" << "Failed!";
+    }
+    void resetAndClear()
+    {
+        QFETCH(bool, clearing);
+        QFETCH(QStringList, options);
+        QFETCH(QString, pdu);
+        QFETCH(QString, result);
+        QVERIFY(startDevice(QStringList{"--pin-lock"} + options));
+        std::unique_ptr<CBaseWidget> page(backend->pluginWidgets().value(0));
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "decodeData", Q_ARG(int, 2),
+                                          Q_ARG(QByteArray, record(60, 1, 2, 3) + record(120, 4, 5, 6))));
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        if (clearing) {
+            QVERIFY(QMetaObject::invokeMethod(page.get(), "write"));
+        } else {
+            std::unique_ptr<CBaseWidget> front(backend->deviceFront());
+            QVERIFY(QMetaObject::invokeMethod(front.get(), "reset"));
+        }
+        QCOMPARE(driver.title, clearing ? QStringLiteral("Clear Error Log") : QStringLiteral("Reset Device"));
+        QCOMPARE(driver.label("l_pin_result"), result);
+        QVERIFY(pdus(device->receivedFrames()).contains(pdu));
+        QCOMPARE(tableOf(page.get())->rowCount(), clearing ? 0 : 2);
+        if (!clearing && result == "Success.") {
+            driver.dialog->resize(300, 120);
+            QVERIFY(PluginHarness::grabToPng(driver.dialog, "CDT4620PinDialog"));
+        }
+        driver.dialog->reject();
     }
 
     // The page never holds more rows than its data and its 1024 records.
