@@ -1,5 +1,6 @@
 #include "cbasewidget.h"
 #include "cdatabackend.h"
+#include "ckelvaraplugin.h"
 #include "guitest.h"
 #include "pluginharness.h"
 #include "simdevice.h"
@@ -19,6 +20,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The DT4620 plug-in's pages and procedures through the core, against the simulated device
@@ -81,6 +83,7 @@ public:
     QString title;
     QPointer<QDialog> dialog;
     QStringList pinsHeld;
+    std::function<void()> onPinSuccess;
 
     DialogDriver()
     {
@@ -119,6 +122,8 @@ private:
                 QString held;
                 QMetaObject::invokeMethod(w, "pin", Qt::DirectConnection, Q_RETURN_ARG(QString, held));
                 pinsHeld.append(held);
+                if (result->text() == QStringLiteral("Success.") && onPinSuccess)
+                    QTimer::singleShot(300, this, onPinSuccess);
             }
             auto *edit = w->findChild<QLineEdit *>("le_pin");
             auto *send = w->findChild<QPushButton *>("pb_pin");
@@ -394,6 +399,41 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QString &pdu : pdus(device->receivedFrames().mid(before)))
             QVERIFY2(!pdu.startsWith("10"), qPrintable(pdu));
+    }
+
+    // A new setup while a write waits for the PIN or for a block's answer ends the write:
+    // the released backend sends nothing more.
+    void setupDuringWait_data()
+    {
+        QTest::addColumn<bool>("atPin");
+        QTest::newRow("PIN wait") << true;
+        QTest::newRow("block wait") << false;
+    }
+    void setupDuringWait()
+    {
+        QFETCH(bool, atPin);
+        QVERIFY(startDevice({"--pin-lock", "--drop-write", "1"}));
+        CKelvaraPlugin *plugin = backend->activePlugin();
+        QVERIFY(plugin);
+        auto setupAgain = [this, plugin] { plugin->setup(backend, QStringLiteral("46205001")); };
+        DialogDriver driver;
+        if (atPin) {
+            QTimer::singleShot(500, this, setupAgain);
+        } else {
+            driver.pins = QStringList{"1234"};
+            driver.onPinSuccess = setupAgain;
+        }
+        QVERIFY(QMetaObject::invokeMethod(backend->findChild<QObject *>("Parameter"), "writeData"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(backend->findChildren<QObject *>("DT 4620_Backend").size(), 1);
+        const QStringList sent = pdus(device->receivedFrames());
+        int writes = 0;
+        for (const QString &pdu : sent)
+            writes += pdu.startsWith("10 ");
+        // The PIN and the first block, whose answer never came; nothing after.
+        QCOMPARE(writes, atPin ? 0 : 2);
+        if (driver.dialog)
+            driver.dialog->reject();
     }
 
     // Reset and clearing behind the PIN: their one register write, the outcome of that write
