@@ -1,6 +1,7 @@
 #include "cdt4620backend.h"
 
 #include "cdt4620pindialog.h"
+#include "citem.h"
 #include "cmessagebox.h"
 #include "cpluginwidgets.h"
 #include "cprogressdialog.h"
@@ -72,10 +73,14 @@ void CDT4620Backend::connectItems()
         {QStringLiteral("ModbusMaster"), QStringLiteral("2ack()"), self, QStringLiteral("2ack()")},
         {QStringLiteral("ModbusMaster"), QStringLiteral("2dataResponse(QByteArray)"), self,
          QStringLiteral("1decodeData(QByteArray)")},
-        {QStringLiteral("Parameter"), QStringLiteral("2buildWriteRequests(QList<CRequest>)"), self,
-         QStringLiteral("1writeParameter(QList<CRequest>)")},
         {self, QStringLiteral("2readParameter()"), QStringLiteral("Parameter"), QStringLiteral("1readData()")},
     });
+    // The write is taken over only where the description leaves it to the plug-in; otherwise
+    // the core writes the parameters itself and a PIN write would come on top of it.
+    if (parameterWritesSpecial()) {
+        connectByName({{QStringLiteral("Parameter"), QStringLiteral("2buildWriteRequests(QList<CRequest>)"), self,
+                        QStringLiteral("1writeParameter(QList<CRequest>)")}});
+    }
 }
 
 void CDT4620Backend::startReadErrorLog()
@@ -146,6 +151,15 @@ void CDT4620Backend::readErrorLogFinished(int result)
     }
     CMessageBox::critical(QApplication::activeWindow(), tr("Read ErrorLog"), tr("Read error log data failed!"),
                           QDialogButtonBox::Ok);
+}
+
+bool CDT4620Backend::parameterWritesSpecial() const
+{
+    QObject *model = dataBackend() ? dataBackend()->findChild<QObject *>(QStringLiteral("Parameter")) : nullptr;
+    // The model's features sit on its root item.
+    auto *root = model ? dynamic_cast<CItem *>(model->findChild<QObject *>(QStringLiteral("Root"), Qt::FindDirectChildrenOnly))
+                       : nullptr;
+    return root && root->feature(QStringLiteral("Function_WR")).toString() == QStringLiteral("special");
 }
 
 bool CDT4620Backend::widgetApplication()

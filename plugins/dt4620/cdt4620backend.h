@@ -72,6 +72,7 @@ private:
     bool exchangePin(CDT4620PinEntry *dialog, bool prepareAgain);
     void guardedWrite(const QString &title, quint16 address, bool clearing);
     static bool widgetApplication();
+    bool parameterWritesSpecial() const;
 
     QPointer<CDT4620ParameterDialog> m_parameterDialog;
     QPointer<CProgressDialog> m_progressDialog;

@@ -5,6 +5,8 @@
 #include "cdt4620front.h"
 #include "cpluginframe.h"
 
+#include <QApplication>
+
 namespace {
 // The front's reset button reaches the current backend, also after a new setup.
 CPluginFrame frame(QStringLiteral("DT 4620"), {QStringLiteral("4620")},
@@ -42,8 +44,18 @@ STRUCT_SERIAL_SETTINGS CDT4620Plugin::serialSettings()
     return CPluginFrame::usualSerialSettings();
 }
 
+namespace {
+// Widgets need a widget application; the command-line program has none.
+bool widgetApplication()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
 QList<CBaseWidget *> CDT4620Plugin::pluginWidgets()
 {
+    if (!widgetApplication())
+        return {};
     auto *page = new CDT4620ErrorTableWidget(nullptr);
     if (CPluginBackend *backend = frame.backend()) {
         // Links of the backend: they go when it is released, so a page never reaches an old one.
@@ -59,6 +71,8 @@ CBaseWidget *CDT4620Plugin::deviceFront()
 {
     if (auto *front = static_cast<CBaseWidget *>(frame.front()))
         return front;
+    if (!widgetApplication())
+        return nullptr;
     auto *front = new CDT4620Front(nullptr);
     frame.setFront(front, this);
     return front;

@@ -7,6 +7,7 @@
 #include "ptypair.h"
 #include "simdevice.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -439,6 +440,13 @@ private slots:
         after[einheit->objectName()] = before.value(einheit->objectName());
         after[sensor->objectName()] = before.value(sensor->objectName());
         QVERIFY(after == before);
+
+        // The core writes this description's parameters itself: no PIN procedure on top.
+        QObject *model = backend->findChild<QObject *>("Parameter");
+        QVERIFY(model);
+        QVERIFY(QMetaObject::invokeMethod(model, "writeData"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->inherits("QDialog"), w->metaObject()->className());
     }
 };
 
