@@ -135,7 +135,7 @@ void CPluginBackend::readRegisters(quint16 address, quint16 byteCount)
     emit buildRequest(request);
 }
 
-void CPluginBackend::writeRegisters(quint16 address, const QByteArray &data)
+void CPluginBackend::writeRegisters(quint16 address, const QByteArray &data, bool sensitive)
 {
     if (data.isEmpty() || m_released)
         return;
@@ -146,6 +146,7 @@ void CPluginBackend::writeRegisters(quint16 address, const QByteArray &data)
     request.writeAddress = address;
     request.writeLength = quint16(data.size());
     request.data = data;
+    request.sensitive = sensitive;
     emit buildRequest(request);
 }
 

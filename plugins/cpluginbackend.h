@@ -59,8 +59,9 @@ public:
     bool link(QObject *sender, const char *signal, QObject *receiver, const char *method);
 
     // Register access through the protocol master; a byte count of 0 or no data sends nothing.
+    // Sensitive data (a PIN) stays out of the telegram trace.
     void readRegisters(quint16 address, quint16 byteCount);
-    void writeRegisters(quint16 address, const QByteArray &data);
+    void writeRegisters(quint16 address, const QByteArray &data, bool sensitive = false);
 
     // The start address at the head of a reply; false for a reply too short to hold one.
     static bool replyAddress(const QByteArray &reply, quint16 *address);

@@ -151,6 +151,19 @@ QString CProtocolMaster::requestToString(ENUM_REQUEST_TYPE type)
 
 QString CProtocolMaster::telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction)
 {
+    return telegramToString(telegram, direction, -1);
+}
+
+int CProtocolMaster::maskStart(const CRequest &request, const QByteArray &telegram)
+{
+    if (!request.sensitive || request.data.isEmpty())
+        return -1;
+    const int at = telegram.indexOf(request.data);
+    return at < 0 ? 0 : at;
+}
+
+QString CProtocolMaster::telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction, int maskFrom)
+{
     QString text;
     switch (direction) {
     case LOG_RX:
@@ -162,8 +175,12 @@ QString CProtocolMaster::telegramToString(const QByteArray &telegram, ENUM_LOG_T
     default:
         return QString();
     }
-    for (char byte : telegram)
-        text += QStringLiteral("0x%1 ").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0'));
+    for (int i = 0; i < telegram.size(); ++i) {
+        if (maskFrom >= 0 && i >= maskFrom)
+            text += QStringLiteral("0x** ");
+        else
+            text += QStringLiteral("0x%1 ").arg(uint(uchar(telegram.at(i))), 2, 16, QLatin1Char('0'));
+    }
     return text;
 }
 
@@ -213,7 +230,7 @@ void CProtocolMaster::sendNext()
     const QString text = requestToString(currentRequest.type);
     if (!text.isEmpty())
         emit logMessage(text);
-    emit logMessage(telegramToString(next.second, LOG_TX));
+    emit logMessage(telegramToString(next.second, LOG_TX, maskStart(currentRequest, next.second)));
     // Started before the telegram leaves: a transport may deliver the answer inside the
     // emission, and the answer stops the timer.
     responseTimer->start(answerTimeout(currentRequest.type));

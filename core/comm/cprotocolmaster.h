@@ -39,6 +39,12 @@ public:
     static QString requestTypeText(ENUM_REQUEST_TYPE type);
     static QString requestToString(ENUM_REQUEST_TYPE type);
     static QString telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction);
+    // The same with every byte from maskFrom on shown as "0x** "; a negative maskFrom masks nothing.
+    static QString telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction, int maskFrom);
+    // Where the trace of a request's telegram starts to hide bytes: at the first place its
+    // data stands (never after the data), the whole telegram when the data cannot be found,
+    // -1 for a request that is not sensitive or has no data.
+    static int maskStart(const CRequest &request, const QByteArray &telegram);
 
 signals:
     void ack();

@@ -48,4 +48,7 @@ struct CRequest
     quint16 writeAddress = 0;
     quint16 writeLength = 0;
     QByteArray data;
+    // Secret data (a PIN): the telegram trace shows the data bytes and everything after them
+    // (a checksum over them would give a short secret away) as "0x**".
+    bool sensitive = false;
 };

@@ -2623,4 +2623,206 @@ Settings range max: %2</source>
         <translation type="unfinished" />
     </message>
 </context>
+<context>
+    <name>CDT4620Backend</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="93" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="147" />
+        <source>Read ErrorLog</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="147" />
+        <source>Read error log data failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="202" />
+        <source>Write Parameter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="305" />
+        <source>Reset Device</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="310" />
+        <source>Clear Error Log</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CDT4620ErrorTableWidget</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="9" />
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="25" />
+        <source>HELP_TEXT_PLUGIN_DT4620_ERROR_LOG_TABLE</source>
+        <translation>The entries of the error log: time stamp (days.hours:minutes:seconds), function index, error class and error code. The newest entry is selected.</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="40" />
+        <source>Timestamp</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="41" />
+        <source>Function Index</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="42" />
+        <source>Error Class</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="43" />
+        <source>Error Code</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="24" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="47" />
+        <source>Read error log</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="26" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="49" />
+        <source>Erase error log</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40" />
+        <source>ErrorLog</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CDT4620Front</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620front.ui" line="9" />
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620front.ui" line="32" />
+        <source>Device name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="17" />
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="35" />
+        <source>Reset device</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="28" />
+        <source>ZAREX-STB DT 4620</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CDT4620ParameterDialog</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="6" />
+        <source>Dialog</source>
+        <translation type="unfinished">Dialog</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="28" />
+        <source>Enter PIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="30" />
+        <source>Send PIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="33" />
+        <source>Write Parameter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="35" />
+        <source>Read Parameter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="37" />
+        <source>Verify Parameter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="39" />
+        <source>Result</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169" />
+        <source>%1/%2 completed.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190" />
+        <source>Success.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190" />
+        <source>Failed!</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CDT4620PinDialog</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="6" />
+        <source>Dialog</source>
+        <translation type="unfinished">Dialog</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="28" />
+        <source>Enter PIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="30" />
+        <source>Send PIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82" />
+        <source>Success.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82" />
+        <source>Failed!</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CDT4620PinEntry</name>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47" />
+        <source>PIN is too short! Enter a valid PIN (4 digits)!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
+        <source>Success.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
+        <source>Failed!</source>
+        <translation type="unfinished" />
+    </message>
+</context>
 </TS>

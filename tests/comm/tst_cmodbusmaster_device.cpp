@@ -123,6 +123,42 @@ private slots:
         QCOMPARE(data.at(1).at(0).toByteArray(), QByteArray::fromHex("1000") + written);
     }
 
+    // A PIN write leaves the trace with its data and what follows masked, over both
+    // transports; the PIN's bytes never appear in a log line.
+    void sensitiveWriteIsMasked_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("pty") << true << "0x01 0x10 0x08 0x00 0x00 0x01 0x02 0x** 0x** 0x** 0x** ";
+        QTest::newRow("tcp") << false << "0x01 0x10 0x08 0x00 0x00 0x01 0x02 0x** 0x** ";
+    }
+    void sensitiveWriteIsMasked()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, tail);
+        QTemporaryDir dir;
+        MasterRig rig(serial, dir.path());
+        QVERIFY2(rig.start(KELVARA_DESCRIPTION), qPrintable(rig.errorString()));
+        QSignalSpy logs(rig.master.get(), &CMessageSender::logMessage);
+        CRequest pin = writeRequest(0x0800, QByteArray::fromHex("04d2"));
+        pin.type = REQUEST_WRITE_GENERIC;
+        pin.sensitive = true;
+        rig.master->buildRequest(pin);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.receivedSent() == 1, AnswerWaitMs);
+        QStringList tx;
+        for (const QList<QVariant> &line : qAsConst(logs)) {
+            const QString text = line.at(0).toString();
+            QVERIFY2(!text.contains("0x04 0xd2"), qPrintable(text));
+            if (text.startsWith("Tx: "))
+                tx.append(text);
+        }
+        QCOMPARE(tx.size(), 1);
+        QVERIFY2(tx.at(0).endsWith(tail), qPrintable(tx.at(0)));
+        QVERIFY(tx.at(0).startsWith(serial ? "Tx: 0x01 0x10" : "Tx: "));
+        // The device got the PIN itself.
+        QVERIFY(rig.sent.at(0).contains(QByteArray::fromHex("04d2")));
+    }
+
     // A garbled answer asks for a transport reset and counts as no answer: the read goes out
     // three times and is then given up with a warning.
     void badCrcIsSentThreeTimes()

@@ -147,6 +147,39 @@ private slots:
         QCOMPARE(CProtocolMaster::telegramToString(bytes, CProtocolMaster::ENUM_LOG_TYPES(direction)), text);
     }
 
+    void maskedTelegram_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("sensitive");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not sensitive") << QByteArray::fromHex("04d2") << false
+                                       << "Tx: 0x01 0x10 0x08 0x00 0x00 0x01 0x02 0x04 0xd2 0xaa 0xbb ";
+        QTest::newRow("data and checksum") << QByteArray::fromHex("04d2") << true
+                                           << "Tx: 0x01 0x10 0x08 0x00 0x00 0x01 0x02 0x** 0x** 0x** 0x** ";
+        // Data that also stands in the header: masked from there, never later.
+        QTest::newRow("data like the address") << QByteArray::fromHex("0800") << true
+                                               << "Tx: 0x01 0x10 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** ";
+        QTest::newRow("without data") << QByteArray() << true
+                                      << "Tx: 0x01 0x10 0x08 0x00 0x00 0x01 0x02 0x04 0xd2 0xaa 0xbb ";
+        QTest::newRow("data not in the telegram") << QByteArray::fromHex("ffff") << true
+                                                  << "Tx: 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** ";
+    }
+    // The trace of a sensitive request hides its data and everything after it.
+    void maskedTelegram()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, sensitive);
+        QFETCH(QString, text);
+        const QByteArray telegram = QByteArray::fromHex("0110080000010204d2aabb");
+        CRequest request;
+        request.data = data;
+        request.sensitive = sensitive;
+        QCOMPARE(CProtocolMaster::telegramToString(telegram, CProtocolMaster::LOG_TX,
+                                                   CProtocolMaster::maskStart(request, telegram)),
+                 text);
+        QVERIFY(!CRequest().sensitive);
+    }
+
     void idleTickForgetsCurrentRequest()
     {
         TestMaster master;

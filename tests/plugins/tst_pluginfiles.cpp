@@ -26,7 +26,8 @@ private slots:
         QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
         QTest::newRow("frame and kit") << QStringLiteral(FRAMETEST_PLUGIN);
         for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so", "plugin_OSTRA.so",
-                                 "plugin_DT4350.so", "plugin_DT4180.so", "plugin_GM2500.so"})
+                                 "plugin_DT4350.so", "plugin_DT4180.so", "plugin_GM2500.so", "plugin_DT4620.so",
+                                 "plugin_DT4590.so"})
             QTest::newRow(name) << pluginFile(name);
     }
 
@@ -59,6 +60,8 @@ private slots:
         QTest::newRow("DT4350") << "plugin_DT4350.so" << "CDT4350Plugin" << "DT 4350";
         QTest::newRow("DT4180") << "plugin_DT4180.so" << "CDT4180Plugin" << "DT 4180";
         QTest::newRow("GM2500") << "plugin_GM2500.so" << "CGM2500Plugin" << "GM 2500 WP";
+        QTest::newRow("DT4620") << "plugin_DT4620.so" << "CDT4620Plugin" << "DT 4620";
+        QTest::newRow("DT4590") << "plugin_DT4590.so" << "CDT4590Plugin" << "DT 4590";
     }
 
     void metadataAndInterface()
@@ -86,18 +89,23 @@ private slots:
         QTest::addColumn<QString>("deviceType");
         QTest::addColumn<QStringList>("accepted");
         QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<int>("baudRate");
         QTest::newRow("fallback") << "plugin_standard.so" << "00000000" << QStringList{"00000000", "00000000x"}
-                                  << QStringList{"12345678", "0000000", "", "100000000"};
+                                  << QStringList{"12345678", "0000000", "", "100000000"} << 115200;
         QTest::newRow("RKT907") << "plugin_RKT907.so" << "9047" << QStringList{"9047", "90470001"}
-                                << QStringList{"19047001", "904", "", "9083001"};
+                                << QStringList{"19047001", "904", "", "9083001"} << 115200;
         QTest::newRow("Brakko") << "plugin_Brakko.so" << "9083" << QStringList{"9083", "90830001"}
-                                << QStringList{"19083001", "908", "", "9047001"};
+                                << QStringList{"19083001", "908", "", "9047001"} << 115200;
         QTest::newRow("OSTRA") << "plugin_OSTRA.so" << "9116" << QStringList{"9116", "91160001"}
-                               << QStringList{"19116001", "911", "", "4350"};
+                               << QStringList{"19116001", "911", "", "4350"} << 115200;
         QTest::newRow("DT4350") << "plugin_DT4350.so" << "4350" << QStringList{"4350", "43500001"}
-                                << QStringList{"14350001", "435", "", "4180"};
+                                << QStringList{"14350001", "435", "", "4180"} << 115200;
         QTest::newRow("DT4180") << "plugin_DT4180.so" << "4180" << QStringList{"4180", "41800001"}
-                                << QStringList{"14180001", "418", "", "4350"};
+                                << QStringList{"14180001", "418", "", "4350"} << 115200;
+        QTest::newRow("DT4620") << "plugin_DT4620.so" << "4620" << QStringList{"4620", "46200001"}
+                                << QStringList{"14620001", "462", "", "4590001"} << 115200;
+        QTest::newRow("DT4590") << "plugin_DT4590.so" << "4590" << QStringList{"4590", "45900001"}
+                                << QStringList{"14590001", "459", "", "4620001"} << 9600;
     }
 
     // The values the core reads from a bound plug-in.
@@ -107,6 +115,7 @@ private slots:
         QFETCH(QString, deviceType);
         QFETCH(QStringList, accepted);
         QFETCH(QStringList, refused);
+        QFETCH(int, baudRate);
         QPluginLoader loader(pluginFile(file));
         auto *plugin = qobject_cast<CKelvaraPlugin *>(loader.instance());
         QVERIFY(plugin);
@@ -118,7 +127,7 @@ private slots:
         QCOMPARE(plugin->deviceFlashNames("P1"), QStringList{"P1"});
         const STRUCT_SERIAL_SETTINGS s = plugin->serialSettings();
         QCOMPARE((QList<int>{s.baudRate, s.parity, s.flowControl, s.dataBits, s.stopBits}),
-                 (QList<int>{115200, 2, 0, 8, 1}));
+                 (QList<int>{baudRate, 2, 0, 8, 1}));
         QVERIFY(plugin->pluginWidgets().isEmpty());
         QVERIFY(plugin->setup(nullptr, deviceType));
     }
@@ -128,6 +137,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("fallback") << "plugin_standard.so";
         QTest::newRow("DT4350") << "plugin_DT4350.so";
+        QTest::newRow("DT4590") << "plugin_DT4590.so";
     }
 
     // Plug-ins without a front have no widget code: they must load where Qt Widgets is absent.

@@ -349,6 +349,7 @@ class Device:
         self.set_words(args.set or ())
         self.bootloader_dumped = False
         self.muted = False
+        self.lock = None
 
     def set_words(self, assignments):
         for address, value in assignments:
@@ -409,6 +410,10 @@ class Device:
             return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         if write_address is not None and write_address in self.drop_write:
             return None
+        if self.lock:
+            verdict = self.lock.before(pdu, write_address)
+            if verdict is not None:
+                return verdict or None
         handler = {
             FC_READ_HOLDING: self._read,
             FC_READ_INPUT: self._read,
@@ -427,6 +432,8 @@ class Device:
             answer = handler(pdu)
         except (IndexError, struct.error):
             return bytes([fc | 0x80, EXC_ILLEGAL_VALUE])
+        if self.lock:
+            answer = self.lock.after(pdu, answer)
         return None if unit == 0 else answer
 
     def _exception(self, fc, code):
@@ -765,6 +772,77 @@ def serve_tcp(device, args, log, deadline):
         server.close()
 
 
+ERROR_LOG_ADDRESS = 0x5000
+ERROR_LOG_WORDS = 0x300
+
+
+def place_error_log(image, path):
+    """A DT4620 error log at 0x5000-0x52FF: whitespace-separated hexadecimal words from a file,
+    the rest zero."""
+    words = []
+    if path:
+        with open(path, encoding="ascii") as f:
+            words = [int(w, 16) & 0xFFFF for line in f for w in line.split("#")[0].split()]
+    words = (words + [0] * ERROR_LOG_WORDS)[:ERROR_LOG_WORDS]
+    image.place(ERROR_LOG_ADDRESS, struct.pack(f">{ERROR_LOG_WORDS}H", *words))
+
+
+DT4620_PIN = 0x0800
+DT4620_RESET = 0x0FFF
+DT4620_CLEAR_LOG = 0x0FF0
+
+
+class Dt4620Lock:
+    """The DT4620's PIN: writes other than the PIN are refused until the right PIN was written
+    to 0x0800. 0x0FF0 clears the error log, 0x0FFF resets the device. Fault switches: no answer
+    to write n (counted from 0), one register that reads back other than written."""
+
+    def __init__(self, image, pin, drop_writes, differing):
+        self.image = image
+        self.pin = pin
+        self.unlocked = False
+        self.writes = 0
+        self.drop_writes = set(drop_writes or ())
+        self.differing = differing
+        self.resets = 0
+        image.reserve(DT4620_PIN, 1)
+        image.reserve(DT4620_CLEAR_LOG, 1)
+        image.reserve(DT4620_RESET, 1)
+
+    def before(self, pdu, write_address):
+        """None: handle the request as usual; else the answer (b"" for none)."""
+        if write_address is None or pdu[0] not in (FC_WRITE_SINGLE, FC_WRITE_MULTIPLE):
+            return None
+        n = self.writes
+        self.writes += 1
+        if n in self.drop_writes:
+            return b""
+        if write_address == DT4620_PIN:
+            value = struct.unpack(">H", pdu[6:8] if pdu[0] == FC_WRITE_MULTIPLE else pdu[3:5])[0]
+            self.unlocked = value == self.pin
+            return None if self.unlocked else bytes([pdu[0] | 0x80, EXC_ILLEGAL_VALUE])
+        if not self.unlocked:
+            return bytes([pdu[0] | 0x80, EXC_DEVICE_FAILURE])
+        if write_address == DT4620_CLEAR_LOG:
+            self.image.place(ERROR_LOG_ADDRESS, bytes(2 * ERROR_LOG_WORDS))
+        if write_address == DT4620_RESET:
+            self.resets += 1
+        return None
+
+    def after(self, pdu, answer):
+        """A read answer with the differing register changed."""
+        if (self.differing is None or not answer or pdu[0] not in (FC_READ_HOLDING, FC_READ_INPUT)
+                or answer[0] & 0x80):
+            return answer
+        address, count = struct.unpack(">HH", pdu[1:5])
+        if not address <= self.differing < address + count:
+            return answer
+        at = 2 + 2 * (self.differing - address)
+        changed = bytearray(answer)
+        changed[at + 1] ^= 0x01
+        return bytes(changed)
+
+
 def _assignment(text):
     address, _, value = text.partition("=")
     return int(address, 0), int(value, 0)
@@ -824,6 +902,13 @@ def main(argv=None):
                         help="back in the application after a flash, answer no register read or write")
     parser.add_argument("--dump-at-bootloader",
                         help="write the registers as JSON here when the device first enters its bootloader")
+    parser.add_argument("--error-log", help="serve this DT4620 error log (hex words) at 0x5000")
+    parser.add_argument("--pin-lock", type=lambda s: int(s, 0), nargs="?", const=1234,
+                        help="DT4620: writes need this PIN (default 1234) written to 0x0800 first")
+    parser.add_argument("--drop-write-number", type=int, action="append",
+                        help="with --pin-lock: never answer this write (counted from 0)")
+    parser.add_argument("--differ-at", type=lambda s: int(s, 0),
+                        help="with --pin-lock: this register reads back other than written")
     args = parser.parse_args(argv)
 
     settings = {}
@@ -831,6 +916,10 @@ def main(argv=None):
         with open(args.settings, encoding="utf-8") as f:
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
+    if args.error_log:
+        place_error_log(device.image, args.error_log)
+    if args.pin_lock is not None:
+        device.lock = Dt4620Lock(device.image, args.pin_lock, args.drop_write_number, args.differ_at)
     log = FrameLog(args.log, args.log_monotonic)
     device.factory.log = log
     deadline = time.monotonic() + args.max_seconds

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "cpluginbackend.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class CItem;
+
+// One row of a sensor table: the list key of the sensor and its range in degrees Celsius.
+struct CSensorRange
+{
+    QString key;
+    double minimum;
+    double maximum;
+};
+
+// What a temperature device's rules work on, as object-name patterns.
+struct CTemperatureRuleTable
+{
+    QString sensorItem;             // list of sensor keys; its first match counts
+    QString unitItem;               // list "°C,°F"; its first match counts
+    QStringList rangeItems;         // follow the sensor's range, every match in this order
+    QStringList unitItems;          // converted with the unit, every match in this order
+    QStringList differenceItems;    // of those, temperature differences: scaled, never offset
+    QString unitOnlyItem;           // gets the unit text, keeps its value
+    QList<CSensorRange> sensors;
+};
+
+// The sensor-range and °C/°F rules of the temperature devices. Reads and parameter files
+// bring values in the unit they were stored in: they only set ranges and unit texts. Values
+// move only on the user's edit of the sensor or the unit item.
+class CTemperatureRule
+{
+public:
+    static const QString Celsius;
+    static const QString Fahrenheit;
+
+    CTemperatureRule(CPluginBackend *backend, const CTemperatureRuleTable &table);
+
+    // The devices compute in single precision: their 1.8 is the float nearest to it.
+    static constexpr double K = double(1.8f);
+
+    // The unit names the target; the value is taken to be in the other unit. Inline, so the
+    // tests reach it without the plug-in's private copies.
+    static double convertTemperature(double value, double decimalFactor, const QString &unit)
+    {
+        if (unit == QStringLiteral("°F"))
+            return value * K + 32.0 * decimalFactor;
+        if (unit == QStringLiteral("°C"))
+            return (value - 32.0 * decimalFactor) / K;
+        return value;
+    }
+    // A difference of temperatures changes by the factor alone.
+    static double convertDifference(double value, const QString &unit)
+    {
+        if (unit == QStringLiteral("°F"))
+            return value * K;
+        if (unit == QStringLiteral("°C"))
+            return value / K;
+        return value;
+    }
+
+    // Range rule for the sensor item's current entry; values are clamped into the new range
+    // only for a user's edit.
+    void applyInputType(const QVariant &fallback, bool clampValues);
+    void refreshInputType() { applyInputType(QVariant(), false); }
+
+    // Unit rule without the values: ranges converted, unit texts set. The items it changed
+    // are remembered for the edit that may follow within the same assignment.
+    void applyUnits(const QVariant &fallback);
+    void refreshUnits() { applyUnits(QVariant()); }
+    // The user chose the unit: the values of the items just changed follow.
+    void unitsEdited();
+    // A new assignment of the unit item begins: nothing is pending from an earlier one.
+    void unitAssigned() { m_pending.clear(); }
+
+    // Rows of the item table: the sensor and unit items' signals to the backend's slots of
+    // CTemperatureBackend.
+    void appendItemRows(QList<QStringList> &table) const;
+
+private:
+    QList<CItem *> dataItems(const QString &pattern) const;
+    CItem *firstDataItem(const QString &pattern) const;
+    bool isDifference(const CItem *item) const;
+    double convert(const CItem *item, double value, const QString &unit) const;
+    QString unitKey(const QVariant &fallback) const;
+
+    CPluginBackend *m_backend;
+    CTemperatureRuleTable m_table;
+    QList<QPointer<QObject>> m_pending;
+    QString m_pendingUnit;
+};
+
+// A backend of a temperature device: the rules wired to its sensor and unit items. The
+// constructor applies them to the items as they stand, the unit rule first, so that the
+// ranges come in the unit shown.
+class CTemperatureBackend : public CPluginBackend
+{
+    Q_OBJECT
+
+public:
+    CTemperatureBackend(QObject *dataBackend, const QString &pluginName, const CTemperatureRuleTable &table);
+
+    void connectItems() override;
+
+    static double convertTemperature(double value, double decimalFactor, const QString &unit)
+    {
+        return CTemperatureRule::convertTemperature(value, decimalFactor, unit);
+    }
+    void refreshInputType() { m_rule.refreshInputType(); }
+    void refreshUnits() { m_rule.refreshUnits(); }
+
+protected slots:
+    void setInputType(QVariant value);
+    void setUnits(QVariant value);
+    // The user's edits: only these move values.
+    void inputTypeEdited();
+    void unitAssigned();
+    void unitsEdited();
+
+protected:
+    // The item rows of the sensor and unit items.
+    void appendRuleRows(QList<QStringList> &table) const;
+
+private:
+    CTemperatureRule m_rule;
+};

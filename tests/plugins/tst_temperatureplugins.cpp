@@ -1,0 +1,454 @@
+#include "cdatabackend.h"
+#include "citem.h"
+#include "ctemperaturerule.h"
+#include "ctreemodel.h"
+#include "guitest.h"
+#include "pluginharness.h"
+#include "ptypair.h"
+#include "simdevice.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Doubles compared exactly (QCOMPARE compares them fuzzily), with both shown in full.
+#define EXACT(actual, expected)                                                                    \
+    do {                                                                                           \
+        const double a_ = (actual);                                                                \
+        const double e_ = (expected);                                                              \
+        QVERIFY2(a_ == e_, qPrintable(QStringLiteral("%1: %2, expected %3")                        \
+                                          .arg(#actual).arg(a_, 0, 'g', 17).arg(e_, 0, 'g', 17))); \
+    } while (false)
+
+namespace {
+
+const QString F = QStringLiteral("°F");
+const QString C = QStringLiteral("°C");
+
+struct Device
+{
+    QString name;
+    QString orderNumber;
+    QString sensor;
+    QString unit;
+};
+
+const Device DT4620{QStringLiteral("DT4620"), QStringLiteral("46205XXX"), QStringLiteral("Sensor_InputType"),
+                    QStringLiteral("Sensor_Unit")};
+const Device DT4590{QStringLiteral("DT4590"), QStringLiteral("4590XXXX"), QStringLiteral("Sensor_RTD100_Input_Type"),
+                    QStringLiteral("Sensor_TemperatureUnit_Type")};
+
+Device deviceNamed(const QString &name)
+{
+    return name == DT4590.name ? DT4590 : DT4620;
+}
+
+CItem *need(const QString &name)
+{
+    CItem *item = PluginHarness::item(name);
+    if (!item)
+        qWarning("missing item %s", qPrintable(name));
+    return item;
+}
+
+// The range a sensor row gives an absolute item in the unit, as the device computes it.
+QPair<double, double> range(double low, double high, double factor, const QString &unit)
+{
+    if (unit != F)
+        return {low * factor, high * factor};
+    return {CTemperatureRule::convertTemperature(low * factor, factor, F),
+            CTemperatureRule::convertTemperature(high * factor, factor, F)};
+}
+
+} // namespace
+
+class TestTemperaturePlugins : public QObject
+{
+    Q_OBJECT
+
+private:
+    CDataBackend *backend = nullptr;
+
+    bool activate(const Device &device)
+    {
+        return PluginHarness::activate(device.name, device.orderNumber);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        backend = CDataBackend::instance();
+        QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_TCP));
+    }
+
+    void cleanup()
+    {
+        BackendRig::disconnect();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void convertTemperature_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("100 to °F") << 100.0 << 1.0 << F << 211.99999523162842;
+        QTest::newRow("and back to °C") << 211.99999523162842 << 1.0 << C << 100.0;
+        QTest::newRow("212 to °C") << 212.0 << 1.0 << C << 100.00000264909539;
+        QTest::newRow("factor 10 to °F") << 1000.0 << 10.0 << F << 1000.0 * double(1.8f) + 320.0;
+        QTest::newRow("other unit") << 123.5 << 1.0 << QStringLiteral("K") << 123.5;
+        QTest::newRow("empty unit") << -7.0 << 10.0 << QString() << -7.0;
+    }
+
+    // The devices' factor is single precision 1.8: values are compared exactly.
+    void convertTemperature()
+    {
+        QFETCH(double, value);
+        QFETCH(double, factor);
+        QFETCH(QString, unit);
+        QFETCH(double, expected);
+        EXACT(CTemperatureRule::convertTemperature(value, factor, unit), expected);
+    }
+
+    void sensorRange_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QVariant>("sensor");
+        QTest::addColumn<bool>("fahrenheit");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("expected");
+
+        const auto pt100F = range(-200, 850, 1, F);
+        QTest::newRow("Pt100 factor 10 clamps") << DT4620.name << "Limits_GrenzwertMax" << 9000.0 << QVariant(0)
+                                                << false << -2000.0 << 8500.0 << 8500.0;
+        QTest::newRow("Pt100 factor 10 keeps") << DT4620.name << "Limits_GrenzwertMin" << 500.0 << QVariant(0)
+                                               << false << -2000.0 << 8500.0 << 500.0;
+        QTest::newRow("TypK in °F") << DT4620.name << "Limits_VorwarnGrenzwertAlarm" << 100.0 << QVariant(5) << true
+                                    << -453.99998712539673 << 2497.9999346733093 << 100.0;
+        QTest::newRow("Ni1000") << DT4620.name << "Limits_VorwarnGrenzwertAlarm" << -700.0 << QVariant(3) << false
+                                << -600.0 << 300.0 << -600.0;
+        QTest::newRow("index 0.9 is the first") << DT4620.name << "Limits_VorwarnGrenzwertAlarm" << 0.0
+                                                << QVariant(0.9) << true << pt100F.first << pt100F.second << 0.0;
+        QTest::newRow("DT4590 Pt1000 Offset") << DT4590.name << "Sensor_Offset" << 9000.0 << QVariant(1) << false
+                                              << -2000.0 << 8500.0 << 8500.0;
+        QTest::newRow("DT4590 Ni100 FaultValue") << DT4590.name << "Sensor_FaultValue" << -9000.0 << QVariant(2)
+                                                 << false << -6000.0 << 3000.0 << -6000.0;
+        QTest::newRow("DT4590 thermocouple") << DT4590.name << "Sensor_Offset" << 300.0 << QVariant(4) << false
+                                             << 0.0 << 0.0 << 0.0;
+        QTest::newRow("DT4590 thermocouple, other Offset") << DT4590.name << "Sensor_SensorOffsetTrim" << -50.0
+                                                           << QVariant(4) << false << 0.0 << 0.0 << 0.0;
+    }
+
+    // A user's choice of sensor sets the range of every limit item and pulls its value in;
+    // a value inside the range is not set again.
+    void sensorRange()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, item);
+        QFETCH(double, start);
+        QFETCH(QVariant, sensor);
+        QFETCH(bool, fahrenheit);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, expected);
+        const Device d = deviceNamed(device);
+        QVERIFY(activate(d));
+        CItem *limit = need(item);
+        CItem *type = need(d.sensor);
+        QVERIFY(limit && type);
+        if (fahrenheit)
+            PluginHarness::userEdit(need(d.unit), 1);
+        // Another sensor first, so that the edit below changes it.
+        PluginHarness::userEdit(type, sensor.toDouble() < 4 ? 5 : 0);
+        limit->setValue(start);
+
+        QSignalSpy assigned(limit, &CItem::newValue);
+        PluginHarness::userEdit(type, sensor);
+        EXACT(limit->min(), minimum);
+        EXACT(limit->max(), maximum);
+        EXACT(limit->value().toDouble(), expected);
+        QCOMPARE(assigned.count(), start == expected ? 0 : 1);
+    }
+
+    void sensorOutsideList_data()
+    {
+        QTest::addColumn<QVariant>("sensor");
+        QTest::newRow("negative") << QVariant(-1);
+        QTest::newRow("past the end") << QVariant(10);
+    }
+
+    // A sensor value outside the list changes no range and no value.
+    void sensorOutsideList()
+    {
+        QFETCH(QVariant, sensor);
+        QVERIFY(activate(DT4620));
+        CItem *type = need(DT4620.sensor);
+        CItem *limit = need("Limits_GrenzwertMax");
+        QVERIFY(type && limit);
+        PluginHarness::userEdit(type, 5);
+        limit->setValue(12000);
+        PluginHarness::userEdit(type, sensor);
+        EXACT(limit->min(), -2700.0);
+        EXACT(limit->max(), 13700.0);
+        EXACT(limit->value().toDouble(), 12000.0);
+        QCOMPARE(type->toValueString(), QStringLiteral("InputType_TypK"));
+    }
+
+    // The user's unit choice converts limits as temperatures and differences by the factor
+    // alone; switching back restores the values, choosing the same unit again converts
+    // nothing, and the measured value only gets the unit text.
+    void unitEdit()
+    {
+        QVERIFY(activate(DT4620));
+        CItem *unit = need(DT4620.unit);
+        CItem *limit = need("Limits_VorwarnGrenzwertAlarm");
+        CItem *hysteresis = need("Limits_Hysterese");
+        CItem *offset = need("Messung_MesswertOffset_T1");
+        CItem *measured = need("Messwerte_Temperature_Value");
+        QVERIFY(unit && limit && hysteresis && offset && measured);
+        limit->setValue(100.0);
+        hysteresis->setValue(2.0);
+        offset->setValue(0.0);
+        measured->setValue(215);
+        const double hysteresisMax = hysteresis->max();
+
+        PluginHarness::userEdit(unit, 1);
+        EXACT(limit->value().toDouble(), 211.99999523162842);
+        const auto pt100F = range(-200, 850, 1, F);
+        EXACT(limit->min(), pt100F.first);
+        EXACT(limit->max(), pt100F.second);
+        QCOMPARE(limit->unit(), F);
+        EXACT(hysteresis->value().toDouble(), 3.5999999046325684);
+        EXACT(hysteresis->max(), hysteresisMax * double(1.8f));
+        QCOMPARE(hysteresis->unit(), F);
+        EXACT(offset->value().toDouble(), 0.0);
+        QCOMPARE(measured->unit(), F);
+        QCOMPARE(measured->value(), QVariant(215));
+
+        // The same unit again, by the editor and by a device read: nothing converts twice.
+        PluginHarness::userEdit(unit, 1);
+        unit->setValue(1);
+        emit unit->valueEdited();
+        EXACT(limit->value().toDouble(), 211.99999523162842);
+        EXACT(hysteresis->value().toDouble(), 3.5999999046325684);
+
+        PluginHarness::userEdit(unit, 0);
+        EXACT(limit->value().toDouble(), 100.0);
+        EXACT(limit->min(), -200.0);
+        EXACT(limit->max(), 850.0);
+        QCOMPARE(limit->unit(), C);
+        EXACT(hysteresis->value().toDouble(), 2.0);
+        QCOMPARE(measured->unit(), C);
+
+        PluginHarness::userEdit(unit, 1);
+        limit->setValue(212.0);
+        PluginHarness::userEdit(unit, 0);
+        EXACT(limit->value().toDouble(), 100.00000264909539);
+    }
+
+    // Device reads and parameter files bring values in the unit they were stored in: a new
+    // unit sets ranges and unit texts, a new sensor sets ranges, no value moves.
+    void readKeepsValues()
+    {
+        QVERIFY(activate(DT4620));
+        CItem *unit = need(DT4620.unit);
+        CItem *type = need(DT4620.sensor);
+        CItem *limit = need("Limits_GrenzwertMax");
+        CItem *hysteresis = need("Limits_Hysterese");
+        QVERIFY(unit && type && limit && hysteresis);
+        limit->setValue(15000);
+        hysteresis->setValue(36);
+        unit->setValue(1);
+        EXACT(limit->value().toDouble(), 15000.0);
+        EXACT(hysteresis->value().toDouble(), 36.0);
+        QCOMPARE(limit->unit(), F);
+        const auto pt100F = range(-200, 850, 10, F);
+        EXACT(limit->min(), pt100F.first);
+        EXACT(limit->max(), pt100F.second);
+
+        // A read of another sensor: the range follows, the value stays out of it.
+        limit->setValue(25000);
+        type->setValue(5);
+        const auto typKF = range(-270, 1370, 10, F);
+        EXACT(limit->min(), typKF.first);
+        EXACT(limit->max(), typKF.second);
+        EXACT(limit->value().toDouble(), 25000.0);
+        // A later edit of anything else does not convert what the read brought.
+        PluginHarness::userEdit(limit, 24000);
+        EXACT(limit->value().toDouble(), 24000.0);
+        EXACT(hysteresis->value().toDouble(), 36.0);
+    }
+
+    // With the device texts in English the sensor list shows other texts; the rules still
+    // find their keys and no limit falls to 0.
+    void translatedSensorTexts()
+    {
+        QVERIFY(activate(DT4620));
+        for (CTreeModel *model : backend->findChildren<CTreeModel *>())
+            model->updateModelTranslation(QStringLiteral("english"));
+        CItem *type = need(DT4620.sensor);
+        CItem *limit = need("Limits_GrenzwertMax");
+        CItem *low = need("Limits_GrenzwertMin");
+        QVERIFY(type && limit && low);
+        limit->setValue(9000);
+        low->setValue(-1000);
+        PluginHarness::userEdit(type, 5);
+        QCOMPARE(type->toValueString(), QStringLiteral("Type K"));
+        EXACT(limit->min(), -2700.0);
+        EXACT(limit->max(), 13700.0);
+        EXACT(limit->value().toDouble(), 9000.0);
+        PluginHarness::userEdit(type, 0);
+        QCOMPARE(type->toValueString(), QStringLiteral("Pt100"));
+        EXACT(limit->max(), 8500.0);
+        EXACT(limit->value().toDouble(), 8500.0);
+        EXACT(low->value().toDouble(), -1000.0);
+        EXACT(low->min(), -2000.0);
+    }
+
+    // DT4590: the unit converts its six temperature parameters, not "FaultValue"; the
+    // measured value gets the unit text only.
+    void dt4590Units()
+    {
+        QVERIFY(activate(DT4590));
+        CItem *unit = need(DT4590.unit);
+        QVERIFY(unit);
+        const QStringList converted{"Sensor_Offset", "Sensor_FV_MIN", "Sensor_FV_MAX", "Sensor_PV_MIN",
+                                    "Sensor_PV_MAX", "Sensor_FilterBandbreite"};
+        const QStringList differences{"Sensor_Offset", "Sensor_FilterBandbreite"};
+        QHash<QString, double> before;
+        for (const QString &name : converted + QStringList{"Sensor_FaultValue"}) {
+            CItem *item = need(name);
+            QVERIFY(item);
+            item->setValue(100.0);
+            before.insert(name, item->max());
+        }
+        CItem *measured = need("Messwerte_Temperature_Value");
+        QVERIFY(measured);
+        measured->setValue(300);
+
+        PluginHarness::userEdit(unit, 1);
+        for (const QString &name : converted) {
+            CItem *item = PluginHarness::item(name);
+            const bool difference = differences.contains(name);
+            const double expected = difference ? 100.0 * double(1.8f)
+                                               : CTemperatureRule::convertTemperature(100.0, 10, F);
+            EXACT(item->value().toDouble(), expected);
+            QCOMPARE(item->unit(), F);
+            EXACT(item->max(), difference ? before.value(name) * double(1.8f)
+                                          : CTemperatureRule::convertTemperature(before.value(name), 10, F));
+        }
+        CItem *fault = PluginHarness::item("Sensor_FaultValue");
+        EXACT(fault->value().toDouble(), 100.0);
+        QCOMPARE(fault->unit(), C);
+        EXACT(fault->max(), before.value("Sensor_FaultValue"));
+        QCOMPARE(measured->unit(), F);
+        QCOMPARE(measured->value(), QVariant(300));
+    }
+
+    // A serial line opened while the DT4590 plug-in is bound runs at its 9600 baud.
+    void dt4590SerialSettings()
+    {
+        QVERIFY(activate(DT4590));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4590"));
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_RTU));
+        // A pty may refuse the parity; the port keeps the settings it was given either way.
+        backend->openInterface(INTERFACE_SERIAL, pty.devPath(), 1);
+        QSerialPort *port = nullptr;
+        for (QSerialPort *candidate : backend->findChildren<QSerialPort *>()) {
+            if (candidate->portName() == pty.devPath() || candidate->isOpen())
+                port = candidate;
+        }
+        QVERIFY(port);
+        QCOMPARE(int(port->baudRate()), 9600);
+        QCOMPARE(int(port->parity()), 2);
+        backend->closeInterface();
+        QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_TCP));
+    }
+
+    // The parameter read of a device whose limits come ahead of sensor and unit: the limit
+    // keeps the value the device holds and gets the sensor's range in the device's unit.
+    void readFromDevice()
+    {
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4620_limitsfirst.xml";
+        // Limits at 0x1000, GrenzwertMax the second word; sensor 0x1010 (Pt100), unit 0x1011.
+        QVERIFY2(device.start(description, {"--set", "0x1001=1500", "--set", "0x1010=0", "--set", "0x1011=1"}, 60),
+                 qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(3));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4620"));
+        CItem *limit = need("Limits_GrenzwertMax");
+        CItem *unit = need(DT4620.unit);
+        QVERIFY(limit && unit);
+        QCOMPARE(unit->toValueString(), F);
+        EXACT(limit->value().toDouble(), 1500.0);
+        const auto pt100F = range(-200, 850, 10, F);
+        EXACT(limit->min(), pt100F.first);
+        EXACT(limit->max(), pt100F.second);
+        QCOMPARE(limit->unit(), F);
+    }
+
+    // The realistic DT 4620 description has neither "InputType" nor "Unit": the plug-in
+    // binds and changes nothing, also when its own unit item is edited.
+    void realisticDescription()
+    {
+        QVERIFY(PluginHarness::activate("DT 4620", "462001XX", "1.05"));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4620"));
+        struct State
+        {
+            QVariant value;
+            double min, max;
+            QString unit;
+            bool operator==(const State &o) const
+            {
+                return value == o.value && min == o.min && max == o.max && unit == o.unit;
+            }
+        };
+        auto snapshot = [this] {
+            QHash<QString, State> all;
+            for (CItem *item : backend->findChildren<CItem *>())
+                all.insert(item->objectName(), State{item->value(), item->min(), item->max(), item->unit()});
+            return all;
+        };
+        CItem *limit = need("Grenzwert1_Grenzwert");
+        CItem *hysteresis = need("Grenzwert1_Hysterese");
+        QVERIFY(limit && hysteresis);
+        EXACT(limit->value().toDouble(), 1200.0);
+        EXACT(limit->min(), -2000.0);
+        EXACT(limit->max(), 8500.0);
+        QCOMPARE(limit->unit(), C);
+        QCOMPARE(hysteresis->unit(), QStringLiteral("K"));
+        EXACT(hysteresis->max(), 999.0);
+
+        const QHash<QString, State> before = snapshot();
+        CItem *einheit = need("Anzeige_Einheit");
+        CItem *sensor = need("Sensor_Fuehlertyp");
+        QVERIFY(einheit && sensor);
+        PluginHarness::userEdit(einheit, 1);
+        PluginHarness::userEdit(sensor, 4);
+        QHash<QString, State> after = snapshot();
+        after[einheit->objectName()] = before.value(einheit->objectName());
+        after[sensor->objectName()] = before.value(sensor->objectName());
+        QVERIFY(after == before);
+
+        // The core writes this description's parameters itself: no PIN procedure on top.
+        QObject *model = backend->findChild<QObject *>("Parameter");
+        QVERIFY(model);
+        QVERIFY(QMetaObject::invokeMethod(model, "writeData"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->inherits("QDialog"), w->metaObject()->className());
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestTemperaturePlugins)
+#include "tst_temperatureplugins.moc"
