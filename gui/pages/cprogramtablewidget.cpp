@@ -50,6 +50,7 @@ void CProgramTableWidget::setModel(QAbstractItemModel *)
     models.clear();
     pendingReads.clear();
     qDeleteAll(ui->tabWidget->findChildren<QTableView *>());
+    qDeleteAll(findChildren<CProgramTableItemDelegate *>(QString(), Qt::FindDirectChildrenOnly));
     // The group table is a hash: sorted names give the same tabs and requests in every run.
     QStringList names = feature.data.keys();
     names.removeAll(CFunctionalFeature::Feature_Base_Key);
@@ -75,6 +76,8 @@ void CProgramTableWidget::readPrograms()
     const QString &base = CFunctionalFeature::Feature_Base_Key;
     const QVariant code = feature.value(CFunctionalFeature::Feature_Attribute_FC_RD, base);
     const QVariant address = feature.value(CFunctionalFeature::Feature_Attribute_Addr_RW, base);
+    // A new round of reads: replies that never came are no longer awaited.
+    pendingReads.clear();
     QList<CRequest> requests;
     for (CProgramTableModel *model : qAsConst(models)) {
         CRequest request = model->readRequest();

@@ -207,11 +207,10 @@ private slots:
         QSignalSpy requests(&page, SIGNAL(buildRequest(CRequest)));
         read->click();
         QTRY_VERIFY_WITH_TIMEOUT(requests.size() >= 3, 3000);
+        // Released, the button stops the reads: nothing within three cycles.
         read->click();
-        QTest::qWait(50);
-        const int stopped = requests.size();
-        QTest::qWait(250);
-        QCOMPARE(requests.size(), stopped);
+        requests.clear();
+        QVERIFY(!requests.wait(300));
     }
 
     void otherFeatureHasNoButtons()

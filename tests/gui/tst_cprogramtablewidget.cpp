@@ -256,6 +256,13 @@ private slots:
         QCOMPARE(page.programModels().at(1)->encodeData().toHex(), QByteArray("000700080009"));
         page.decodeData(QByteArray::fromHex("0063000000000000"));
         QCOMPARE(page.programModels().at(0)->encodeData().toHex(), QByteArray("000100020003"));
+        // A reply that never came is not awaited by the next round: its first reply goes to A.
+        page.readPrograms();
+        page.decodeData(QByteArray::fromHex("012c000a000b000c"));
+        page.readPrograms();
+        page.decodeData(QByteArray::fromHex("012c000d000e000f"));
+        QCOMPARE(page.programModels().at(0)->encodeData().toHex(), QByteArray("000d000e000f"));
+        QCOMPARE(page.programModels().at(1)->encodeData().toHex(), QByteArray("000700080009"));
     }
 
     void buttons_data()
