@@ -5,7 +5,9 @@
 The register image is built from the description's objects: every class that carries an
 address feature is a block; its value items, ordered by DataId, are encoded from their
 Default values. Reads, writes, read/write and the device identification are answered;
-addresses outside the image get an exception answer. Fault switches make the device
+addresses outside the image get an exception answer. Behind the functional features the
+device keeps an error log (erased by writing 1 to its erase register), an I/O mapping table
+(a written mapping replaces the whole table) and its time programmes. Fault switches make the device
 silent, slow, answer with a bad CRC or for another unit, or refuse requests; single blocks
 can be refused for writing or left unanswered, registers can start away from their
 defaults, and a flash can reset every register to its default.
