@@ -19,6 +19,10 @@ CIOTableWidget::CIOTableWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->tableView->setItemDelegate(new CCheckboxDelegate(this));
+    // The table keeps its natural size; the page's scroll area scrolls, not the table.
+    ui->tableView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 CIOTableWidget::~CIOTableWidget()
