@@ -87,6 +87,11 @@ void CFunctionalFeature::setType(ENUM_FEATURE_TYPE type)
     this->type = type;
 }
 
+QString CFunctionalFeature::entryAttribute(const FeatureAttributes &entry, const QString &key)
+{
+    return attributeOf(entry, key);
+}
+
 void CFunctionalFeature::setEnabled(bool state)
 {
     enabled = state;

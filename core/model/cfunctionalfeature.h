@@ -81,6 +81,9 @@ public:
     void setEnabled(bool state);
     void setup(const FeatureGroups &groups);
 
+    // The value of the entry's attribute key; empty when the entry has none.
+    static QString entryAttribute(const FeatureAttributes &entry, const QString &key);
+
     // The "Default" of the entry named attribute in group, typed by the attribute key;
     // invalid when the group or the entry does not exist.
     QVariant value(const QString &attribute, const QString &group) const;

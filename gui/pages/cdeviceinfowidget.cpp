@@ -5,6 +5,7 @@
 #include "cdatetimedialog.h"
 #include "cpushbutton.h"
 #include "ctreemodel.h"
+#include "pagebuttons.h"
 
 CDeviceInfoWidget::CDeviceInfoWidget(const CFunctionalFeature &rtcFeature, QWidget *parent)
     : CTreeWidget(parent)
@@ -18,29 +19,21 @@ void CDeviceInfoWidget::setModel(QAbstractItemModel *model)
     CTreeModel *tree = treeModel();
     if (!tree)
         return;
-    auto make = [](int type, const QString &icon, const QString &tip) {
-        auto *button = new CPushButton();
-        button->setType(type);
-        button->setCheckable(false);
-        button->setIcon(QIcon(icon));
-        button->setToolTip(tip);
-        return button;
-    };
     if (tree->hasFeature(CFunctionalFeature::Feature_Attribute_FC_RD)) {
-        buttonBar()->addButton(make(CPushButton::BUTTON_READ, QStringLiteral(":/pixmaps/info_button.png"),
-                                    tr("Read device info")));
+        buttonBar()->addButton(PageButtons::make(CPushButton::BUTTON_READ,
+                                                 QStringLiteral(":/pixmaps/info_button.png"), tr("Read device info")));
         connect(buttonBar(), SIGNAL(readTriggered()), tree, SLOT(readData()));
     }
     if (tree->hasFeature(CFunctionalFeature::Feature_Attribute_FC_WR)
         || tree->hasFeature(CFunctionalFeature::Feature_Attribute_FC_WRS)) {
-        buttonBar()->addButton(make(CPushButton::BUTTON_WRITE,
-                                    QStringLiteral(":/svg-icons/icon_paramter_speichern.svg"),
-                                    tr("Write device info")));
+        buttonBar()->addButton(PageButtons::make(CPushButton::BUTTON_WRITE,
+                                                 QStringLiteral(":/svg-icons/icon_paramter_speichern.svg"),
+                                                 tr("Write device info")));
         connect(buttonBar(), SIGNAL(writeTriggered()), tree, SLOT(writeData()));
     }
     if (rtcFeature.type == CFunctionalFeature::FEATURE_RTC) {
-        CPushButton *clock = make(CPushButton::BUTTON_SET_DATETIME, QStringLiteral(":/pixmaps/clock_button.png"),
-                                  tr("Set DateTime"));
+        CPushButton *clock = PageButtons::make(CPushButton::BUTTON_SET_DATETIME,
+                                               QStringLiteral(":/pixmaps/clock_button.png"), tr("Set DateTime"));
         connect(clock, SIGNAL(clicked(bool)), this, SLOT(setDeviceDateTime()));
         buttonBar()->addButton(clock);
         clock->setVisible(rtcFeature.enabled);

@@ -6,25 +6,13 @@
 #include "cpushbutton.h"
 #include "ctreeitemdelegate.h"
 #include "ctreemodel.h"
-#include "settingskeys.h"
+#include "pagesettings.h"
 #include "ui_ctreewidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
-#include <QSettings>
-
-namespace {
-
-QString settingsLanguage()
-{
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    return settings.value(Language, DefaultLanguage).toString();
-}
-
-} // namespace
 
 CTreeWidget::CTreeWidget(QWidget *parent)
     : CBaseWidget(parent)
@@ -145,13 +133,13 @@ void CTreeWidget::expandExpandableChildren()
 void CTreeWidget::applyModelTranslation()
 {
     if (m_treeModel)
-        m_treeModel->updateModelTranslation(settingsLanguage());
+        m_treeModel->updateModelTranslation(PageSettings::language());
 }
 
 void CTreeWidget::updateTranslation()
 {
     if (m_treeModel)
-        m_treeModel->updateRootTranslation(settingsLanguage());
+        m_treeModel->updateRootTranslation(PageSettings::language());
 }
 
 void CTreeWidget::retranslate()

@@ -2829,4 +2829,355 @@ Einstellbereich max.: %2</translation>
         <translation>Fehlgeschlagen!</translation>
     </message>
 </context>
+<context>
+    <name>CErrorTableWidget</name>
+    <message>
+        <location filename="../pages/cerrortablewidget.ui" line="7" />
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.ui" line="42" />
+        <source>HELP_TEXT_ERROR_LOG_TABLE</source>
+        <translation>Die Tabelle zeigt die im Fehlerspeicher des Geräts eingetragenen Fehler mit Fehlercode, Fehlertext sowie Uhrzeit und Datum ihres Auftretens.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.ui" line="62" />
+        <source>Error code</source>
+        <translation>Fehlercode</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.ui" line="63" />
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.ui" line="64" />
+        <source>Occurance time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.ui" line="65" />
+        <source>Occurance date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="18" />
+        <source>No Error</source>
+        <translation>Kein Fehler</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="19" />
+        <source>Error 1</source>
+        <translation>Fehler 1</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="20" />
+        <source>Error 2</source>
+        <translation>Fehler 2</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="21" />
+        <source>Error 3</source>
+        <translation>Fehler 3</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="22" />
+        <source>Error 4</source>
+        <translation>Fehler 4</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="23" />
+        <source>Error 5</source>
+        <translation>Fehler 5</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="24" />
+        <source>Error 6</source>
+        <translation>Fehler 6</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="25" />
+        <source>Error 7</source>
+        <translation>Fehler 7</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="26" />
+        <source>Error 8</source>
+        <translation>Fehler 8</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="27" />
+        <source>Error 9</source>
+        <translation>Fehler 9</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="28" />
+        <source>Error 10</source>
+        <translation>Fehler 10</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="29" />
+        <source>Error 11</source>
+        <translation>Fehler 11</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="30" />
+        <source>Error 12</source>
+        <translation>Fehler 12</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="31" />
+        <source>Error 13</source>
+        <translation>Fehler 13</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="32" />
+        <source>Error 14</source>
+        <translation>Fehler 14</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="33" />
+        <source>Error 15</source>
+        <translation>Fehler 15</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="34" />
+        <source>Error 16</source>
+        <translation>Fehler 16</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="35" />
+        <source>Error 17</source>
+        <translation>Fehler 17</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="36" />
+        <source>Error 18</source>
+        <translation>Fehler 18</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="37" />
+        <source>Error 19</source>
+        <translation>Fehler 19</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="38" />
+        <source>Error 20</source>
+        <translation>Fehler 20</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="39" />
+        <source>Error 21</source>
+        <translation>Fehler 21</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="40" />
+        <source>Error 22</source>
+        <translation>Fehler 22</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="41" />
+        <source>Error 23</source>
+        <translation>Fehler 23</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="42" />
+        <source>Error 24</source>
+        <translation>Fehler 24</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="43" />
+        <source>Error 25</source>
+        <translation>Fehler 25</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="44" />
+        <source>Error 26</source>
+        <translation>Fehler 26</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="45" />
+        <source>Error 27</source>
+        <translation>Fehler 27</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="46" />
+        <source>Error 28</source>
+        <translation>Fehler 28</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="47" />
+        <source>Error 29</source>
+        <translation>Fehler 29</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="48" />
+        <source>Error 30</source>
+        <translation>Fehler 30</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="49" />
+        <source>Error 31</source>
+        <translation>Fehler 31</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="50" />
+        <source>Error 32</source>
+        <translation>Fehler 32</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="51" />
+        <source>Error 33</source>
+        <translation>Fehler 33</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="52" />
+        <source>Error 34</source>
+        <translation>Fehler 34</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="83" />
+        <location filename="../pages/cerrortablewidget.cpp" line="86" />
+        <location filename="../pages/cerrortablewidget.cpp" line="212" />
+        <source>Read error log</source>
+        <translation>Fehlerspeicher lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="89" />
+        <location filename="../pages/cerrortablewidget.cpp" line="215" />
+        <source>Erase error log</source>
+        <translation>Fehlerspeicher löschen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="96" />
+        <location filename="../pages/cerrortablewidget.cpp" line="190" />
+        <location filename="../pages/cerrortablewidget.cpp" line="232" />
+        <source>dd.MM.yyyy</source>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="187" />
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+    <message>
+        <location filename="../pages/cerrortablewidget.cpp" line="225" />
+        <source>Log</source>
+        <translation>Fehlerspeicher</translation>
+    </message>
+</context>
+<context>
+    <name>CIOMappingWidget</name>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="34" />
+        <location filename="../pages/ciomappingwidget.cpp" line="164" />
+        <source>Read I/O mapping</source>
+        <translation>E/A-Zuordnung lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="40" />
+        <location filename="../pages/ciomappingwidget.cpp" line="166" />
+        <source>Write I/O mapping</source>
+        <translation>E/A-Zuordnung schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="122" />
+        <source>I/O mapping of type '%1' not written: the page shows no mapping.</source>
+        <translation>E/A-Zuordnung vom Typ '%1' nicht geschrieben: die Seite zeigt keine Zuordnung.</translation>
+    </message>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="174" />
+        <source>IOMapping DIn</source>
+        <translation>E/A-Zuordnung DIn</translation>
+    </message>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="176" />
+        <source>IOMapping AIn</source>
+        <translation>E/A-Zuordnung AIn</translation>
+    </message>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="178" />
+        <source>IOMapping DOut</source>
+        <translation>E/A-Zuordnung DOut</translation>
+    </message>
+    <message>
+        <location filename="../pages/ciomappingwidget.cpp" line="180" />
+        <source>IOMapping AOut</source>
+        <translation>E/A-Zuordnung AOut</translation>
+    </message>
+</context>
+<context>
+    <name>CIOTableWidget</name>
+    <message>
+        <location filename="../pages/ciotablewidget.ui" line="6" />
+        <location filename="../pages/ciotablewidget.cpp" line="54" />
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>CProgramTableModel</name>
+    <message>
+        <location filename="../pages/cprogramtablemodel.cpp" line="203" />
+        <source>Settings range min: 00:00
+Settings range max: 24:00</source>
+        <translation>Einstellbereich min: 00:00
+Einstellbereich max: 24:00</translation>
+    </message>
+</context>
+<context>
+    <name>CProgramTableWidget</name>
+    <message>
+        <location filename="../pages/cprogramtablewidget.ui" line="6" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="175" />
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../pages/cprogramtablewidget.cpp" line="31" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="161" />
+        <source>Read program data</source>
+        <translation>Programmdaten lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cprogramtablewidget.cpp" line="37" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="163" />
+        <source>Write program data</source>
+        <translation>Programmdaten schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cprogramtablewidget.cpp" line="169" />
+        <source>Programme</source>
+        <translation>Programme</translation>
+    </message>
+</context>
+<context>
+    <name>CTableHeaderModel</name>
+    <message>
+        <location filename="../pages/ctableheadermodel.cpp" line="60" />
+        <source>IO Unit %1</source>
+        <translation>E/A-Einheit %1</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctableheadermodel.cpp" line="62" />
+        <source>Input %1</source>
+        <translation>Eingang %1</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctableheadermodel.cpp" line="62" />
+        <source>Const</source>
+        <translation>Konstant</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctableheadermodel.cpp" line="65" />
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctableheadermodel.cpp" line="67" />
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "cfunctionalfeature.h"
+
+#include <QList>
+#include <QMap>
+#include <QAbstractItemModelTester>
 #include <QModelIndex>
+#include <QPair>
 #include <QTranslator>
 #include <QString>
 
@@ -20,6 +26,35 @@ CTreeModel *model(const QString &name);
 CItem *item(CTreeModel *model, const QString &name);
 // The index of the item in the given column.
 QModelIndex indexOf(CTreeModel *model, const CItem *item, int column);
+
+using Attributes = QList<QPair<QString, QString>>;
+// One feature entry from its attributes, in the given order.
+FeatureAttributes entry(const Attributes &attributes);
+QList<FeatureAttributes> entries(const QList<Attributes> &list);
+// A feature as the description reader builds it: the group "Base" from name/Default pairs
+// and further groups of entries given as attribute lists.
+CFunctionalFeature feature(CFunctionalFeature::ENUM_FEATURE_TYPE type, const Attributes &base,
+                           const QMap<QString, QList<Attributes>> &groups = {});
+
+// Qt's model checker on a model while it lives. Its reports go to reports(), except those
+// about a dataChanged with invalid corners, which the page models send on purpose to have
+// their views repaint everything.
+class ModelTester
+{
+public:
+    explicit ModelTester(QAbstractItemModel *model);
+    ~ModelTester();
+    ModelTester(const ModelTester &) = delete;
+    ModelTester &operator=(const ModelTester &) = delete;
+
+    static QStringList &reports();
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+    QtMessageHandler previous;
+    QAbstractItemModelTester tester;
+};
 
 // Qt's own texts (standard buttons) in the language of a screenshot, as the program shows
 // them; removed again by the destructor.

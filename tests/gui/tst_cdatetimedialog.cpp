@@ -3,6 +3,7 @@
 #include "cdatetimedialog.h"
 #include "cdeviceinfowidget.h"
 #include "cpushbutton.h"
+#include "citem.h"
 #include "ctreemodel.h"
 #include "guitest.h"
 #include "pagesfixture.h"
@@ -13,25 +14,18 @@
 #include <QTimeEdit>
 
 Q_DECLARE_METATYPE(CRequest)
+Q_DECLARE_METATYPE(QList<CRequest>)
 
 namespace {
 
-using Attributes = QList<QPair<QString, QString>>;
+using PagesFixture::Attributes;
 
 // A clock feature as the description reader builds it.
 CFunctionalFeature rtc(const Attributes &attributes, bool enabled = true)
 {
-    CFunctionalFeature feature(QStringLiteral("RTC"));
-    feature.type = CFunctionalFeature::FEATURE_RTC;
+    CFunctionalFeature feature = PagesFixture::feature(CFunctionalFeature::FEATURE_RTC, attributes);
+    feature.name = QStringLiteral("RTC");
     feature.enabled = enabled;
-    QList<FeatureAttributes> entries;
-    for (const auto &attribute : attributes) {
-        FeatureAttributes entry;
-        entry.insert(0, {CFunctionalFeature::QZL_ATTRIBUTE_NAME, attribute.first});
-        entry.insert(1, {CFunctionalFeature::QZL_ATTRIBUTE_DEFAULT, attribute.second});
-        entries << entry;
-    }
-    feature.data.insert(CFunctionalFeature::Feature_Base_Key, entries);
     return feature;
 }
 
@@ -58,6 +52,7 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<CRequest>();
+        qRegisterMetaType<QList<CRequest>>();
         QVERIFY(PagesFixture::activate());
     }
 
@@ -182,9 +177,9 @@ private slots:
         QTest::addColumn<bool>("withClock");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("types");
-        QTest::newRow("clock") << true << true << "1 18";
-        QTest::newRow("clock switched off") << true << false << "1 18";
-        QTest::newRow("no clock") << false << false << "1";
+        QTest::newRow("clock") << true << true << "1 3 18";
+        QTest::newRow("clock switched off") << true << false << "1 3 18";
+        QTest::newRow("no clock") << false << false << "1 3";
     }
     void pageButtons()
     {
@@ -200,6 +195,10 @@ private slots:
         QCOMPARE(shown.join(' '), types);
         page.setConnected(true);
         QVERIFY(page.buttonBar()->button(CPushButton::BUTTON_READ)->isEnabled());
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        QVERIFY(write->isEnabled());
+        QCOMPARE(write->toolTip(), QStringLiteral("Write device info"));
+        QVERIFY(!write->icon().isNull());
         if (withClock) {
             CPushButton *clock = page.buttonBar()->button(CPushButton::BUTTON_SET_DATETIME);
             QCOMPARE(clock->isVisibleTo(&page), enabled);
@@ -209,6 +208,36 @@ private slots:
         page.setConnected(false);
         for (CPushButton *b : page.buttonBar()->buttons())
             QVERIFY(!b->isEnabled());
+    }
+
+    // The write button sends the writable block with what the page shows, and its tooltip
+    // follows the language.
+    void writeButton()
+    {
+        CTreeModel *model = PagesFixture::model("DeviceInfo");
+        CItem *plant = PagesFixture::item(model, "Anwenderdaten_Anlagennummer");
+        QVERIFY(plant);
+        CDeviceInfoWidget page(CFunctionalFeature{});
+        page.setModel(model);
+        page.setConnected(true);
+        plant->setValue(4711);
+        QSignalSpy writes(model, SIGNAL(buildWriteRequests(QList<CRequest>)));
+        page.buttonBar()->button(CPushButton::BUTTON_WRITE)->click();
+        QCOMPARE(writes.size(), 1);
+        const auto requests = writes.at(0).at(0).value<QList<CRequest>>();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).type, REQUEST_WRITE_GENERIC);
+        QCOMPARE(requests.at(0).writeAddress, quint16(1056));
+        QCOMPARE(requests.at(0).data, QByteArray::fromHex("1267"));
+        plant->setValue(0);
+
+        QVERIFY(GuiTest::setLanguage("lang_de.qm"));
+        page.retranslate();
+        QCOMPARE(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->toolTip(),
+                 QString::fromUtf8("Geräteinformationen schreiben"));
+        GuiTest::setLanguage(QString());
+        page.retranslate();
+        QCOMPARE(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->toolTip(), QStringLiteral("Write device info"));
     }
 
     void screenshots_data()

@@ -2,8 +2,13 @@
 #include "cdatabackend.h"
 #include "cdatetimedialog.h"
 #include "cdeviceinfowidget.h"
+#include "cerrortablewidget.h"
+#include "ciomappingwidget.h"
+#include "ciotablemodel.h"
 #include "citem.h"
 #include "cparameterwidget.h"
+#include "cprogramtablemodel.h"
+#include "cprogramtablewidget.h"
 #include "cpushbutton.h"
 #include "ctreemodel.h"
 #include "dialoganswerer.h"
@@ -17,8 +22,12 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+
+Q_DECLARE_METATYPE(CRequest)
+Q_DECLARE_METATYPE(QList<CRequest>)
 
 namespace {
 
@@ -29,6 +38,38 @@ QByteArray frames(const SimulatedDevice &device)
     return device.receivedFrames().join('\n') + '\n';
 }
 
+// The device's registers from its dump at exit, as bytes from the first address on.
+QByteArray registerBytes(const QJsonObject &registers, int first, int bytes)
+{
+    QByteArray out;
+    for (int address = first; out.size() < bytes; ++address) {
+        const int word = registers.value(QString::number(address)).toInt(-1);
+        if (word < 0)
+            return QByteArray();
+        out.append(char(word >> 8)).append(char(word & 0xff));
+    }
+    return out.left(bytes);
+}
+
+QJsonObject dumpedRegisters(const QString &dump)
+{
+    return QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+}
+
+// Gives every programme cell a value away from the description's defaults.
+void editProgramme(CProgramTableModel *model)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            CItem *cell = model->itemAt(model->index(row, column));
+            if (cell->type() == CItem::TYPE_LIST16_T)
+                cell->setValue((row + 1) % cell->texte().size());
+            else
+                cell->setValue(int(cell->min()) + (row + column + 2) % int(cell->max() - cell->min() + 1));
+        }
+    }
+}
+
 } // namespace
 
 // The pages against the simulated device, over TCP and over a pty.
@@ -36,7 +77,20 @@ class TestPagesDevsim : public QObject
 {
     Q_OBJECT
 
+private:
+    // Serves the realistic description and activates it in the backend over that device.
+    static bool startActive(SimulatedDevice &device, const QStringList &options)
+    {
+        return device.start(Realistic, options, 90) && BackendRig::connect(device) && BackendRig::activate(5);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<CRequest>();
+        qRegisterMetaType<QList<CRequest>>();
+    }
+
     void cleanup()
     {
         BackendRig::disconnect();
@@ -87,6 +141,116 @@ private slots:
         const QJsonObject registers =
             QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
         QCOMPARE(registers.value("4097").toInt(), 45);
+    }
+
+    // Error log, I/O mapping and programmes against the device's feature memory.
+    void featurePages()
+    {
+        QTemporaryDir dir;
+        const QString dump = dir.filePath("dump.json");
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startActive(device, {"--dump", dump}), qPrintable(device.errorString()));
+        CDataBackend *backend = CDataBackend::instance();
+
+        CErrorTableWidget log(backend->feature(CFunctionalFeature::FEATURE_ERROR_LOG));
+        connect(&log, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
+        connect(backend, SIGNAL(errorLogResponse(QByteArray)), &log, SLOT(decodeData(QByteArray)));
+        log.setConnected(true);
+        auto *table = log.findChild<QTableWidget *>("tableWidget");
+        log.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 3, 10000);
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("13:45:00"));
+        QCOMPARE(table->item(0, 3)->text(), QStringLiteral("24.08.2023"));
+        // Erase, then the read that follows it shows the emptied log.
+        QSignalSpy logReplies(backend, SIGNAL(errorLogResponse(QByteArray)));
+        log.buttonBar()->button(CPushButton::BUTTON_WRITE)->click();
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(logReplies.wait(10000));
+        QCOMPARE(logReplies.last().at(0).toByteArray(), QByteArray(16 * 8, '\0'));
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(frames(device).contains("01 06 05 0f 00 01"));
+
+        CIOMappingWidget mapping(backend->feature(CFunctionalFeature::FEATURE_IO_MAPPING));
+        mapping.setModel(nullptr);
+        connect(&mapping, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
+        connect(backend, SIGNAL(ioMappingResponse(QByteArray)), &mapping, SLOT(decodeData(QByteArray)));
+        QSignalSpy mappingReplies(backend, SIGNAL(ioMappingResponse(QByteArray)));
+        mapping.readIOMapping();
+        QVERIFY(mappingReplies.wait(10000));
+        CIOTableModel *cells = mapping.tableModels().first();
+        QVERIFY(cells->index(0, 4).data().toBool());
+        QVERIFY(cells->index(3, 10).data().toBool());
+        cells->setData(cells->index(0, 4), false);
+        cells->setData(cells->index(2, 1), true);
+        cells->setData(cells->index(2, 7), true);
+        QSignalSpy mappingWrites(&mapping, SIGNAL(buildRequest(CRequest)));
+        mapping.writeIOMapping();
+        const QByteArray mappingBlock = mappingWrites.last().at(0).value<CRequest>().data;
+        QCOMPARE(mappingBlock.toHex(), QByteArray("0102010201030101010304020104020000000000"));
+
+        CProgramTableWidget programmes(backend->feature(CFunctionalFeature::FEATURE_PROGRAMME));
+        programmes.setModel(nullptr);
+        connect(&programmes, SIGNAL(buildRequests(QList<CRequest>)), backend, SLOT(buildRequests(QList<CRequest>)));
+        QCOMPARE(programmes.programModels().size(), 2);
+        for (CProgramTableModel *model : programmes.programModels())
+            editProgramme(model);
+        programmes.writePrograms();
+
+        // Fresh pages read back what the device now holds.
+        CIOMappingWidget freshMapping(backend->feature(CFunctionalFeature::FEATURE_IO_MAPPING));
+        freshMapping.setModel(nullptr);
+        connect(&freshMapping, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
+        connect(backend, SIGNAL(ioMappingResponse(QByteArray)), &freshMapping, SLOT(decodeData(QByteArray)));
+        CProgramTableWidget freshProgrammes(backend->feature(CFunctionalFeature::FEATURE_PROGRAMME));
+        freshProgrammes.setModel(nullptr);
+        connect(&freshProgrammes, SIGNAL(buildRequests(QList<CRequest>)), backend, SLOT(buildRequests(QList<CRequest>)));
+        connect(backend, SIGNAL(programDataResponse(QByteArray)), &freshProgrammes, SLOT(decodeData(QByteArray)));
+        QSignalSpy programmeReplies(backend, SIGNAL(programDataResponse(QByteArray)));
+        const int mappingBefore = mappingReplies.size();
+        freshMapping.readIOMapping();
+        freshProgrammes.readPrograms();
+        QTRY_COMPARE_WITH_TIMEOUT(programmeReplies.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mappingReplies.size(), mappingBefore + 1, 10000);
+        QCOMPARE(freshMapping.tableModels().first()->encodeEntries().toHex(), cells->encodeEntries().toHex());
+        QByteArray programmeBytes[2];
+        for (int i = 0; i < 2; ++i) {
+            programmeBytes[i] = programmes.programModels().at(i)->encodeData();
+            QCOMPARE(freshProgrammes.programModels().at(i)->encodeData().toHex(), programmeBytes[i].toHex());
+        }
+
+        BackendRig::disconnect();
+        device.stop();
+        const QJsonObject registers = dumpedRegisters(dump);
+        QCOMPARE(registerBytes(registers, 1296, 16 * 8), QByteArray(16 * 8, '\0'));
+        QCOMPARE(registerBytes(registers, 1536, 48).toHex(), mappingBlock.leftJustified(48, '\0').toHex());
+        // "Absenkung" sorts first, at 2112; "Selbsttest" at 2048.
+        QCOMPARE(registerBytes(registers, 2112, programmeBytes[0].size()).toHex(), programmeBytes[0].toHex());
+        QCOMPARE(registerBytes(registers, 2048, programmeBytes[1].size()).toHex(), programmeBytes[1].toHex());
+    }
+
+    // The device information's writable field reaches the device's register.
+    void deviceInfoWrite()
+    {
+        QTemporaryDir dir;
+        const QString dump = dir.filePath("dump.json");
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startActive(device, {"--dump", dump}), qPrintable(device.errorString()));
+        CTreeModel *model = PagesFixture::model("DeviceInfo");
+        CDeviceInfoWidget page(CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_RTC));
+        page.setModel(model);
+        page.setConnected(true);
+        CItem *plant = PagesFixture::item(model, "Anwenderdaten_Anlagennummer");
+        QVERIFY(plant);
+        plant->setValue(4711);
+        page.buttonBar()->button(CPushButton::BUTTON_WRITE)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(frames(device).contains("01 10 04 20 00 01 02 12 67"), 10000);
+        // Reading back brings the device's value, so the write was answered first.
+        plant->setValue(0);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(plant->value().toInt(), 4711, 10000);
+        BackendRig::disconnect();
+        device.stop();
+        QCOMPARE(dumpedRegisters(dump).value("1056").toInt(), 4711);
     }
 
     void clock_data()

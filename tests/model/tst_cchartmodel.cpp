@@ -193,7 +193,9 @@ private slots:
     void nothingToChart()
     {
         CElementMap map = description.object("DeviceInfo");
+        // Only the device's texts stay: no identification, counters or user number.
         map.classes.removeFirst();
+        map.classes.removeLast();
         map.classes.first().elements.removeFirst();
         const auto chart = chartModel(map);
         QCOMPARE(chart->objectNames(), QStringList{Time});

@@ -155,7 +155,7 @@ private slots:
         QTest::addColumn<QString>("object");
         QTest::addColumn<int>("topRows");
         QTest::addColumn<int>("rows");
-        QTest::newRow("device information") << "DeviceInfo" << 2 << 15;
+        QTest::newRow("device information") << "DeviceInfo" << 3 << 17;
         QTest::newRow("parameters") << "Parameter" << 5 << 71;
         QTest::newRow("process data") << "PabOut_Prozessdaten" << 2 << 19;
         QTest::newRow("set-up") << "Setup" << 1 << 6;
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(info->caption(), QStringLiteral("DeviceInfo"));
 
         const QList<CItem *> classes = info->children();
-        QCOMPARE(classes.size(), 2);
+        QCOMPARE(classes.size(), 3);
         // One element: its values hang directly under the class, named after the element.
         const QList<CItem *> identification = classes.at(0)->findChildren<CItem *>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(identification.size(), 7);
@@ -235,6 +235,9 @@ private slots:
         QCOMPARE(data.at(0)->caption(), QString::fromUtf8("Zähler"));
         QCOMPARE(data.at(1)->findChildren<CItem *>().first()->objectName(), QStringLiteral("Kennzeichnung_Geraetename"));
         QCOMPARE(classes.at(1)->feature("Address_RD"), QVariant(1040u));
+        // The one block the user may write.
+        QCOMPARE(classes.at(2)->feature("Address_WR"), QVariant(1056u));
+        QVERIFY(!classes.at(2)->findChild<CItem *>("Anwenderdaten_Anlagennummer")->isReadOnly());
     }
 
     void queries()
@@ -603,7 +606,8 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QStringList>("requests");
         QTest::newRow("device information read") << "DeviceInfo" << "DeviceInfo" << "read"
-                                                 << QStringList{"1 fc3 r1024/20 w0/0", "1 fc3 r1040/28 w0/0"};
+                                                 << QStringList{"1 fc3 r1024/20 w0/0", "1 fc3 r1040/28 w0/0",
+                                                                "1 fc3 r1056/2 w0/0"};
         QTest::newRow("parameter read") << "Parameter" << "Parameter" << "read"
                                         << QStringList{"3 fc3 r4096/16 w0/0", "3 fc3 r4112/22 w0/0",
                                                        "3 fc3 r4128/14 w0/0", "3 fc3 r4144/34 w0/0",
@@ -626,8 +630,9 @@ private slots:
             << "Parameter" << "Parameters" << "write"
             << QStringList{"15 fc16 r0/0 w4096/16 04b0001400000001044c001400000000", "15 fc16 r0/0 w4112/22 *",
                            "15 fc16 r0/0 w4128/14 *", "15 fc16 r0/0 w4144/34 *", "15 fc16 r0/0 w4176/32 *"};
-        QTest::newRow("read-only attribute, no write address") << "DeviceInfo" << "DeviceInfo" << "write"
-                                                               << QStringList();
+        // Its read-only blocks have no write address and stay out; only the user's block goes.
+        QTest::newRow("read-only blocks without write address") << "DeviceInfo" << "DeviceInfo" << "write"
+                                                                << QStringList{"15 fc16 r0/0 w1056/2 0000"};
         QTest::newRow("no write code") << "Setup" << "Setup" << "write" << QStringList();
         QTest::newRow("set-up read-write") << "Setup" << "Setup" << "readwrite"
                                            << QStringList{"11 fc23 r8192/10 w8192/10 010000010001000a0000"};

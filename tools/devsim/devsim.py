@@ -5,7 +5,9 @@
 The register image is built from the description's objects: every class that carries an
 address feature is a block; its value items, ordered by DataId, are encoded from their
 Default values. Reads, writes, read/write and the device identification are answered;
-addresses outside the image get an exception answer. Fault switches make the device
+addresses outside the image get an exception answer. Behind the functional features the
+device keeps an error log (erased by writing 1 to its erase register), an I/O mapping table
+(a written mapping replaces the whole table) and its time programmes. Fault switches make the device
 silent, slow, answer with a bad CRC or for another unit, or refuse requests; single blocks
 can be refused for writing or left unanswered, registers can start away from their
 defaults, and a flash can reset every register to its default.
@@ -169,6 +171,7 @@ class RegisterImage:
         self.words = {}
         self.mirrors = {}          # write address -> read addresses of the same block
         self.single_targets = {}   # single-write address -> register inside the block
+        self.write_hooks = {}      # write start address -> callables(address, values)
 
     def place(self, address, data):
         if len(data) % 2:
@@ -196,6 +199,8 @@ class RegisterImage:
         single = self.single_targets.get(address)
         if single is not None and len(values) == 1:
             self.words[single] = values[0] & 0xFFFF
+        for hook in self.write_hooks.get(address, ()):
+            hook(address, values)
 
 
 class Description:
@@ -208,8 +213,10 @@ class Description:
             for value in _values(group):
                 self.project.update(value.attrib)
         self.feature_addresses = []
+        self.features = {}
         for group in _groups(root, "QZL_PROJECT_FEATURES"):
             for feature in _groups(group):
+                self.features.setdefault(feature.get("name"), feature)
                 entries = _values(feature) + [v for g in _groups(feature) for v in _values(g)]
                 for value in entries:
                     if value.get("name", "").startswith("Address_"):
@@ -249,6 +256,7 @@ class Description:
                     self._place_block(image, cls)
         for address in self.feature_addresses:
             image.reserve(address, FEATURE_REGISTERS)
+        FeatureMemory(self.features).install(image)
         self._place_identification(image)
 
     def order_number_value(self):
@@ -306,6 +314,111 @@ class Description:
             image.reserve(addresses["Address_WRS"], 1)
             if reads and first16 is not None:
                 image.single_targets[addresses["Address_WRS"]] = (reads[0] + first16) & 0xFFFF
+
+
+# ---------------------------------------------------------------- feature memory
+
+# The error log a fresh device holds: (code, hour*100+minute, day*100+month, year).
+ERROR_LOG_ENTRIES = [(5, 1345, 2408, 2023), (12, 730, 1501, 2024), (3, 2215, 3112, 2024)]
+ERROR_LOG_ERASE = 1
+# The I/O mapping a fresh device holds: (unit, row, condition bits, input; 0 = constant).
+IO_MAPPING_ENTRIES = [(1, 1, 0x08, 1), (1, 2, 0x01, 2), (1, 4, 0x02, 0)]
+
+
+class FeatureMemory:
+    """What the device keeps behind its functional features: the error log with its erase
+    register, the I/O mapping table and the time programmes (from their column defaults)."""
+
+    def __init__(self, features):
+        self.features = features
+
+    def install(self, image):
+        log = self.features.get("Fehlerspeicher")
+        if log is not None:
+            self._error_log(image, _features(log))
+        mapping = self.features.get("IOMapping")
+        if mapping is not None:
+            self._io_mapping(image, _features(mapping))
+        programmes = self.features.get("Programme")
+        if programmes is not None:
+            for programme in _groups(programmes):
+                self._programme(image, programme)
+
+    @staticmethod
+    def _read_address(base):
+        address = _address(base.get("Address_RD"))
+        return _address(base.get("Address_RW")) if address is None else address
+
+    @staticmethod
+    def _write_address(base):
+        address = _address(base.get("Address_WR"))
+        return _address(base.get("Address_RW")) if address is None else address
+
+    def _error_log(self, image, base):
+        start = self._read_address(base)
+        count = _number(base.get("Anzahl"))
+        if start is None or count <= 0:
+            return
+        words = count * 4
+        image.reserve(start, words)
+        for i, entry in enumerate(ERROR_LOG_ENTRIES[:count]):
+            image.place(start + 4 * i, struct.pack(">4H", *entry))
+        erase = self._write_address(base)
+        if erase is None:
+            return
+        image.reserve(erase, 1)
+
+        def erase_log(address, values):
+            if values and values[0] == ERROR_LOG_ERASE:
+                for i in range(words):
+                    image.words[(start + i) & 0xFFFF] = 0
+                image.words[address] = 0
+
+        image.write_hooks.setdefault(erase, []).append(erase_log)
+
+    def _io_mapping(self, image, base):
+        start = self._read_address(base)
+        rows = len((base.get("List") or "").split(","))
+        words = (_number(base.get("IOs")) + 1) * rows * 2
+        if start is None:
+            return
+        image.reserve(start, words)
+        for i, entry in enumerate(IO_MAPPING_ENTRIES[:words // 2]):
+            image.place(start + 2 * i, bytes(entry))
+        target = self._write_address(base)
+        if target is None:
+            return
+
+        # A written mapping replaces the whole table: the room behind its end entry empties.
+        def replace_mapping(address, values):
+            for a in range(address + len(values), start + words):
+                image.words[a & 0xFFFF] = 0
+
+        image.write_hooks.setdefault(target, []).append(replace_mapping)
+
+    @staticmethod
+    def _programme(image, programme):
+        entries = _values(programme)
+        base = _features(programme)
+        address = _address(base.get("Address_RW"))
+        if address is None:
+            return
+        rows = len((base.get("Rows") or "").split(","))
+        columns = [v for v in entries if (v.get("name") or "").startswith("Column")]
+        suffixes = []
+        for column in columns:
+            suffix = column.get("name").rsplit("_", 1)[1] if "_" in column.get("name") else ""
+            if suffix and suffix not in suffixes:
+                suffixes.append(suffix)
+        # Suffix by suffix, row by row, the columns of that suffix.
+        data = b""
+        for suffix in suffixes:
+            for _ in range(rows):
+                for column in columns:
+                    if column.get("name").endswith("_" + suffix):
+                        data += encode_value(column.get("Datatype"), column.get("Default"))
+        image.reserve(address, (len(data) + 1) // 2)
+        image.place(address, data)
 
 
 # ---------------------------------------------------------------- the device
