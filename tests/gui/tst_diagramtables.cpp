@@ -98,6 +98,11 @@ private slots:
         QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
         QCOMPARE(model.data(model.index(0, 3), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
         QVERIFY(!model.data(model.index(0, 2), Qt::TextAlignmentRole).isValid());
+        QVERIFY(GuiTest::setLanguage(QStringLiteral("lang_de.qm")));
+        QCOMPARE(text(model, 0, 0), QStringLiteral("Zeitstempel"));
+        QCOMPARE(text(model, 0, 1), QStringLiteral(" s"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Farbe"));
+        QVERIFY(GuiTest::setLanguage(QString()));
     }
 
     void markerLiveColumn()
