@@ -3180,4 +3180,22 @@ Einstellbereich max: 24:00</translation>
         <translation>H</translation>
     </message>
 </context>
+<context>
+    <name>CMarkerTableModel</name>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="86" />
+        <source>Timestamp</source>
+        <translation>Zeitstempel</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="88" />
+        <source>sec</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="99" />
+        <source>hh:mm:ss,zzz</source>
+        <translation>hh:mm:ss,zzz</translation>
+    </message>
+</context>
 </TS>

@@ -331,239 +331,239 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CErrorTableWidget</name>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="7"/>
+        <location filename="../pages/cerrortablewidget.ui" line="7" />
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="42"/>
+        <location filename="../pages/cerrortablewidget.ui" line="42" />
         <source>HELP_TEXT_ERROR_LOG_TABLE</source>
         <translation>The table shows the errors recorded in the device's error log with their code, their text and the time and date at which they occurred.</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="62"/>
+        <location filename="../pages/cerrortablewidget.ui" line="62" />
         <source>Error code</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="63"/>
+        <location filename="../pages/cerrortablewidget.ui" line="63" />
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="64"/>
+        <location filename="../pages/cerrortablewidget.ui" line="64" />
         <source>Occurance time</source>
         <translation>Occurrence time</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="65"/>
+        <location filename="../pages/cerrortablewidget.ui" line="65" />
         <source>Occurance date</source>
         <translation>Occurrence date</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="18"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="18" />
         <source>No Error</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="19"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="19" />
         <source>Error 1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="20"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="20" />
         <source>Error 2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="21"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="21" />
         <source>Error 3</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="22"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="22" />
         <source>Error 4</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="23"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="23" />
         <source>Error 5</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="24"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="24" />
         <source>Error 6</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="25"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="25" />
         <source>Error 7</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="26"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="26" />
         <source>Error 8</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="27"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="27" />
         <source>Error 9</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="28"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="28" />
         <source>Error 10</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="29"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="29" />
         <source>Error 11</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="30"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="30" />
         <source>Error 12</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="31"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="31" />
         <source>Error 13</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="32"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="32" />
         <source>Error 14</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="33"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="33" />
         <source>Error 15</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="34"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="34" />
         <source>Error 16</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="35"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="35" />
         <source>Error 17</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="36"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="36" />
         <source>Error 18</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="37"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="37" />
         <source>Error 19</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="38"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="38" />
         <source>Error 20</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="39"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="39" />
         <source>Error 21</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="40"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="40" />
         <source>Error 22</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="41"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="41" />
         <source>Error 23</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="42"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="42" />
         <source>Error 24</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="43"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="43" />
         <source>Error 25</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="44"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="44" />
         <source>Error 26</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="45"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="45" />
         <source>Error 27</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="46"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="46" />
         <source>Error 28</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="47"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="47" />
         <source>Error 29</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="48"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="48" />
         <source>Error 30</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="49"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="49" />
         <source>Error 31</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="50"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="50" />
         <source>Error 32</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="51"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="51" />
         <source>Error 33</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="52"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="52" />
         <source>Error 34</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="83"/>
-        <location filename="../pages/cerrortablewidget.cpp" line="86"/>
-        <location filename="../pages/cerrortablewidget.cpp" line="212"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="83" />
+        <location filename="../pages/cerrortablewidget.cpp" line="86" />
+        <location filename="../pages/cerrortablewidget.cpp" line="212" />
         <source>Read error log</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="89"/>
-        <location filename="../pages/cerrortablewidget.cpp" line="215"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="89" />
+        <location filename="../pages/cerrortablewidget.cpp" line="215" />
         <source>Erase error log</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="96"/>
-        <location filename="../pages/cerrortablewidget.cpp" line="190"/>
-        <location filename="../pages/cerrortablewidget.cpp" line="232"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="96" />
+        <location filename="../pages/cerrortablewidget.cpp" line="190" />
+        <location filename="../pages/cerrortablewidget.cpp" line="232" />
         <source>dd.MM.yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="187"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="187" />
         <source>hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="225"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="225" />
         <source>Log</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -582,50 +582,50 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CIOMappingWidget</name>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="34"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="34" />
+        <location filename="../pages/ciomappingwidget.cpp" line="164" />
         <source>Read I/O mapping</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="40"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="40" />
+        <location filename="../pages/ciomappingwidget.cpp" line="166" />
         <source>Write I/O mapping</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
-        <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
-        <translation type="unfinished"></translation>
+        <location filename="../pages/ciomappingwidget.cpp" line="122" />
+        <source>I/O mapping of type '%1' not written: the page shows no mapping.</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="174" />
         <source>IOMapping DIn</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="176" />
         <source>IOMapping AIn</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="178" />
         <source>IOMapping DOut</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="180" />
         <source>IOMapping AOut</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
     <name>CIOTableWidget</name>
     <message>
-        <location filename="../pages/ciotablewidget.ui" line="6"/>
-        <location filename="../pages/ciotablewidget.cpp" line="54"/>
+        <location filename="../pages/ciotablewidget.ui" line="6" />
+        <location filename="../pages/ciotablewidget.cpp" line="54" />
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -2135,36 +2135,36 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
+        <location filename="../pages/cprogramtablemodel.cpp" line="203" />
         <source>Settings range min: 00:00
 Settings range max: 24:00</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
     <name>CProgramTableWidget</name>
     <message>
-        <location filename="../pages/cprogramtablewidget.ui" line="6"/>
-        <location filename="../pages/cprogramtablewidget.cpp" line="175"/>
+        <location filename="../pages/cprogramtablewidget.ui" line="6" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="175" />
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="31"/>
-        <location filename="../pages/cprogramtablewidget.cpp" line="161"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="31" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="161" />
         <source>Read program data</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="37"/>
-        <location filename="../pages/cprogramtablewidget.cpp" line="163"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="37" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="163" />
         <source>Write program data</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="169"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="169" />
         <source>Programme</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -2449,10 +2449,10 @@ Settings range max: 24:00</source>
 <context>
     <name>CScrollWidget</name>
     <message>
-        <location filename="../pages/ciomappingwidget.ui" line="6"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
+        <location filename="../pages/ciomappingwidget.ui" line="6" />
+        <location filename="../pages/ciomappingwidget.cpp" line="189" />
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -2719,29 +2719,29 @@ Settings range max: 24:00</source>
 <context>
     <name>CTableHeaderModel</name>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="60"/>
+        <location filename="../pages/ctableheadermodel.cpp" line="60" />
         <source>IO Unit %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="62"/>
+        <location filename="../pages/ctableheadermodel.cpp" line="62" />
         <source>Input %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="62"/>
+        <location filename="../pages/ctableheadermodel.cpp" line="62" />
         <source>Const</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="65"/>
+        <location filename="../pages/ctableheadermodel.cpp" line="65" />
         <source>L</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="67"/>
+        <location filename="../pages/ctableheadermodel.cpp" line="67" />
         <source>H</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -3181,6 +3181,24 @@ Settings range max: %2</source>
     <message>
         <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
         <source>Failed!</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CMarkerTableModel</name>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="86" />
+        <source>Timestamp</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="88" />
+        <source>sec</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="99" />
+        <source>hh:mm:ss,zzz</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -1,4 +1,5 @@
 #include "cbuttonbar.h"
+#include "cchartmodel.h"
 #include "cdatabackend.h"
 #include "cdatetimedialog.h"
 #include "cdeviceinfowidget.h"
@@ -251,6 +252,40 @@ private slots:
         BackendRig::disconnect();
         device.stop();
         QCOMPARE(dumpedRegisters(dump).value("1056").toInt(), 4711);
+    }
+
+    // With --live-values every cyclic read of the process data brings new values: a ramp,
+    // a sine and a counting bit field, which the chart model keeps as rows.
+    void liveProcessValues()
+    {
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(Realistic, {"--live-values"}, 90), qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(5));
+        CTreeModel *model = PagesFixture::model("PabOut_Prozessdaten");
+        QVERIFY(model);
+        auto *chart = model->findChild<CChartModel *>("PabOut_Prozessdaten_Data");
+        QVERIFY(chart);
+        CItem *ramp = PagesFixture::item(model, "Messwerte_Istwert");
+        CItem *sine = PagesFixture::item(model, "Messwerte_Klemmentemperatur");
+        CItem *bit = PagesFixture::item(model, "Messwerte_Status_Grenzwert1");
+        QVERIFY(ramp && sine && bit);
+        QList<double> ramps, sines;
+        QList<int> bits;
+        for (int read = 0; read < 3; ++read) {
+            QSignalSpy finished(model, SIGNAL(dataFinished(QByteArray)));
+            model->readData();
+            QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 2, 10000);
+            ramps.append(ramp->value().toDouble());
+            sines.append(sine->value().toDouble());
+            bits.append(bit->value().toInt());
+        }
+        QVERIFY2(ramps.at(0) < ramps.at(1) && ramps.at(1) < ramps.at(2), qPrintable(QString::number(ramps.at(2))));
+        QVERIFY(sines.at(0) != sines.at(1) && sines.at(1) != sines.at(2));
+        // The lowest bit of the counting field toggles on every read.
+        QVERIFY(bits.at(0) != bits.at(1) && bits.at(1) != bits.at(2));
+        QTRY_VERIFY_WITH_TIMEOUT(chart->rowCount() >= 3, 5000);
     }
 
     void clock_data()

@@ -25,6 +25,7 @@ after --max-seconds.
 import argparse
 import datetime
 import json
+import math
 import os
 import random
 import select
@@ -419,6 +420,74 @@ class FeatureMemory:
                         data += encode_value(column.get("Datatype"), column.get("Default"))
         image.reserve(address, (len(data) + 1) // 2)
         image.place(address, data)
+# ---------------------------------------------------------------- live process values
+
+class LiveValues:
+    """Process values that change on every read, for charts and recordings to show: the
+    first number of the process data rises as a ramp from Min to Max, the second follows a
+    sine between them, and each bit field counts up, so that its low bits toggle. Every
+    read that covers one of these registers moves its value one step on."""
+
+    RAMP_STEPS = 50
+    SINE_STEPS = 20
+    NUMBERS = ("int16_t", "signed short", "short", "uint16_t", "unsigned short",
+               "int32_t", "signed int", "int", "uint32_t", "unsigned int")
+    BITFIELDS = ("bit16_t", "bit32_t")
+
+    def __init__(self, description):
+        # (register, datatype, shape, low, high), shape "ramp", "sine" or "bits"
+        self.values = []
+        self.steps = {}
+        for name, group in description.objects:
+            if "PabOut" in name:
+                for line in _groups(group, "QZL_LINE"):
+                    for cls in _groups(line):
+                        self._collect(cls)
+
+    def _collect(self, cls):
+        address = _address(_features(cls).get("Address_RD"))
+        if address is None:
+            return
+        items = {}
+        for element in _groups(cls):
+            for value in _values(element):
+                try:
+                    items.setdefault(int(value.get("DataId")), value)
+                except (TypeError, ValueError):
+                    continue
+        offset = 0
+        for _, value in sorted(items.items()):
+            datatype = (value.get("Datatype") or "").lower()
+            length = len(encode_value(datatype, value.get("Default")))
+            shape = None
+            numbers = sum(1 for v in self.values if v[2] != "bits")
+            if datatype in self.BITFIELDS:
+                shape = "bits"
+            elif datatype in self.NUMBERS and numbers < 2:
+                shape = ("ramp", "sine")[numbers]
+            # Only whole registers: a byte-sized value before would shift the words.
+            if shape and offset % 2 == 0:
+                low = _number(value.get("Min", "0"))
+                high = _number(value.get("Max", "1000"))
+                if high <= low:
+                    low, high = 0, 1000
+                self.values.append(((address + offset // 2) & 0xFFFF, datatype, shape, low, high))
+            offset += length
+
+    def before_read(self, image, address, count):
+        for register, datatype, shape, low, high in self.values:
+            if not (address <= register < address + count):
+                continue
+            step = self.steps.get(register, 0) + 1
+            self.steps[register] = step
+            if shape == "ramp":
+                raw = low + (high - low) * (step % self.RAMP_STEPS) // self.RAMP_STEPS
+            elif shape == "sine":
+                middle, amplitude = (high + low) / 2, (high - low) / 2
+                raw = middle + amplitude * math.sin(2 * math.pi * step / self.SINE_STEPS)
+            else:
+                raw = step
+            image.place(register, encode_value(datatype, str(raw)))
 
 
 # ---------------------------------------------------------------- the device
@@ -463,6 +532,7 @@ class Device:
         self.bootloader_dumped = False
         self.muted = False
         self.lock = None
+        self.live = LiveValues(description) if args.live_values else None
 
     def set_words(self, assignments):
         for address, value in assignments:
@@ -558,6 +628,8 @@ class Device:
             return self._exception(pdu[0], EXC_ILLEGAL_VALUE)
         if not self.image.mapped(address, count):
             return self._exception(pdu[0], EXC_ILLEGAL_ADDRESS)
+        if self.live:
+            self.live.before_read(self.image, address, count)
         words = self.image.read(address, count)
         return bytes([pdu[0], 2 * count]) + struct.pack(f">{count}H", *words)
 
@@ -1022,6 +1094,8 @@ def main(argv=None):
                         help="with --pin-lock: never answer this write (counted from 0)")
     parser.add_argument("--differ-at", type=lambda s: int(s, 0),
                         help="with --pin-lock: this register reads back other than written")
+    parser.add_argument("--live-values", action="store_true",
+                        help="process values change on every read (ramp, sine, counting bit fields)")
     args = parser.parse_args(argv)
 
     settings = {}
