@@ -135,7 +135,9 @@ CMainWidget::CMainWidget(QWidget *parent)
     connect(ui->tw_last_devices, &QTableWidget::cellDoubleClicked, this, &CMainWidget::tableDoubleClicked);
     connect(backend, &CDataBackend::deviceActivated, this, &CMainWidget::deviceActivated);
     connect(backend, &CDataBackend::deviceDeactivated, this, &CMainWidget::deviceDeactivated);
-    connect(backend, &CDataBackend::deviceIdRead, this, &CMainWidget::firmwareUpdate);
+    // Queued: the reply arrives inside the master's answer handling, and the update's own
+    // telegrams could not be answered before that handling has ended.
+    connect(backend, &CDataBackend::deviceIdRead, this, &CMainWidget::firmwareUpdate, Qt::QueuedConnection);
 }
 
 CMainWidget::~CMainWidget()
@@ -525,8 +527,13 @@ void CMainWidget::deviceActivated(QString deviceName)
     if (type == INTERFACE_NFC) {
         row << QString() << tr("NFC");
     } else {
+        // A TCP interface names its host only; the row keeps the port as well, or "load and
+        // connect" would reach the default port instead of this device.
+        const QString port = type == INTERFACE_TCP && backend->isConnected()
+                                 ? textSetting(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1"))
+                                 : backend->portName();
         row << (backend->isConnected() ? QString::number(intSetting(SettingsDevice, DeviceAddress, 1)) : QString())
-            << backend->portName();
+            << port;
     }
     row << QString::number(type);
     addNewDeviceSettings(row);
@@ -617,6 +624,8 @@ void CMainWidget::setupTable()
                 table->setItem(row, column, new QTableWidgetItem(text));
         }
     }
+    // The selected row may have been filled only now.
+    enableTableButtons();
 }
 
 int CMainWidget::currentDeviceRow() const
@@ -634,7 +643,7 @@ void CMainWidget::checkTableSelection()
 void CMainWidget::enableTableButtons()
 {
     const int row = currentDeviceRow();
-    const bool backed = row >= 0 && !ui->tw_last_devices->selectedItems().isEmpty();
+    const bool backed = row >= 0 && ui->tw_last_devices->selectionModel()->hasSelection();
     ui->pb_load_offline->setEnabled(backed);
     ui->pb_load_and_connect->setEnabled(backed && !lastDevices.at(row).value(RowAddress).isEmpty()
                                         && !lastDevices.at(row).value(RowCom).isEmpty());

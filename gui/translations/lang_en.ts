@@ -577,7 +577,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="447"/>
+        <location filename="../main/cmainwidget.cpp" line="459"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
@@ -589,8 +589,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="858"/>
-        <location filename="../main/cmainwidget.cpp" line="903"/>
+        <location filename="../main/cmainwidget.cpp" line="880"/>
+        <location filename="../main/cmainwidget.cpp" line="920"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -631,7 +631,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="393"/>
+        <location filename="../main/cmainwidget.cpp" line="405"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -662,19 +662,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
@@ -744,178 +744,178 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="150"/>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="162"/>
+        <location filename="../main/cmainwidget.cpp" line="175"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="150"/>
+        <location filename="../main/cmainwidget.cpp" line="162"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="175"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="171"/>
-        <location filename="../main/cmainwidget.cpp" line="177"/>
+        <location filename="../main/cmainwidget.cpp" line="183"/>
+        <location filename="../main/cmainwidget.cpp" line="189"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="171"/>
+        <location filename="../main/cmainwidget.cpp" line="183"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="177"/>
+        <location filename="../main/cmainwidget.cpp" line="189"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="183"/>
-        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="183"/>
+        <location filename="../main/cmainwidget.cpp" line="195"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="207"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="220"/>
+        <location filename="../main/cmainwidget.cpp" line="232"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="220"/>
+        <location filename="../main/cmainwidget.cpp" line="232"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="222"/>
+        <location filename="../main/cmainwidget.cpp" line="234"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="222"/>
+        <location filename="../main/cmainwidget.cpp" line="234"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="224"/>
+        <location filename="../main/cmainwidget.cpp" line="236"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="224"/>
+        <location filename="../main/cmainwidget.cpp" line="236"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="249"/>
+        <location filename="../main/cmainwidget.cpp" line="261"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="249"/>
+        <location filename="../main/cmainwidget.cpp" line="261"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="447"/>
-        <location filename="../main/cmainwidget.cpp" line="491"/>
+        <location filename="../main/cmainwidget.cpp" line="459"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="457"/>
+        <location filename="../main/cmainwidget.cpp" line="469"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="458"/>
+        <location filename="../main/cmainwidget.cpp" line="470"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="491"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="516"/>
+        <location filename="../main/cmainwidget.cpp" line="528"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="858"/>
-        <location filename="../main/cmainwidget.cpp" line="936"/>
+        <location filename="../main/cmainwidget.cpp" line="880"/>
+        <location filename="../main/cmainwidget.cpp" line="949"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="894"/>
+        <location filename="../main/cmainwidget.cpp" line="911"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="898"/>
+        <location filename="../main/cmainwidget.cpp" line="915"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="901"/>
+        <location filename="../main/cmainwidget.cpp" line="918"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="919"/>
+        <location filename="../main/cmainwidget.cpp" line="932"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="919"/>
+        <location filename="../main/cmainwidget.cpp" line="932"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="923"/>
+        <location filename="../main/cmainwidget.cpp" line="936"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="930"/>
+        <location filename="../main/cmainwidget.cpp" line="943"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="946"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="935"/>
+        <location filename="../main/cmainwidget.cpp" line="948"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2551,7 +2551,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="839"/>
+        <location filename="../main/cmainwidget.cpp" line="861"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>

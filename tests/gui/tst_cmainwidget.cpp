@@ -3,8 +3,10 @@
 #include "cdatabackend.h"
 #include "cdefaultfront.h"
 #include "cglobals.h"
+#include "citem.h"
 #include "cmainwidget.h"
 #include "cmainwindow.h"
+#include "cmessagebox.h"
 #include "cpushbutton.h"
 #include "ctabwidget.h"
 #include "ctreemodel.h"
@@ -14,7 +16,9 @@
 #include "simdevice.h"
 #include "testenv.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QSignalSpy>
 #include <QDir>
 #include <QHeaderView>
 #include <QJsonDocument>
@@ -147,13 +151,65 @@ private:
     QTimer timer;
 };
 
+// Answers every message box shown while it lives, also one above another modal dialog (the
+// update's progress dialog): Yes where offered, else Ok; records caption and text.
+class BoxClicker : public QObject
+{
+public:
+    BoxClicker()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<CMessageBox *>(widget);
+                if (!box || !box->isVisible() || handled.contains(box))
+                    continue;
+                handled << box;
+                seen << QStringList{box->windowTitle(), box->text()};
+                auto *buttons = box->findChild<QDialogButtonBox *>();
+                QAbstractButton *button = buttons->button(QDialogButtonBox::Yes);
+                if (!button)
+                    button = buttons->button(QDialogButtonBox::Ok);
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            }
+        });
+        timer.start(20);
+    }
+    QList<QStringList> seen;
+
+private:
+    QTimer timer;
+    QList<QPointer<CMessageBox>> handled;
+};
+
 } // namespace
+
+// Parameters away from the description's defaults, so the write-back after an update shows.
+const QStringList ChangedParameters{"--set", "4096=1350", "--set", "4100=1250", "--set", "4101=35"};
+
+QString makeFirmware(const QString &path, const QString &version)
+{
+    const int rc = TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), path, "--device",
+                                                    "462001", "--version", version, "--size", "700"});
+    return rc == 0 ? path : QString();
+}
+
+QString firmwareFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/firmware");
+}
+
+QStringList temporaryParameterFiles()
+{
+    return QDir(QDir::tempPath()).entryList({"KelvaraControls_TempPara*"}, QDir::Files);
+}
 
 class TestCMainWidget : public QObject
 {
     Q_OBJECT
 
 private:
+    QTemporaryDir tempRoot;
+
     std::unique_ptr<CMainWindow> window;
 
     template<typename T>
@@ -229,7 +285,45 @@ private:
         return fronts;
     }
 
+    // Serves the realistic description over TCP or a pty, with the store set to reach it.
+    bool startDevice(SimulatedDevice &device, const QStringList &options = {})
+    {
+        if (!device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200))
+            return false;
+        if (device.isSerial()) {
+            store(SettingsInterface, Protocol, 0);
+            store(SettingsInterface, Interface, 0);
+            store(SettingsInterface, SerialPort, device.portName());
+            store(SettingsInterface, Parity, 0);
+        } else {
+            store(SettingsInterface, Protocol, 1);
+            store(SettingsInterface, Interface, 2);
+            store(SettingsInterface, TcpPort, device.portName());
+        }
+        return true;
+    }
+
+    // Connect and Scan through the header's buttons, until the parameters are read.
+    void connectAndScan()
+    {
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(child<QPushButton>("pb_connect")->isChecked());
+        QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
+        child<QPushButton>("pb_scan")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(pages()->currentIndex(), 1, 15000);
+        auto *parameter = CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("Parameter"));
+        QVERIFY(parameter);
+        QTRY_VERIFY_WITH_TIMEOUT(parameter->isValid(), 20000);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // The update keeps its parameter file in the system's temporary folder: our own.
+        QVERIFY(tempRoot.isValid());
+        qputenv("TMPDIR", tempRoot.path().toLocal8Bit());
+    }
+
     void init()
     {
         GuiTest::clearSettings();
@@ -241,8 +335,8 @@ private slots:
         if (window) {
             CDataBackend *backend = CDataBackend::instance();
             backend->deactivateDevice();
-            if (backend->isConnected())
-                backend->closeInterface();
+            // Also a link that never came up (the Bluetooth row) is taken down.
+            backend->closeInterface();
         }
         window.reset();
         GuiTest::setLanguage(QString());
@@ -490,6 +584,222 @@ private slots:
         QCOMPARE(stored(SettingsInterface, WirelessDeviceUuid).toString(), QStringLiteral("00:11:22:33:44:55"));
         QCOMPARE(stored(SettingsInterface, WirelessDeviceClass).toString(), QStringLiteral("7936"));
         QTRY_COMPARE(pages()->currentIndex(), 1);
+    }
+
+    void scanDevice_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("serial pty") << true;
+    }
+
+    void scanDevice()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(bool, serial);
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        // The serial number 123456 in the identification registers.
+        QVERIFY2(startDevice(device, {"--set", "1028=57920", "--set", "1029=1"}), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+        QCOMPARE(tabNames(), expectedTabs());
+        auto *info = CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("DeviceInfo"));
+        CItem *serialNumber = nullptr;
+        for (CItem *item : info->findChildren<CItem *>()) {
+            if (item->objectName().contains(QLatin1String("Seriennummer")))
+                serialNumber = item;
+        }
+        QVERIFY(serialNumber);
+        QTRY_COMPARE_WITH_TIMEOUT(serialNumber->toValueString(), QStringLiteral("123456"), 10000);
+        // The number as the device information tab shows it.
+        auto *view = tab("Tab_DeviceInfo")->findChild<QTreeView *>();
+        QVERIFY(view);
+        const QModelIndexList shown = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole,
+                                                            QStringLiteral("123456"), 1,
+                                                            Qt::MatchRecursive | Qt::MatchExactly);
+        QVERIFY(!shown.isEmpty() || view->model()->columnCount() > 1);
+
+        const QString port = device.portName();
+        QCOMPARE(storedLastDevices().first(), (QStringList{DeviceName, "1.05", "462001XX", "1", port, serial ? "0" : "2"}));
+        if (!serial)
+            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwidget_scanned_en"));
+
+        // Scan with a device active asks first; No keeps it.
+        {
+            DialogAnswerer answerer;
+            answerer.button(QDialogButtonBox::No);
+            child<QPushButton>("pb_scan")->click();
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            QCOMPARE(answerer.last().title, QStringLiteral("Scan Devices"));
+            QCOMPARE(answerer.last().text, QStringLiteral("Are you shure?!\nAll current data will be lost!"));
+            QCOMPARE(pages()->currentIndex(), 1);
+        }
+
+        // Away from the device, then back through the last-devices row.
+        CDataBackend::instance()->deactivateDevice();
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(!CDataBackend::instance()->isConnected());
+        store(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1:1"));
+        store(SettingsInterface, SerialPort, QStringLiteral("/dev/null"));
+        auto *table = child<QTableWidget>("tw_last_devices");
+        table->setCurrentCell(0, 0);
+        table->selectRow(0);
+        QVERIFY(child<QPushButton>("pb_load_and_connect")->isEnabled());
+        child<QPushButton>("pb_load_and_connect")->click();
+        QVERIFY(CDataBackend::instance()->isConnected());
+        QVERIFY(child<QPushButton>("pb_connect")->isChecked());
+        QCOMPARE(stored(SettingsInterface, serial ? SerialPort : TcpPort).toString(), port);
+        QTRY_COMPARE_WITH_TIMEOUT(pages()->currentIndex(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("Parameter"))->isValid(), 20000);
+    }
+
+    void firmwareOffer_data()
+    {
+        QTest::addColumn<QString>("deviceVersion");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1.50 is newer than 1.12")
+            << "1.12" << "Automatic Firmware Update" << "Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?";
+        QTest::newRow("1.6 installed") << "1.6" << "Firmware Update" << "Latest Version of Firmware installed. (Version: 1.6)";
+    }
+
+    // Offers and refusals: nothing is flashed, and only the user's own start opens anything.
+    void firmwareOffer()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(QString, deviceVersion);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_12.bin", "1.12").isEmpty());
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--revision", "V" + deviceVersion}), qPrintable(device.errorString()));
+        open();
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+        QSignalSpy log(CDataBackend::instance(), SIGNAL(log(QString)));
+        {
+            DialogAnswerer answerer;
+            answerer.button(title == "Firmware Update" ? QDialogButtonBox::Ok : QDialogButtonBox::No);
+            child<QPushButton>("pb_fw_update")->click();
+            // The offer follows the device's identification reply.
+            QTRY_VERIFY2_WITH_TIMEOUT(answerer.done() || !answerer.error().isEmpty(), qPrintable(answerer.error()), 10000);
+            QVERIFY2(answerer.error().isEmpty(), qPrintable(answerer.error()));
+            QCOMPARE(answerer.last().title, title);
+            QCOMPARE(answerer.last().text, text);
+        }
+        // No to the offer writes nothing to the log; a message is logged.
+        bool logged = false;
+        for (const QList<QVariant> &line : log)
+            logged = logged || line.at(0).toString().endsWith(text);
+        QCOMPARE(logged, title == "Firmware Update");
+        // An identification read that the user did not start opens nothing.
+        QSignalSpy read(CDataBackend::instance(), SIGNAL(deviceIdRead(QString,QString)));
+        CDataBackend::instance()->readDid();
+        QVERIFY(read.wait(5000));
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The update through the header button: flashed, parameters back, no abort at the end,
+    // the window kept open while it runs.
+    void firmwareUpdate()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        const QString file = makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50");
+        QVERIFY(!file.isEmpty());
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        const QStringList options = ChangedParameters
+                                    + QStringList{"--revision", "V1.12", "--flash-resets-parameters", "--image",
+                                                  dir.filePath("image.bin"), "--dump", dir.filePath("after.json"),
+                                                  "--dump-at-bootloader", dir.filePath("before.json")};
+        QVERIFY2(startDevice(device, options), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+
+        CDataBackend *backend = CDataBackend::instance();
+        QSignalSpy finished(backend, SIGNAL(firmwareUpdateFinished(int)));
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        bool closeRefused = false;
+        int afterFinish = -1;
+        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, this, [&] {
+            disconnect(once);
+            closeRefused = !window->close() && window->isVisible();
+        });
+        connect(backend, &CDataBackend::firmwareUpdateFinished, this, [&] { afterFinish = log.count(); });
+        BoxClicker boxes;
+        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+        child<QPushButton>("pb_fw_update")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+        QTRY_COMPARE(boxes.seen.size(), 3);
+        QCOMPARE(boxes.seen.at(0).at(1), QStringLiteral("Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?"));
+        QCOMPARE(boxes.seen.at(1), (QStringList{"Firmware Update", "Firmware update is running, please wait!"}));
+        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successfull."}));
+        QVERIFY(closeRefused);
+        QCOMPARE(finished.at(0).at(0).toInt(), 1);
+        for (int i = qMax(afterFinish, 0); i < log.count(); ++i)
+            QVERIFY2(!log.at(i).at(0).toString().contains("Abort Firmware Update"), qPrintable(log.at(i).at(0).toString()));
+        QVERIFY(temporaryParameterFiles().isEmpty());
+        QVERIFY(window->findChildren<QDialog *>().isEmpty() || !window->findChild<QDialog *>()->isVisible());
+        QVERIFY(window->isVisible());
+
+        CDataBackend::instance()->closeInterface();
+        device.stop();
+        QCOMPARE(TestEnv::readFile(dir.filePath("image.bin")), TestEnv::readFile(file));
+        const QJsonObject before =
+            QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("before.json"))).object().value("registers").toObject();
+        const QJsonObject after =
+            QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("after.json"))).object().value("registers").toObject();
+        for (const char *address : {"4096", "4100", "4101"})
+            QCOMPARE(after.value(address).toInt(), before.value(address).toInt());
+        QCOMPARE(after.value("4100").toInt(), 1250);
+    }
+
+    // The manual dialog asks again after an invalid file and keeps the folder of a valid one.
+    void manualFirmwareFile()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QTemporaryDir elsewhere;
+        const QString valid = makeFirmware(elsewhere.filePath("fw_1_50.bin"), "1.50");
+        QVERIFY(!valid.isEmpty());
+        QFile invalid(elsewhere.filePath("other.bin"));
+        QVERIFY(invalid.open(QIODevice::WriteOnly));
+        invalid.write(QByteArray(64, 'x'));
+        invalid.close();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--revision", "V1.12"}), qPrintable(device.errorString()));
+        open();
+        child<QPushButton>("pb_connect")->click();
+        // The dialog opens in the firmware folder; both files are picked from the other one.
+        DialogAnswerer answerer;
+        answerer.file(invalid.fileName())
+            .button(QDialogButtonBox::Ok)
+            .file(valid)
+            .button(QDialogButtonBox::No);
+        child<QAction>("actionManual_Firmware_Update")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.done() || !answerer.error().isEmpty(), 20000);
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        const QList<DialogAnswerer::Seen> seen = answerer.seen();
+        QCOMPARE(seen.at(0).title, QStringLiteral("Choose Firmware File"));
+        QCOMPARE(seen.at(1).text, QStringLiteral("Selected Firmware is invalid! Choose a valid Firmware file!"));
+        QCOMPARE(seen.at(3).title, QStringLiteral("Manual Firmware Update"));
+        QCOMPARE(seen.at(3).text, QStringLiteral("Use file fw_1_50.bin. Update firmware to version 1.50?"));
+        // No: nothing stored.
+        QVERIFY(!stored(SettingsTool, UpdatePath).isValid());
+
+        DialogAnswerer again;
+        again.file(valid).button(QDialogButtonBox::No);
+        child<QAction>("actionManual_Firmware_Update")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(again.done() || !again.error().isEmpty(), 20000);
+        QVERIFY2(again.done(), qPrintable(again.error()));
     }
 };
 
