@@ -464,6 +464,29 @@ private slots:
         QTRY_COMPARE(tabWidget()->tabText(info), QStringLiteral("Device information"));
     }
 
+    // A device that only the fallback plug-in serves gets its model tabs, its error-log tab
+    // (once the page exists) and the default front.
+    void unknownDeviceFallback()
+    {
+        if (!PluginFront)
+            QSKIP("the fallback plug-in is staged with the plug-in front");
+        open();
+        auto *answer = new TableDialogAnswer(QStringLiteral("Unknown"));
+        std::unique_ptr<TableDialogAnswer> owner(answer);
+        child<QPushButton>("pb_selection")->click();
+        QVERIFY(answer->done);
+        QTRY_COMPARE(pages()->currentIndex(), 1);
+        QVERIFY(CDataBackend::instance()->activePlugin());
+        QStringList expected{"Tab_DeviceInfo", "Tab_Parameter"};
+#if __has_include("cerrortablewidget.h")
+        expected << "Tab_ErrorLogWidget";
+#endif
+        QCOMPARE(tabNames(), expected);
+        const QList<CDefaultFront *> fronts = window->findChildren<CDefaultFront *>();
+        QCOMPARE(fronts.size(), 1);
+        QCOMPARE(frontsOf(tab("Tab_DeviceInfo")), QList<QWidget *>{fronts.first()});
+    }
+
     // The kit's store defaults: an empty store shows the defaults and an empty table.
     void emptyStoreDefaults()
     {
