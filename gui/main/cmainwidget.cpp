@@ -4,15 +4,31 @@
 #include "cbasewidget.h"
 #include "cbluetoothdiscovery.h"
 #include "cdatabackend.h"
+#include "cdeviceinfowidget.h"
+#include "cfirmwaredialog.h"
+#include "cflasher.h"
+#include "cglobals.h"
 #include "clanguagemanager.h"
 #include "cmessagebox.h"
+#include "cparameterwidget.h"
+#include "cprogressdialog.h"
 #include "csettingsdialog.h"
+#include "ctabledialog.h"
+#include "ctabwidget.h"
+#include "ctreemodel.h"
+#include "ctreewidget.h"
+#include "featurepages.h"
 #include "settingskeys.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -20,6 +36,18 @@ namespace {
 const QString LedOff = QStringLiteral(":/svg-icons/led_grau.svg");
 const QString LedOn = QStringLiteral(":/svg-icons/led_gruen.svg");
 const int FlashMs = 60;
+const int MaxLastDevices = 8;
+
+// Tab texts are the pages' captions, translated in this class's context; the captions of
+// the standard models are listed here so that the language files carry them.
+const char *const StandardCaptions[] = {QT_TRANSLATE_NOOP("CMainWidget", "DeviceInfo"),
+                                        QT_TRANSLATE_NOOP("CMainWidget", "Parameter")};
+const int TableColumns = 5;
+const int ColumnWidths[TableColumns] = {300, 150, 150, 75, 125};
+const int MinNameWidth = 120;
+
+// The fields of a last-devices row.
+enum { RowName, RowParaVersion, RowOrderNumber, RowAddress, RowCom, RowComType, RowFields };
 
 // A stored number, or the fallback when it is missing; a stored value that is no integer is 0.
 int intSetting(const QString &group, const QString &key, int fallback)
@@ -46,6 +74,16 @@ void storeSetting(const QString &group, const QString &key, const QVariant &valu
     settings.setValue(key, value);
 }
 
+// The names firmware files of the device are matched against.
+QStringList flashMasks(const QString &deviceName)
+{
+    QStringList masks;
+    const QStringList flashNames = CDataBackend::instance()->getDeviceFlashNames(deviceName);
+    for (const QString &name : flashNames)
+        masks << CGlobals::orderNumberMask(name);
+    return masks;
+}
+
 } // namespace
 
 CMainWidget::CMainWidget(QWidget *parent)
@@ -62,9 +100,11 @@ CMainWidget::CMainWidget(QWidget *parent)
     ui->pb_load_offline->setEnabled(false);
     ui->l_connected->setEnabled(false);
 
-    const int widths[] = {300, 150, 150, 75, 125};
-    for (int column = 0; column < 5; ++column)
-        ui->tw_last_devices->setColumnWidth(column, widths[column]);
+    for (int column = 0; column < TableColumns; ++column)
+        ui->tw_last_devices->setColumnWidth(column, ColumnWidths[column]);
+    // A horizontal scroll bar would cover the eighth row; the name column gives way instead.
+    ui->tw_last_devices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->tw_last_devices->installEventFilter(this);
 
     updateConnectionState(false);
 
@@ -85,10 +125,24 @@ CMainWidget::CMainWidget(QWidget *parent)
     connect(backend, &CDataBackend::dataRead, this, &CMainWidget::ledRxFlash);
     connect(this, &CMainWidget::deviceActive, ui->pb_delete_device, &QWidget::setEnabled);
     connect(this, &CMainWidget::logMessage, backend, &CDataBackend::logMessage);
+    connect(ui->pb_delete_device, &QPushButton::clicked, this, qOverload<>(&CMainWidget::resetDevice));
+    connect(ui->pb_load_and_connect, &QPushButton::clicked, this, &CMainWidget::setupAndConnectDevice);
+    connect(ui->pb_load_offline, &QPushButton::clicked, this, &CMainWidget::setupDeviceOffline);
+    connect(ui->tw_last_devices, &QTableWidget::itemSelectionChanged, this, &CMainWidget::checkTableSelection);
+    connect(ui->tw_last_devices, &QTableWidget::currentItemChanged, this, &CMainWidget::checkTableSelection);
+    connect(ui->tw_last_devices, &QTableWidget::itemPressed, this, &CMainWidget::checkTableSelection);
+    connect(ui->tw_last_devices, &QTableWidget::itemSelectionChanged, this, &CMainWidget::enableTableButtons);
+    connect(ui->tw_last_devices, &QTableWidget::cellDoubleClicked, this, &CMainWidget::tableDoubleClicked);
+    connect(backend, &CDataBackend::deviceActivated, this, &CMainWidget::deviceActivated);
+    connect(backend, &CDataBackend::deviceDeactivated, this, &CMainWidget::deviceDeactivated);
+    // Queued: the reply arrives inside the master's answer handling, and the update's own
+    // telegrams could not be answered before that handling has ended.
+    connect(backend, &CDataBackend::deviceIdRead, this, &CMainWidget::firmwareUpdate, Qt::QueuedConnection);
 }
 
 CMainWidget::~CMainWidget()
 {
+    clearTabs();
     // Takes the widget's translators back with it, so no other window keeps its texts.
     delete languageManager;
     delete ui;
@@ -237,7 +291,9 @@ void CMainWidget::applyDeviceAddress()
 
 void CMainWidget::applyCycleTime()
 {
-    // The device tabs that take the cycle time come with device activation.
+    const int ms = intSetting(SettingsDevice, StatusZyklus, 1000);
+    for (CTabWidget *tab : qAsConst(tabs))
+        tab->setCycleTime(ms);
 }
 
 void CMainWidget::loadInterfaceSettings()
@@ -332,6 +388,7 @@ void CMainWidget::loadSettings()
 {
     languageManager->setLanguage(textSetting(SettingsTool, Language, DefaultLanguage));
     loadInterfaceSettings();
+    loadLastDevicesSettings();
     applyDeviceAddress();
     applyCycleTime();
 }
@@ -339,6 +396,7 @@ void CMainWidget::loadSettings()
 void CMainWidget::saveSettings()
 {
     saveInterfaceSettings();
+    saveLastDevicesSettings();
 }
 
 void CMainWidget::openSettings()
@@ -352,22 +410,6 @@ void CMainWidget::openSettings()
     }
 }
 
-void CMainWidget::scan()
-{
-}
-
-void CMainWidget::selectDevice()
-{
-}
-
-void CMainWidget::startFirmwareUpdate()
-{
-}
-
-void CMainWidget::startFirmwareUpdate(bool state)
-{
-    manualUpdate = state;
-}
 
 void CMainWidget::showInfoMessage(QString caption, QString message)
 {
@@ -410,11 +452,534 @@ void CMainWidget::deviceConnected(bool state)
     emit interfaceOpen(state ? CDataBackend::instance()->portName() : QString());
 }
 
+void CMainWidget::scan()
+{
+    CDataBackend *backend = CDataBackend::instance();
+    if (backend->isDeviceActive()
+        && CMessageBox::question(this, tr("Scan Devices"), tr("Are you shure?!\nAll current data will be lost!"),
+                                 QDialogButtonBox::Yes | QDialogButtonBox::No)
+               == QDialogButtonBox::No)
+        return;
+    backend->scanDevice();
+}
+
+void CMainWidget::selectDevice()
+{
+    CTableDialog dialog;
+    dialog.setWindowTitle(tr("Manual Device Selection"));
+    dialog.setText(tr("Geräteliste"));
+    dialog.setHeader({tr("Name"), tr("Parameterversion"), tr("Bestellnummer")});
+    QMap<int, QStringList> rows;
+    const QStringList devices = CDataBackend::instance()->availableDevices();
+    for (int i = 0; i < devices.size(); ++i)
+        rows.insert(i, CGlobals::splitDeviceIdString(devices.at(i)));
+    dialog.setData(rows);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList texts = dialog.selectedTexts();
+    if (texts.size() != 3)
+        return;
+    setupDevice(CGlobals::createDeviceIdString(texts.at(0), texts.at(2), texts.at(1)), false);
+}
+
+void CMainWidget::setupDevice(QString name, bool state)
+{
+    if (CDataBackend::instance()->isConnected())
+        closeInterface();
+    if (state)
+        openInterface();
+    setupDevice(name);
+}
+
+void CMainWidget::setupDevice(QString name)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    if (!backend->activateDeviceByName(name))
+        backend->deactivateDevice();
+}
+
+void CMainWidget::resetDevice()
+{
+    if (CMessageBox::question(this, tr("Reset Devices"), tr("Are you shure?!\nAll current data will be lost!"),
+                              QDialogButtonBox::Yes | QDialogButtonBox::No)
+        == QDialogButtonBox::No)
+        return;
+    CDataBackend::instance()->deactivateDevice();
+}
+
+void CMainWidget::resetDevice(bool)
+{
+    CDataBackend::instance()->deactivateDevice();
+}
+
+void CMainWidget::deviceActivated(QString deviceName)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    setupTabs();
+    applyCycleTime();
+    updateConnectionState(backend->isConnected());
+    emit deviceChanged(deviceName);
+    emit deviceActive(true);
+
+    const CDeviceDescription description = backend->currentDescription();
+    QStringList row{description.name, description.paraVersion, description.orderNumber};
+    const int type = intSetting(SettingsInterface, Interface, 0);
+    if (type == INTERFACE_NFC) {
+        row << QString() << tr("NFC");
+    } else {
+        // A TCP interface names its host only; the row keeps the port as well, or "load and
+        // connect" would reach the default port instead of this device.
+        const QString port = type == INTERFACE_TCP && backend->isConnected()
+                                 ? textSetting(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1"))
+                                 : backend->portName();
+        row << (backend->isConnected() ? QString::number(intSetting(SettingsDevice, DeviceAddress, 1)) : QString())
+            << port;
+    }
+    row << QString::number(type);
+    addNewDeviceSettings(row);
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void CMainWidget::deviceDeactivated()
+{
+    ui->stackedWidget->setCurrentIndex(0);
+    clearTabs();
+    const bool enabled = intSetting(SettingsInterface, Protocol, 0) != PROTOCOL_NFC
+                         && CDataBackend::instance()->isConnected();
+    ui->pb_fw_update->setEnabled(enabled);
+    emit firmwareUpdateEnabled(enabled);
+    emit deviceChanged(QString());
+    emit deviceActive(false);
+}
+
+void CMainWidget::addNewDeviceSettings(QStringList deviceSettings)
+{
+    for (int i = 0; i < lastDevices.size(); ++i) {
+        const QStringList &row = lastDevices.at(i);
+        bool same = true;
+        for (int field = 0; field < deviceSettings.size() && same; ++field)
+            same = deviceSettings.at(field) == row.value(field);
+        if (same) {
+            lastDevices.removeAt(i);
+            break;
+        }
+    }
+    lastDevices.prepend(deviceSettings);
+    ui->tw_last_devices->selectRow(0);
+    saveLastDevicesSettings();
+    loadLastDevicesSettings();
+}
+
+void CMainWidget::saveLastDevicesSettings()
+{
+    QSettings settings;
+    const int count = qMin(lastDevices.size(), MaxLastDevices);
+    if (count == 0)
+        return;
+    settings.beginWriteArray(LastDevices, count);
+    const QString keys[RowFields] = {LastDeviceName, LastDeviceParaVersion, LastDeviceOrderNumber,
+                                     LastDeviceAddress, LastDeviceCom, LastDeviceComType};
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        for (int field = 0; field < RowFields; ++field)
+            settings.setValue(keys[field], lastDevices.at(i).value(field));
+    }
+    settings.endArray();
+}
+
+void CMainWidget::loadLastDevicesSettings()
+{
+    lastDevices.clear();
+    QSettings settings;
+    const int size = settings.beginReadArray(LastDevices);
+    for (int i = 0; i < qMin(size, MaxLastDevices); ++i) {
+        settings.setArrayIndex(i);
+        lastDevices << QStringList{settings.value(LastDeviceName).toString(),
+                                   settings.value(LastDeviceParaVersion).toString(),
+                                   settings.value(LastDeviceOrderNumber).toString(),
+                                   settings.value(LastDeviceAddress, QString()).toString(),
+                                   settings.value(LastDeviceCom).toString(),
+                                   settings.value(LastDeviceComType, QStringLiteral("0")).toString()};
+    }
+    settings.endArray();
+    if (size > 0)
+        setupTable();
+}
+
+void CMainWidget::setupTable()
+{
+    QTableWidget *table = ui->tw_last_devices;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QTableWidgetItem *item = table->item(row, column))
+                item->setText(QString());
+        }
+    }
+    for (int row = 0; row < lastDevices.size() && row < table->rowCount(); ++row) {
+        for (int column = 0; column < TableColumns; ++column) {
+            const QString text = lastDevices.at(row).value(column);
+            if (QTableWidgetItem *item = table->item(row, column))
+                item->setText(text);
+            else
+                table->setItem(row, column, new QTableWidgetItem(text));
+        }
+    }
+    // The selected row may have been filled only now.
+    enableTableButtons();
+}
+
+int CMainWidget::currentDeviceRow() const
+{
+    const int row = ui->tw_last_devices->currentRow();
+    return row >= 0 && row < lastDevices.size() ? row : -1;
+}
+
+void CMainWidget::checkTableSelection()
+{
+    if (currentDeviceRow() < 0)
+        ui->tw_last_devices->clearSelection();
+}
+
+void CMainWidget::enableTableButtons()
+{
+    const int row = currentDeviceRow();
+    const bool backed = row >= 0 && ui->tw_last_devices->selectionModel()->hasSelection();
+    ui->pb_load_offline->setEnabled(backed);
+    ui->pb_load_and_connect->setEnabled(backed && !lastDevices.at(row).value(RowAddress).isEmpty()
+                                        && !lastDevices.at(row).value(RowCom).isEmpty());
+}
+
+void CMainWidget::tableDoubleClicked(int row, int)
+{
+    if (row < 0 || row >= lastDevices.size())
+        return;
+    const QStringList &device = lastDevices.at(row);
+    setupDeviceFromTable((!device.value(RowAddress).isEmpty() && !device.value(RowCom).isEmpty())
+                         || CDataBackend::instance()->isConnected());
+}
+
+void CMainWidget::setupAndConnectDevice()
+{
+    setupDeviceFromTable(true);
+}
+
+void CMainWidget::setupDeviceOffline()
+{
+    setupDeviceFromTable(false);
+}
+
+void CMainWidget::setupDeviceFromTable(bool state)
+{
+    const int row = currentDeviceRow();
+    if (row < 0)
+        return;
+    const QStringList device = lastDevices.at(row);
+    const QString com = device.value(RowCom);
+    if (!com.isEmpty()) {
+        const int type = device.value(RowComType).toInt();
+        if (type != intSetting(SettingsInterface, Interface, 0))
+            storeSetting(SettingsInterface, Interface, type);
+        switch (type) {
+        case INTERFACE_SERIAL:
+            storeSetting(SettingsInterface, Protocol, PROTOCOL_MODBUS_RTU);
+            storeSetting(SettingsInterface, SerialPort, com);
+            break;
+        case INTERFACE_BLUETOOTH:
+            // The row names its own bridge ("name,identifier,class"); the configured one
+            // may be another.
+            storeSetting(SettingsInterface, Protocol, PROTOCOL_MODBUS_RTU);
+            storeSetting(SettingsInterface, WirelessDeviceName, com.section(QLatin1Char(','), 0, -3));
+            storeSetting(SettingsInterface, WirelessDeviceUuid, com.section(QLatin1Char(','), -2, -2));
+            storeSetting(SettingsInterface, WirelessDeviceClass, com.section(QLatin1Char(','), -1));
+            break;
+        case INTERFACE_TCP:
+            storeSetting(SettingsInterface, Protocol, PROTOCOL_MODBUS_TCP);
+            storeSetting(SettingsInterface, TcpPort, com);
+            break;
+        case INTERFACE_NFC:
+            storeSetting(SettingsInterface, Protocol, PROTOCOL_NFC);
+            break;
+        default:
+            break;
+        }
+        loadInterfaceSettings();
+        if (type == INTERFACE_SERIAL || type == INTERFACE_BLUETOOTH) {
+            const int index = ui->cb_com->findText(type == INTERFACE_SERIAL ? com : com.section(QLatin1Char(','), 0, -3));
+            if (index >= 0)
+                ui->cb_com->setCurrentIndex(index);
+        }
+        if (type == INTERFACE_TCP)
+            ui->le_com->setText(com);
+    }
+    const QString address = device.value(RowAddress);
+    if (!address.isEmpty()) {
+        storeSetting(SettingsDevice, DeviceAddress, address.toInt());
+        applyDeviceAddress();
+    }
+    setupDevice(CGlobals::createDeviceIdString(device.value(RowName), device.value(RowOrderNumber),
+                                               device.value(RowParaVersion)),
+                state);
+}
+
+void CMainWidget::setupTabs()
+{
+    CDataBackend *backend = CDataBackend::instance();
+    const QList<CTreeModel *> models = backend->models();
+    for (CTreeModel *model : models) {
+        const QString name = model->objectName();
+        const int index = tabs.size();
+        CBaseWidget *page = nullptr;
+        if (name == QLatin1String("DeviceInfo")) {
+            page = new CDeviceInfoWidget(backend->feature(CFunctionalFeature::FEATURE_RTC));
+        } else if (name == QLatin1String("Parameter")) {
+            page = new CParameterWidget(true);
+        } else {
+            // The process-data page takes the "PabOut" models once it exists; until then
+            // they are shown as trees.
+            auto *tree = new CTreeWidget;
+            if (model->feature(CFunctionalFeature::Feature_Attribute_Access).toString()
+                   == CFunctionalFeature::Feature_Attribute_Access_Static
+                && model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_WR)) {
+                model->setValid(true);
+                connect(model, SIGNAL(validChanged(bool)), tree, SLOT(enableWrite()));
+                connect(this, qOverload<bool>(&CMainWidget::interfaceOpen), tree, &CTreeWidget::enableWrite);
+                connect(this, &CMainWidget::deviceActive, tree, &CTreeWidget::enableWrite);
+            }
+            page = tree;
+        }
+        page->setObjectName(name);
+        page->setModel(model);
+        if (auto *parameter = qobject_cast<CParameterWidget *>(page)) {
+            connect(this, qOverload<bool>(&CMainWidget::interfaceOpen), parameter, &CTreeWidget::enableWrite);
+            connect(this, &CMainWidget::deviceActive, parameter, &CTreeWidget::enableWrite);
+        }
+        addTab(index, page);
+    }
+    setupFeatureTabs();
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &CMainWidget::tabChanged);
+    setCurrentTabIndex(0);
+}
+
+void CMainWidget::setupFeatureTabs()
+{
+    CDataBackend *backend = CDataBackend::instance();
+    if (!backend->activePlugin())
+        return;
+    const QList<CFunctionalFeature> features = backend->features();
+    for (const CFunctionalFeature &feature : features)
+        addTab(tabs.size(), FeaturePages::create(feature, backend));
+    const QList<CBaseWidget *> pages = backend->pluginWidgets();
+    for (CBaseWidget *page : pages)
+        addTab(tabs.size(), page);
+}
+
+void CMainWidget::addTab(int index, CBaseWidget *page)
+{
+    if (!page || index < 0)
+        return;
+    auto *tab = new CTabWidget;
+    tab->setObjectName(QStringLiteral("Tab_") + page->objectName());
+    tab->addPage(page);
+    ui->tabWidget->insertTab(index, tab, tr(qPrintable(tab->caption())));
+    tabs.insert(index, tab);
+}
+
+void CMainWidget::clearTabs()
+{
+    disconnect(ui->tabWidget, &QTabWidget::currentChanged, nullptr, nullptr);
+    while (ui->tabWidget->count() > 0) {
+        QWidget *tab = ui->tabWidget->widget(0);
+        ui->tabWidget->removeTab(0);
+        delete tab;
+    }
+    tabs.clear();
+    currentTabIndex = -1;
+}
+
+QWidget *CMainWidget::currentTab() const
+{
+    return currentTabIndex >= 0 && currentTabIndex < ui->tabWidget->count() ? ui->tabWidget->widget(currentTabIndex)
+                                                                             : nullptr;
+}
+
+void CMainWidget::tabChanged(int index)
+{
+    if (index == currentTabIndex)
+        return;
+    CBaseWidget *front = nullptr;
+    if (auto *previous = qobject_cast<CTabWidget *>(currentTab())) {
+        front = previous->takeFront();
+        // A default front left behind is never shown again.
+        previous->clearFront();
+    }
+    auto *tab = index >= 0 && index < ui->tabWidget->count() ? qobject_cast<CTabWidget *>(ui->tabWidget->widget(index))
+                                                            : nullptr;
+    if (!tab)
+        return;
+    CDataBackend *backend = CDataBackend::instance();
+    if (!front)
+        front = backend->deviceFront();
+    tab->setFront(backend->currentDescription().name, front);
+    tab->setFrontVisible(!tab->objectName().contains(QLatin1String("PabOut")));
+    currentTabIndex = index;
+}
+
+void CMainWidget::setCurrentTabIndex(int index)
+{
+    ui->tabWidget->setCurrentIndex(index);
+    tabChanged(index);
+}
+
+void CMainWidget::retranslateTabs()
+{
+    for (int i = 0; i < ui->tabWidget->count(); ++i) {
+        auto *tab = qobject_cast<CTabWidget *>(ui->tabWidget->widget(i));
+        if (tab && tabs.contains(tab))
+            ui->tabWidget->setTabText(i, tr(qPrintable(tab->caption())));
+    }
+}
+
+void CMainWidget::startFirmwareUpdate()
+{
+    manualUpdate = false;
+    updatePending = true;
+    CDataBackend::instance()->readDid();
+}
+
+void CMainWidget::startFirmwareUpdate(bool state)
+{
+    manualUpdate = state;
+    updatePending = true;
+    if (state)
+        CDataBackend::instance()->startReadDidProcess();
+    else
+        CDataBackend::instance()->readDid();
+}
+
+void CMainWidget::firmwareMessage(const QString &message)
+{
+    CMessageBox::information(this, QCoreApplication::translate("CUpdateProcess", "Firmware Update"), message,
+                             QDialogButtonBox::Ok);
+    emit logMessage(message);
+}
+
+void CMainWidget::firmwareUpdate(QString deviceName, QString version)
+{
+    // The update itself reads the identification again; that reply is no new start.
+    if (!updatePending || updateRunning)
+        return;
+    updatePending = false;
+    const bool bootloader = CFlasher::isBootLoader(deviceName);
+    const QString name = CFlasher::adjustDeviceName(deviceName);
+    const QString file = manualUpdate ? chooseManualFirmwareFile(name) : checkAutomaticFirmwareUpdate(name, version);
+    if (file.isEmpty())
+        return;
+
+    CDataBackend *backend = CDataBackend::instance();
+    QPointer<CProgressDialog> dialog = new CProgressDialog(this);
+    dialog->setWindowTitle(manualUpdate ? tr("Manual Firmware Update") : tr("Automatic Firmware Update"));
+    dialog->hide();
+    connect(backend, &CDataBackend::firmwareUpdateStarted, dialog, &QWidget::show);
+    connect(backend, &CDataBackend::firmwareUpdateProgress, dialog, &CProgressDialog::setProgress);
+    // Only the user's close aborts; the end of the update (re-scan and write-back
+    // included) removes the dialog without touching the backend's state.
+    const QMetaObject::Connection abort = connect(dialog, &QDialog::rejected, backend, [dialog, backend] {
+        dialog->deleteLater();
+        backend->abortUpdateFirmware();
+    });
+    connect(backend, &CDataBackend::firmwareUpdateFinished, dialog, [dialog, abort] {
+        QObject::disconnect(abort);
+        dialog->deleteLater();
+    });
+    updateRunning = true;
+    backend->startUpdateFirmware(file, bootloader, !manualUpdate);
+    updateRunning = false;
+    // A start that failed before flashing (parameters not saved, no connection) sends no
+    // end; its dialog must not stay behind.
+    if (dialog) {
+        disconnect(abort);
+        delete dialog;
+    }
+}
+
+QString CMainWidget::checkAutomaticFirmwareUpdate(QString deviceName, QString version)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + CFlasher::FIRMWARE_PATH;
+    const QPair<QString, QString> latest = CFlasher::getLatestFirmwareFile(flashMasks(deviceName), folder);
+    const QString fileVersion = latest.first;
+    if (fileVersion.isEmpty()) {
+        firmwareMessage(tr("No valid Firmware found!"));
+        return QString();
+    }
+    if (version.toDouble() >= fileVersion.toDouble()) {
+        firmwareMessage(tr("Latest Version of Firmware installed. (Version: %1)").arg(version));
+        return QString();
+    }
+    const QString question = tr("Use file %1. Update firmware from version %2 to version %3?")
+                                 .arg(latest.second.section(QLatin1Char('/'), -1), version, fileVersion);
+    if (CMessageBox::question(this, tr("Automatic Firmware Update"), question,
+                              QDialogButtonBox::Yes | QDialogButtonBox::No)
+        != QDialogButtonBox::Yes)
+        return QString();
+    emit logMessage(question);
+    return latest.second;
+}
+
+QString CMainWidget::chooseManualFirmwareFile(QString deviceName)
+{
+    const QString folder =
+        textSetting(SettingsTool, UpdatePath, QCoreApplication::applicationDirPath() + CFlasher::FIRMWARE_PATH);
+    CFirmwareDialog dialog(tr("Choose Firmware File"), folder, tr("Binary Files (*.bin)"), nullptr);
+    dialog.setFlashNames(flashMasks(deviceName));
+    int result = dialog.exec();
+    while (result == QDialog::Accepted && !dialog.isValid()) {
+        firmwareMessage(tr("Selected Firmware is invalid! Choose a valid Firmware file!"));
+        result = dialog.exec();
+    }
+    if (result != QDialog::Accepted)
+        return QString();
+    const QPair<QString, QString> chosen = dialog.selectedFirmware();
+    if (chosen.first.isEmpty()) {
+        firmwareMessage(tr("No valid Firmware choosen!"));
+        return QString();
+    }
+    const QString question = tr("Use file %1. Update firmware to version %2?")
+                                 .arg(chosen.first.section(QLatin1Char('/'), -1),
+                                      chosen.second.isEmpty() ? tr("'unknown'") : chosen.second);
+    if (CMessageBox::question(this, tr("Manual Firmware Update"), question,
+                              QDialogButtonBox::Yes | QDialogButtonBox::No)
+        != QDialogButtonBox::Yes)
+        return QString();
+    storeSetting(SettingsTool, UpdatePath, chosen.first.section(QLatin1Char('/'), 0, -2));
+    return chosen.first;
+}
+
+bool CMainWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->tw_last_devices && event->type() == QEvent::Resize)
+        fitLastDevicesColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMainWidget::fitLastDevicesColumns()
+{
+    // The last column stretches over what is left; the others keep their widths, so in a
+    // narrow window the name column shrinks and every header stays in view.
+    int others = 0;
+    for (int column = 1; column < TableColumns; ++column)
+        others += ColumnWidths[column];
+    const int available = ui->tw_last_devices->viewport()->width() - others;
+    ui->tw_last_devices->setColumnWidth(0, qBound(MinNameWidth, available, ColumnWidths[0]));
+}
+
 void CMainWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         updateConnectionState(ui->pb_connect->isChecked());
+        // The tabs' pages get this event after their parent; their captions are new only
+        // once they have handled it.
+        QTimer::singleShot(0, this, &CMainWidget::retranslateTabs);
     }
     QWidget::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CBaseWidget;
 class CLanguageManager;
 class CTabWidget;
 
@@ -23,6 +24,8 @@ public:
 
     bool openInterface();
     bool closeInterface();
+    // True from the start of a firmware update until it has ended; the window stays open.
+    bool isUpdateRunning() const { return updateRunning; }
 
     // Kept for the process's lifetime; the main window passes locale changes to it.
     CLanguageManager *languageManager;
@@ -40,10 +43,12 @@ signals:
     void logMessage(QString message);
 
 public slots:
-    // Device scan, choice and firmware update come with device activation; until then
-    // their buttons and actions only follow the connection state.
     void scan();
     void selectDevice();
+    void setupDevice(QString name);
+    void setupDevice(QString name, bool state);
+    void resetDevice();
+    void resetDevice(bool state);
     void connectDevice(bool state);
     void openSettings();
     void loadSettings();
@@ -61,11 +66,39 @@ private slots:
     void ledRxFlash();
     void ledTxFlash();
     void deviceConnected(bool state);
+    void deviceActivated(QString deviceName);
+    void deviceDeactivated();
+    void addNewDeviceSettings(QStringList deviceSettings);
+    void setupTable();
+    void checkTableSelection();
+    void enableTableButtons();
+    void tableDoubleClicked(int row, int column);
+    void setupAndConnectDevice();
+    void setupDeviceOffline();
+    void setupDeviceFromTable(bool state);
+    void loadLastDevicesSettings();
+    void saveLastDevicesSettings();
+    void tabChanged(int index);
+    void setCurrentTabIndex(int index);
+    void firmwareUpdate(QString deviceName, QString version);
+    void retranslateTabs();
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setupTabs();
+    void setupFeatureTabs();
+    void clearTabs();
+    void addTab(int index, CBaseWidget *page);
+    QWidget *currentTab() const;
+    // The row of lastDevices behind the table's current row, or -1.
+    int currentDeviceRow() const;
+    QString checkAutomaticFirmwareUpdate(QString deviceName, QString version);
+    QString chooseManualFirmwareFile(QString deviceName);
+    void firmwareMessage(const QString &message);
+    void fitLastDevicesColumns();
     void updateConnectionState(bool connected);
     void loadProtocol();
     void applyDeviceAddress();
@@ -76,5 +109,8 @@ private:
     QList<CTabWidget *> tabs;
     qint32 currentTabIndex = -1;
     bool manualUpdate = false;
+    // Only the user's own start opens an update; other identification replies open nothing.
+    bool updatePending = false;
+    bool updateRunning = false;
     QList<QStringList> lastDevices;
 };

@@ -5,6 +5,7 @@
 #include "cinfodialog.h"
 #include "clanguagemanager.h"
 #include "clogwidget.h"
+#include "cmessagebox.h"
 #include "cmainwidget.h"
 #include "ctextbrowserdialog.h"
 #include "settingskeys.h"
@@ -237,6 +238,14 @@ void CMainWindow::saveWindowSettings()
 
 void CMainWindow::closeEvent(QCloseEvent *event)
 {
+    // Ending the process in the middle of flashing or the write-back leaves a device
+    // without firmware or without its parameters.
+    if (mainWidget->isUpdateRunning()) {
+        event->ignore();
+        CMessageBox::information(this, tr("Firmware Update"), tr("Firmware update is running, please wait!"),
+                                 QDialogButtonBox::Ok);
+        return;
+    }
     saveWindowSettings();
     QMainWindow::closeEvent(event);
     // Should the event loop outlive the window, the process still ends.

@@ -827,6 +827,95 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
+<message>
+        <location filename="../main/cmainwidget.cpp" line="43" />
+        <source>DeviceInfo</source>
+        <translation>Geräteinformation</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="44" />
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="459" />
+        <location filename="../main/cmainwidget.cpp" line="503" />
+        <source>Are you shure?!
+All current data will be lost!</source>
+        <translation>Sind Sie sicher?!
+Alle aktuellen Daten gehen verloren!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="469" />
+        <source>Manual Device Selection</source>
+        <translation>Manuelle Geräteauswahl</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="470" />
+        <source>Geräteliste</source>
+        <translation>Geräteliste</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="503" />
+        <source>Reset Devices</source>
+        <translation>Gerät entfernen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="528" />
+        <source>NFC</source>
+        <translation>NFC</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="880" />
+        <location filename="../main/cmainwidget.cpp" line="949" />
+        <source>Manual Firmware Update</source>
+        <translation>Manuelles Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="911" />
+        <source>No valid Firmware found!</source>
+        <translation>Keine gültige Firmware gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="915" />
+        <source>Latest Version of Firmware installed. (Version: %1)</source>
+        <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="918" />
+        <source>Use file %1. Update firmware from version %2 to version %3?</source>
+        <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="932" />
+        <source>Choose Firmware File</source>
+        <translation>Firmware-Datei auswählen</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="932" />
+        <source>Binary Files (*.bin)</source>
+        <translation>Binärdateien (*.bin)</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="936" />
+        <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
+        <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="943" />
+        <source>No valid Firmware choosen!</source>
+        <translation>Keine gültige Firmware gewählt!</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="946" />
+        <source>Use file %1. Update firmware to version %2?</source>
+        <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="948" />
+        <source>'unknown'</source>
+        <translation>'unbekannt'</translation>
+    </message>
 </context>
 <context>
     <name>CMainWindow</name>
@@ -939,6 +1028,16 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
         <location filename="../main/cmainwindow.cpp" line="176" />
         <source>%1 Versionshistorie</source>
         <translation>%1 Versionshistorie</translation>
+    </message>
+<message>
+        <location filename="../main/cmainwindow.cpp" line="245" />
+        <source>Firmware Update</source>
+        <translation>Firmware-Update</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="245" />
+        <source>Firmware update is running, please wait!</source>
+        <translation>Das Firmware-Update läuft, bitte warten!</translation>
     </message>
 </context>
 <context>
@@ -3196,6 +3295,15 @@ Einstellbereich max: 24:00</translation>
         <location filename="../diagram/cmarkertablemodel.cpp" line="99" />
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
+    </message>
+</context>
+<context>
+    <name>CTabWidget</name>
+    <message>
+        <location filename="../main/ctabwidget.ui" line="7" />
+        <location filename="../main/ctabwidget.cpp" line="129" />
+        <source>Form</source>
+        <translation>Formular</translation>
     </message>
 </context>
 </TS>

@@ -1111,6 +1111,94 @@ Wrong device selected! ('%1' != '%2')</source>
         <source>Connect</source>
         <translation type="unfinished" />
     </message>
+<message>
+        <location filename="../main/cmainwidget.cpp" line="43" />
+        <source>DeviceInfo</source>
+        <translation>Device information</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="44" />
+        <source>Parameter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="459" />
+        <location filename="../main/cmainwidget.cpp" line="503" />
+        <source>Are you shure?!
+All current data will be lost!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="469" />
+        <source>Manual Device Selection</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="470" />
+        <source>Geräteliste</source>
+        <translation>Device list</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="503" />
+        <source>Reset Devices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="528" />
+        <source>NFC</source>
+        <translation type="unfinished">NFC</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="880" />
+        <location filename="../main/cmainwidget.cpp" line="949" />
+        <source>Manual Firmware Update</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="911" />
+        <source>No valid Firmware found!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="915" />
+        <source>Latest Version of Firmware installed. (Version: %1)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="918" />
+        <source>Use file %1. Update firmware from version %2 to version %3?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="932" />
+        <source>Choose Firmware File</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="932" />
+        <source>Binary Files (*.bin)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="936" />
+        <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="943" />
+        <source>No valid Firmware choosen!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="946" />
+        <source>Use file %1. Update firmware to version %2?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="948" />
+        <source>'unknown'</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>CMainWindow</name>
@@ -1223,6 +1311,16 @@ Wrong device selected! ('%1' != '%2')</source>
         <location filename="../main/cmainwindow.cpp" line="176" />
         <source>%1 Versionshistorie</source>
         <translation>%1 version history</translation>
+    </message>
+<message>
+        <location filename="../main/cmainwindow.cpp" line="245" />
+        <source>Firmware Update</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="245" />
+        <source>Firmware update is running, please wait!</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -3200,6 +3298,15 @@ Settings range max: %2</source>
         <location filename="../diagram/cmarkertablemodel.cpp" line="99" />
         <source>hh:mm:ss,zzz</source>
         <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CTabWidget</name>
+    <message>
+        <location filename="../main/ctabwidget.ui" line="7" />
+        <location filename="../main/ctabwidget.cpp" line="129" />
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
     </message>
 </context>
 </TS>

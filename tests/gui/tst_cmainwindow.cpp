@@ -24,19 +24,8 @@
 
 namespace {
 
-void store(const QString &group, const QString &key, const QVariant &value)
-{
-    QSettings settings;
-    settings.beginGroup(group);
-    settings.setValue(key, value);
-}
-
-QVariant stored(const QString &group, const QString &key)
-{
-    QSettings settings;
-    settings.beginGroup(group);
-    return settings.value(key);
-}
+using GuiTest::store;
+using GuiTest::stored;
 
 bool lit(QLabel *light)
 {

@@ -38,6 +38,20 @@ void clearSettings()
     settings.sync();
 }
 
+void store(const QString &group, const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    settings.beginGroup(group);
+    settings.setValue(key, value);
+}
+
+QVariant stored(const QString &group, const QString &key)
+{
+    QSettings settings;
+    settings.beginGroup(group);
+    return settings.value(key);
+}
+
 bool setLanguage(const QString &file)
 {
     if (installedLanguage) {

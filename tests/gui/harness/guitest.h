@@ -17,6 +17,9 @@ void prepareEnvironment();
 void setupApplication();
 // Empties the program's settings store (the test's own config folder).
 void clearSettings();
+// One key of the program's store, read or written as the program does.
+void store(const QString &group, const QString &key, const QVariant &value);
+QVariant stored(const QString &group, const QString &key);
 // Installs languages/<file> of the application directory in place of the language
 // installed before; an empty name only removes that one. False when it does not load.
 bool setLanguage(const QString &file);

@@ -1,0 +1,133 @@
+#include "ctabwidget.h"
+#include "ui_ctabwidget.h"
+
+#include "cbuttonbar.h"
+#include "cdefaultfront.h"
+
+#include <QEvent>
+
+namespace {
+
+// Widgets of a plug-in come from its own copy of the kit, which findChildren<T*> cannot
+// see; dynamic_cast finds them by their C++ type.
+template<typename T>
+QList<T *> descendants(QObject *root)
+{
+    QList<T *> found;
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (auto *typed = dynamic_cast<T *>(widget))
+            found << typed;
+    }
+    return found;
+}
+
+} // namespace
+
+CTabWidget::CTabWidget(QWidget *parent)
+    : CBaseWidget(parent)
+    , ui(new Ui::CTabWidget)
+{
+    ui->setupUi(this);
+}
+
+CTabWidget::~CTabWidget()
+{
+    delete ui;
+}
+
+void CTabWidget::addPage(QWidget *page)
+{
+    if (!page)
+        return;
+    const int row = ui->layout_widgets->count() == 0 ? 0 : ui->layout_widgets->rowCount() - 1;
+    ui->layout_widgets->addWidget(page, row, 0);
+}
+
+QString CTabWidget::caption() const
+{
+    QLayoutItem *first = ui->layout_widgets->itemAt(0);
+    if (first) {
+        if (auto *page = dynamic_cast<CBaseWidget *>(first->widget()))
+            return page->caption();
+    }
+    return objectName();
+}
+
+CDefaultFront *CTabWidget::createDefaultFront(const QString &deviceName)
+{
+    auto *defaultFront = new CDefaultFront;
+    defaultFront->setDeviceName(deviceName);
+    return defaultFront;
+}
+
+void CTabWidget::setFront(const QString &deviceName, CBaseWidget *newFront)
+{
+    clearFront();
+    QWidget *shown = newFront;
+    front = newFront;
+    if (!newFront)
+        shown = createDefaultFront(deviceName);
+    ui->layout_device->addWidget(shown);
+    shown->show();
+}
+
+CBaseWidget *CTabWidget::takeFront()
+{
+    CBaseWidget *held = front;
+    if (!held)
+        return nullptr;
+    ui->layout_device->removeWidget(held);
+    front = nullptr;
+    return held;
+}
+
+void CTabWidget::clearFront()
+{
+    while (QLayoutItem *item = ui->layout_device->takeAt(0)) {
+        // A default front belongs to this tab alone and is not shown again; a held plug-in
+        // front was taken out with takeFront before another tab can show it.
+        QWidget *widget = item->widget();
+        if (widget && widget != front)
+            delete widget;
+        delete item;
+    }
+}
+
+void CTabWidget::setFrontVisible(bool visible)
+{
+    ui->scrollArea_front->setVisible(visible);
+    ui->gridLayout->setColumnStretch(0, visible ? 1 : 0);
+}
+
+void CTabWidget::retranslateChildren()
+{
+    const QList<CBaseWidget *> widgets = descendants<CBaseWidget>(this);
+    for (CBaseWidget *widget : widgets) {
+        widget->updateTranslation();
+        widget->retranslate();
+    }
+}
+
+void CTabWidget::setConnected(bool state)
+{
+    const QList<CButtonBar *> bars = descendants<CButtonBar>(this);
+    for (CButtonBar *bar : bars)
+        bar->setEnabled(state);
+}
+
+void CTabWidget::setCycleTime(int ms)
+{
+    const QList<CButtonBar *> bars = descendants<CButtonBar>(this);
+    for (CButtonBar *bar : bars)
+        bar->setInterval(ms);
+}
+
+void CTabWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("Form"));
+        retranslateChildren();
+    }
+    CBaseWidget::changeEvent(event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cbasewidget.h"
+
+class CDefaultFront;
+
+namespace Ui {
+class CTabWidget;
+}
+
+// One device tab: a page beside the device's front panel. The plug-in's front moves from
+// tab to tab; a tab holds it only while it is current.
+class CTabWidget : public CBaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CTabWidget(QWidget *parent = nullptr);
+    ~CTabWidget() override;
+
+    void addPage(QWidget *page);
+    QString caption() const override;
+    CDefaultFront *createDefaultFront(const QString &deviceName);
+    void setFront(const QString &deviceName, CBaseWidget *front);
+    CBaseWidget *takeFront();
+    void clearFront();
+    void setFrontVisible(bool visible);
+    void retranslateChildren();
+    void setConnected(bool state) override;
+    void setCycleTime(int ms) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    Ui::CTabWidget *ui;
+    CBaseWidget *front = nullptr;
+};

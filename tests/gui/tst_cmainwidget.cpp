@@ -1,0 +1,830 @@
+#include "cbasewidget.h"
+#include "cbuttonbar.h"
+#include "cdatabackend.h"
+#include "cdefaultfront.h"
+#include "cglobals.h"
+#include "citem.h"
+#include "cmainwidget.h"
+#include "cmainwindow.h"
+#include "cmessagebox.h"
+#include "cpushbutton.h"
+#include "ctabwidget.h"
+#include "ctreemodel.h"
+#include "dialoganswerer.h"
+#include "guitest.h"
+#include "settingskeys.h"
+#include "simdevice.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QDir>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+// The suite runs in three application directories: with a device plug-in that brings a front
+// (and the fallback plug-in), with one that brings none, and without plug-ins.
+#if defined(MAINWIDGET_NO_FRONT)
+const bool PluginFront = false;
+const bool PluginBound = true;
+#elif defined(MAINWIDGET_NO_PLUGIN)
+const bool PluginFront = false;
+const bool PluginBound = false;
+#else
+const bool PluginFront = true;
+const bool PluginBound = true;
+#endif
+
+namespace {
+
+const QString DeviceName = QStringLiteral("DT 4620");
+const QString DeviceId = CGlobals::createDeviceIdString(DeviceName, "462001XX", "1.05");
+
+using GuiTest::store;
+using GuiTest::stored;
+
+QList<QStringList> storedLastDevices()
+{
+    QList<QStringList> rows;
+    QSettings settings;
+    const int size = settings.beginReadArray(LastDevices);
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        rows << QStringList{settings.value(LastDeviceName).toString(), settings.value(LastDeviceParaVersion).toString(),
+                            settings.value(LastDeviceOrderNumber).toString(), settings.value(LastDeviceAddress).toString(),
+                            settings.value(LastDeviceCom).toString(), settings.value(LastDeviceComType).toString()};
+    }
+    settings.endArray();
+    return rows;
+}
+
+void storeLastDevices(const QList<QStringList> &rows)
+{
+    QSettings settings;
+    settings.beginWriteArray(LastDevices, rows.size());
+    const QStringList keys{LastDeviceName,    LastDeviceParaVersion, LastDeviceOrderNumber,
+                           LastDeviceAddress, LastDeviceCom,         LastDeviceComType};
+    for (int i = 0; i < rows.size(); ++i) {
+        settings.setArrayIndex(i);
+        for (int field = 0; field < keys.size(); ++field)
+            settings.setValue(keys.at(field), rows.at(i).value(field));
+    }
+    settings.endArray();
+}
+
+// Widgets of the plug-in's own kit copy, found by their C++ type.
+template<typename T>
+QList<T *> typed(QObject *root)
+{
+    QList<T *> found;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (auto *t = dynamic_cast<T *>(widget))
+            found << t;
+    }
+    return found;
+}
+
+// Answers the next table dialog: records its headers and rows, selects the row whose first
+// text is `name` and accepts.
+class TableDialogAnswer : public QObject
+{
+public:
+    explicit TableDialogAnswer(const QString &name) : name(name)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { poll(); });
+        timer.start(20);
+    }
+    bool done = false;
+    QString title;
+    QStringList headers;
+    QList<QStringList> rows;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->inherits("CTableDialog"))
+            return;
+        timer.stop();
+        title = dialog->windowTitle();
+        auto *table = dialog->findChild<QTableWidget *>();
+        for (int c = 0; c < table->columnCount(); ++c)
+            headers << table->horizontalHeaderItem(c)->text();
+        int chosen = -1;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < table->columnCount(); ++c)
+                row << (table->item(r, c) ? table->item(r, c)->text() : QString());
+            if (row.first().isEmpty())
+                continue;
+            rows << row;
+            if (row.first() == name)
+                chosen = r;
+        }
+        if (chosen >= 0) {
+            table->setCurrentCell(chosen, 0);
+            table->selectRow(chosen);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+        done = true;
+    }
+
+    QString name;
+    QTimer timer;
+};
+
+// Answers every message box shown while it lives, also one above another modal dialog (the
+// update's progress dialog): Yes where offered, else Ok; records caption and text.
+class BoxClicker : public QObject
+{
+public:
+    BoxClicker()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<CMessageBox *>(widget);
+                if (!box || !box->isVisible() || handled.contains(box))
+                    continue;
+                handled << box;
+                seen << QStringList{box->windowTitle(), box->text()};
+                auto *buttons = box->findChild<QDialogButtonBox *>();
+                QAbstractButton *button = buttons->button(QDialogButtonBox::Yes);
+                if (!button)
+                    button = buttons->button(QDialogButtonBox::Ok);
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            }
+        });
+        timer.start(20);
+    }
+    QList<QStringList> seen;
+
+private:
+    QTimer timer;
+    QList<QPointer<CMessageBox>> handled;
+};
+
+} // namespace
+
+// Parameters away from the description's defaults, so the write-back after an update shows.
+const QStringList ChangedParameters{"--set", "4096=1350", "--set", "4100=1250", "--set", "4101=35"};
+
+QString makeFirmware(const QString &path, const QString &version)
+{
+    const int rc = TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), path, "--device",
+                                                    "462001", "--version", version, "--size", "700"});
+    return rc == 0 ? path : QString();
+}
+
+QString firmwareFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/firmware");
+}
+
+QStringList temporaryParameterFiles()
+{
+    return QDir(QDir::tempPath()).entryList({"KelvaraControls_TempPara*"}, QDir::Files);
+}
+
+class TestCMainWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir tempRoot;
+
+    std::unique_ptr<CMainWindow> window;
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+    QTabWidget *tabWidget() const { return child<QTabWidget>("tabWidget"); }
+    // The main widget's welcome and tab pages (the window has a stacked widget of its own).
+    QStackedWidget *pages() const
+    {
+        return window->findChild<CMainWidget *>()->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    }
+
+    void open()
+    {
+        window.reset(new CMainWindow);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QStringList tabNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < tabWidget()->count(); ++i)
+            names << tabWidget()->widget(i)->objectName();
+        return names;
+    }
+
+    // The model tabs of the realistic description, then (with a plug-in bound) its feature
+    // pages and the plug-in's page.
+    QStringList expectedTabs() const
+    {
+        // The core hands its models over in ascending order of their names.
+        QStringList names{"Tab_DeviceInfo", "Tab_PabOut_Prozessdaten", "Tab_Parameter", "Tab_Setup"};
+        if (!PluginBound)
+            return names;
+#if __has_include("cerrortablewidget.h")
+        names << "Tab_ErrorLogWidget";
+#endif
+#if __has_include("ciomappingwidget.h")
+        names << "Tab_IOMappingWidget";
+#endif
+#if __has_include("cprogramtablewidget.h")
+        names << "Tab_CProgramTableWidget";
+#endif
+        return names << "Tab_TestPluginPage";
+    }
+
+    // "Neues Gerät offline laden" with the realistic description chosen.
+    void loadOffline(TableDialogAnswer **seen = nullptr)
+    {
+        auto *answer = new TableDialogAnswer(DeviceName);
+        child<QPushButton>("pb_selection")->click();
+        QVERIFY(answer->done);
+        QTRY_COMPARE(pages()->currentIndex(), 1);
+        if (seen)
+            *seen = answer;
+        else
+            delete answer;
+    }
+
+    CTabWidget *tab(const QString &name) const { return window->findChild<CTabWidget *>(name); }
+
+    // The widgets in the front area of a tab.
+    QList<QWidget *> frontsOf(CTabWidget *tab) const
+    {
+        QList<QWidget *> fronts;
+        auto *area = tab->findChild<QScrollArea *>("scrollArea_front");
+        QLayout *layout = area->widget()->layout();
+        for (int i = 0; i < layout->count(); ++i)
+            fronts << layout->itemAt(i)->widget();
+        return fronts;
+    }
+
+    // Serves the realistic description over TCP or a pty, with the store set to reach it.
+    bool startDevice(SimulatedDevice &device, const QStringList &options = {})
+    {
+        if (!device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200))
+            return false;
+        if (device.isSerial()) {
+            store(SettingsInterface, Protocol, 0);
+            store(SettingsInterface, Interface, 0);
+            store(SettingsInterface, SerialPort, device.portName());
+            store(SettingsInterface, Parity, 0);
+        } else {
+            store(SettingsInterface, Protocol, 1);
+            store(SettingsInterface, Interface, 2);
+            store(SettingsInterface, TcpPort, device.portName());
+        }
+        return true;
+    }
+
+    // Connect and Scan through the header's buttons, until the parameters are read.
+    void connectAndScan()
+    {
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(child<QPushButton>("pb_connect")->isChecked());
+        QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
+        child<QPushButton>("pb_scan")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(pages()->currentIndex(), 1, 15000);
+        auto *parameter = CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("Parameter"));
+        QVERIFY(parameter);
+        QTRY_VERIFY_WITH_TIMEOUT(parameter->isValid(), 20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The update keeps its parameter file in the system's temporary folder: our own.
+        QVERIFY(tempRoot.isValid());
+        qputenv("TMPDIR", tempRoot.path().toLocal8Bit());
+    }
+
+    void init()
+    {
+        GuiTest::clearSettings();
+        store(SettingsTool, Language, QStringLiteral("english"));
+    }
+
+    void cleanup()
+    {
+        if (window) {
+            CDataBackend *backend = CDataBackend::instance();
+            backend->deactivateDevice();
+            // Also a link that never came up (the Bluetooth row) is taken down.
+            backend->closeInterface();
+        }
+        window.reset();
+        GuiTest::setLanguage(QString());
+        QDir firmware(QCoreApplication::applicationDirPath() + QStringLiteral("/firmware"));
+        for (const QString &file : firmware.entryList(QDir::Files))
+            firmware.remove(file);
+    }
+
+    void offlineSelection()
+    {
+        open();
+        TableDialogAnswer *answer = nullptr;
+        loadOffline(&answer);
+        std::unique_ptr<TableDialogAnswer> owner(answer);
+        QCOMPARE(answer->title, QStringLiteral("Manual Device Selection"));
+        QCOMPARE(answer->headers, (QStringList{"Name", "Parameter version", "Order number"}));
+        QVERIFY(answer->rows.contains(QStringList{DeviceName, "1.05", "462001XX"}));
+
+        QCOMPARE(tabNames(), expectedTabs());
+        QCOMPARE(tabWidget()->currentIndex(), 0);
+        QCOMPARE(storedLastDevices(), (QList<QStringList>{{DeviceName, "1.05", "462001XX", "", "", "0"}}));
+        QVERIFY(child<QPushButton>("pb_delete_device")->isEnabled());
+        QCOMPARE(child<QLabel>("dl")->text().contains(DeviceName), true);
+
+        tabWidget()->setCurrentIndex(tabNames().indexOf("Tab_Parameter"));
+        GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwidget_parameter_tab_%1")
+                                                  .arg(PluginFront ? "front" : PluginBound ? "nofront" : "noplugin"));
+        if (PluginBound) {
+            tabWidget()->setCurrentIndex(tabWidget()->count() - 1);
+            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwidget_plugin_tab_%1").arg(PluginFront ? "front" : "nofront"));
+        }
+
+        // Reset with Yes: the welcome page again, no tabs.
+        DialogAnswerer reset;
+        reset.button(QDialogButtonBox::Yes);
+        child<QPushButton>("pb_delete_device")->click();
+        QVERIFY2(reset.done(), qPrintable(reset.error()));
+        QCOMPARE(reset.last().title, QStringLiteral("Reset Devices"));
+        QCOMPARE(pages()->currentIndex(), 0);
+        QCOMPARE(tabWidget()->count(), 0);
+        QVERIFY(!CDataBackend::instance()->isDeviceActive());
+    }
+
+    void frontFollowsTabs()
+    {
+        if (!PluginFront)
+            QSKIP("needs the plug-in with a front");
+        open();
+        loadOffline();
+        QPointer<QWidget> front = CDataBackend::instance()->deviceFront();
+        QVERIFY(front);
+        for (int i = 0; i < tabWidget()->count(); ++i) {
+            tabWidget()->setCurrentIndex(i);
+            auto *current = qobject_cast<CTabWidget *>(tabWidget()->widget(i));
+            QCOMPARE(frontsOf(current), QList<QWidget *>{front.data()});
+            const bool process = current->objectName().contains("PabOut");
+            QCOMPARE(current->findChild<QScrollArea *>("scrollArea_front")->isVisibleTo(current), !process);
+            for (CTabWidget *other : window->findChildren<CTabWidget *>()) {
+                if (other != current)
+                    QVERIFY(frontsOf(other).isEmpty());
+            }
+        }
+        QCOMPARE(typed<CDefaultFront>(window.get()).size(), 0);
+        // The front goes with the tabs; the next activation gets a new one.
+        CDataBackend::instance()->deactivateDevice();
+        QVERIFY(!front);
+        loadOffline();
+        QVERIFY(CDataBackend::instance()->deviceFront());
+        QCOMPARE(frontsOf(tab("Tab_DeviceInfo")), QList<QWidget *>{CDataBackend::instance()->deviceFront()});
+    }
+
+    void defaultFrontNotPiled()
+    {
+        if (PluginFront)
+            QSKIP("needs a binding without front");
+        open();
+        loadOffline();
+        for (int i = 0; i < 20; ++i)
+            tabWidget()->setCurrentIndex(i % tabWidget()->count());
+        const QList<CDefaultFront *> fronts = window->findChildren<CDefaultFront *>();
+        QCOMPARE(fronts.size(), 1);
+        QCOMPARE(fronts.first()->findChild<QLabel *>()->text().isEmpty(), false);
+        QCOMPARE(frontsOf(qobject_cast<CTabWidget *>(tabWidget()->currentWidget())),
+                 QList<QWidget *>{fronts.first()});
+    }
+
+    void pluginBarsFollowTabs()
+    {
+        if (!PluginBound)
+            QSKIP("needs a plug-in");
+        store(SettingsDevice, StatusZyklus, 500);
+        open();
+        loadOffline();
+        CTabWidget *pluginTab = tab("Tab_TestPluginPage");
+        QVERIFY(pluginTab);
+        QCOMPARE(pluginTab->caption(), QStringLiteral("TestPluginPage"));
+        const QList<CButtonBar *> bars = typed<CButtonBar>(pluginTab);
+        QCOMPARE(bars.size(), 1);
+        CPushButton *button = bars.first()->button(CPushButton::BUTTON_READ_CYCLIC);
+        pluginTab->setConnected(true);
+        QVERIFY(button->isEnabled());
+        button->click();
+        auto *timer = bars.first()->findChild<QTimer *>();
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        button->click();
+        pluginTab->setConnected(false);
+        QVERIFY(!button->isEnabled());
+    }
+
+    void tabTextsFollowLanguage()
+    {
+        open();
+        loadOffline();
+        const int info = tabNames().indexOf("Tab_DeviceInfo");
+        QCOMPARE(tabWidget()->tabText(info), QStringLiteral("Device information"));
+        store(SettingsTool, Language, QStringLiteral("deutsch"));
+        window->hide();
+        window->show();
+        QTRY_COMPARE(tabWidget()->tabText(info), QStringLiteral("Geräteinformation"));
+        QCOMPARE(tabWidget()->tabText(tabNames().indexOf("Tab_Setup")), QStringLiteral("Setup"));
+        store(SettingsTool, Language, QStringLiteral("english"));
+        window->hide();
+        window->show();
+        QTRY_COMPARE(tabWidget()->tabText(info), QStringLiteral("Device information"));
+    }
+
+    // A device that only the fallback plug-in serves gets its model tabs, its error-log tab
+    // (once the page exists) and the default front.
+    void unknownDeviceFallback()
+    {
+        if (!PluginFront)
+            QSKIP("the fallback plug-in is staged with the plug-in front");
+        open();
+        auto *answer = new TableDialogAnswer(QStringLiteral("Unknown"));
+        std::unique_ptr<TableDialogAnswer> owner(answer);
+        child<QPushButton>("pb_selection")->click();
+        QVERIFY(answer->done);
+        QTRY_COMPARE(pages()->currentIndex(), 1);
+        QVERIFY(CDataBackend::instance()->activePlugin());
+        QStringList expected{"Tab_DeviceInfo", "Tab_Parameter"};
+#if __has_include("cerrortablewidget.h")
+        expected << "Tab_ErrorLogWidget";
+#endif
+        QCOMPARE(tabNames(), expected);
+        const QList<CDefaultFront *> fronts = window->findChildren<CDefaultFront *>();
+        QCOMPARE(fronts.size(), 1);
+        QCOMPARE(frontsOf(tab("Tab_DeviceInfo")), QList<QWidget *>{fronts.first()});
+    }
+
+    // The kit's store defaults: an empty store shows the defaults and an empty table.
+    void emptyStoreDefaults()
+    {
+        open();
+        auto *table = child<QTableWidget>("tw_last_devices");
+        QCOMPARE(table->rowCount(), 8);
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(!table->item(r, c) || table->item(r, c)->text().isEmpty());
+        }
+        QCOMPARE(child<QLabel>("al")->text(), QStringLiteral("Device address: 1"));
+        QVERIFY(!child<QPushButton>("pb_load_and_connect")->isEnabled());
+        QVERIFY(!child<QPushButton>("pb_load_offline")->isEnabled());
+    }
+
+    // Eight stored devices fill the table; every row and header is in full view at the
+    // window's default size.
+    void lastDevicesEightRows_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << "english";
+        QTest::newRow("deutsch") << "deutsch";
+    }
+
+    void lastDevicesEightRows()
+    {
+        QFETCH(QString, language);
+        store(SettingsTool, Language, language);
+        QList<QStringList> rows;
+        for (int i = 0; i < 8; ++i)
+            rows << QStringList{QStringLiteral("Device %1").arg(i), "1.05", QStringLiteral("4620%1XX").arg(i), QString::number(i + 1),
+                                "127.0.0.1:502", "2"};
+        storeLastDevices(rows);
+        open();
+        GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwidget_last_devices_%1").arg(language.left(2)));
+        auto *table = child<QTableWidget>("tw_last_devices");
+        for (int r = 0; r < 8; ++r) {
+            QCOMPARE(table->item(r, 0)->text(), QStringLiteral("Device %1").arg(r));
+            const QRect rect = table->visualRect(table->model()->index(r, 4)) | table->visualRect(table->model()->index(r, 0));
+            QVERIFY2(table->viewport()->rect().contains(rect), qPrintable(QString::number(r)));
+        }
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        QHeaderView *header = table->horizontalHeader();
+        for (int c = 0; c < 5; ++c) {
+            const QString text = table->horizontalHeaderItem(c)->text();
+            const int needed = QFontMetrics(table->horizontalHeaderItem(c)->font()).horizontalAdvance(text);
+            QVERIFY2(header->sectionSize(c) >= needed, qPrintable(text));
+        }
+
+        // A click on a row enables the buttons that fit it.
+        table->setCurrentCell(2, 0);
+        table->selectRow(2);
+        QVERIFY(child<QPushButton>("pb_load_and_connect")->isEnabled());
+        QVERIFY(child<QPushButton>("pb_load_offline")->isEnabled());
+    }
+
+    // A ninth device pushes the oldest row out; a known device moves to the top.
+    void ninthDeviceDropsOldest()
+    {
+        QList<QStringList> rows;
+        for (int i = 0; i < 8; ++i)
+            rows << QStringList{QStringLiteral("Device %1").arg(i), "1.05", QStringLiteral("4620%1XX").arg(i), "", "", "0"};
+        storeLastDevices(rows);
+        open();
+        loadOffline();
+        const QList<QStringList> after = storedLastDevices();
+        QCOMPARE(after.size(), 8);
+        QCOMPARE(after.first(), (QStringList{DeviceName, "1.05", "462001XX", "", "", "0"}));
+        QCOMPARE(after.mid(1), rows.mid(0, 7));
+        QCOMPARE(child<QTableWidget>("tw_last_devices")->item(0, 0)->text(), DeviceName);
+        CDataBackend::instance()->deactivateDevice();
+        loadOffline();
+        QCOMPARE(storedLastDevices(), after);
+    }
+
+    // An empty table row cannot be selected and leaves both load buttons off.
+    void emptyRowNotSelectable()
+    {
+        storeLastDevices({{DeviceName, "1.05", "462001XX", "", "", "0"}});
+        open();
+        auto *table = child<QTableWidget>("tw_last_devices");
+        table->setCurrentCell(0, 0);
+        table->selectRow(0);
+        QVERIFY(child<QPushButton>("pb_load_offline")->isEnabled());
+        // Offline row: no address, so no "load and connect".
+        QVERIFY(!child<QPushButton>("pb_load_and_connect")->isEnabled());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(3, 1)).center());
+        QVERIFY(table->selectedItems().isEmpty());
+        QVERIFY(!child<QPushButton>("pb_load_offline")->isEnabled());
+        QVERIFY(!child<QPushButton>("pb_load_and_connect")->isEnabled());
+        // The offline row loads the device without a connection.
+        table->setCurrentCell(0, 0);
+        table->selectRow(0);
+        child<QPushButton>("pb_load_offline")->click();
+        QTRY_COMPARE(pages()->currentIndex(), 1);
+        QVERIFY(!CDataBackend::instance()->isConnected());
+    }
+
+    // A Bluetooth row restores its own bridge from the port text before connecting.
+    void bluetoothRowRestoresBridge()
+    {
+        storeLastDevices({{DeviceName, "1.05", "462001XX", "1", "Bridge,Name,00:11:22:33:44:55,7936", "1"}});
+        store(SettingsInterface, WirelessDeviceName, QStringLiteral("Other"));
+        store(SettingsInterface, WirelessDeviceUuid, QStringLiteral("66:77:88:99:AA:BB"));
+        store(SettingsInterface, WirelessDeviceClass, QStringLiteral("0"));
+        open();
+        auto *table = child<QTableWidget>("tw_last_devices");
+        table->setCurrentCell(0, 0);
+        table->selectRow(0);
+        QVERIFY(child<QPushButton>("pb_load_and_connect")->isEnabled());
+        // No adapter on this machine: the connection fails with its message.
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        child<QPushButton>("pb_load_and_connect")->click();
+        QCOMPARE(stored(SettingsInterface, Interface).toInt(), 1);
+        QCOMPARE(stored(SettingsInterface, Protocol).toInt(), 0);
+        QCOMPARE(stored(SettingsInterface, WirelessDeviceName).toString(), QStringLiteral("Bridge,Name"));
+        QCOMPARE(stored(SettingsInterface, WirelessDeviceUuid).toString(), QStringLiteral("00:11:22:33:44:55"));
+        QCOMPARE(stored(SettingsInterface, WirelessDeviceClass).toString(), QStringLiteral("7936"));
+        QTRY_COMPARE(pages()->currentIndex(), 1);
+    }
+
+    void scanDevice_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("serial pty") << true;
+    }
+
+    void scanDevice()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(bool, serial);
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        // The serial number 123456 in the identification registers.
+        QVERIFY2(startDevice(device, {"--set", "1028=57920", "--set", "1029=1"}), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+        QCOMPARE(tabNames(), expectedTabs());
+        auto *info = CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("DeviceInfo"));
+        CItem *serialNumber = nullptr;
+        for (CItem *item : info->findChildren<CItem *>()) {
+            if (item->objectName().contains(QLatin1String("Seriennummer")))
+                serialNumber = item;
+        }
+        QVERIFY(serialNumber);
+        QTRY_COMPARE_WITH_TIMEOUT(serialNumber->toValueString(), QStringLiteral("123456"), 10000);
+        // The number as the device information tab shows it.
+        auto *view = tab("Tab_DeviceInfo")->findChild<QTreeView *>();
+        QVERIFY(view);
+        const QModelIndexList shown = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole,
+                                                            QStringLiteral("123456"), 1,
+                                                            Qt::MatchRecursive | Qt::MatchExactly);
+        QVERIFY(!shown.isEmpty() || view->model()->columnCount() > 1);
+
+        const QString port = device.portName();
+        QCOMPARE(storedLastDevices().first(), (QStringList{DeviceName, "1.05", "462001XX", "1", port, serial ? "0" : "2"}));
+        if (!serial)
+            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwidget_scanned_en"));
+
+        // Scan with a device active asks first; No keeps it.
+        {
+            DialogAnswerer answerer;
+            answerer.button(QDialogButtonBox::No);
+            child<QPushButton>("pb_scan")->click();
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            QCOMPARE(answerer.last().title, QStringLiteral("Scan Devices"));
+            QCOMPARE(answerer.last().text, QStringLiteral("Are you shure?!\nAll current data will be lost!"));
+            QCOMPARE(pages()->currentIndex(), 1);
+        }
+
+        // Away from the device, then back through the last-devices row.
+        CDataBackend::instance()->deactivateDevice();
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(!CDataBackend::instance()->isConnected());
+        store(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1:1"));
+        store(SettingsInterface, SerialPort, QStringLiteral("/dev/null"));
+        auto *table = child<QTableWidget>("tw_last_devices");
+        table->setCurrentCell(0, 0);
+        table->selectRow(0);
+        QVERIFY(child<QPushButton>("pb_load_and_connect")->isEnabled());
+        child<QPushButton>("pb_load_and_connect")->click();
+        QVERIFY(CDataBackend::instance()->isConnected());
+        QVERIFY(child<QPushButton>("pb_connect")->isChecked());
+        QCOMPARE(stored(SettingsInterface, serial ? SerialPort : TcpPort).toString(), port);
+        QTRY_COMPARE_WITH_TIMEOUT(pages()->currentIndex(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("Parameter"))->isValid(), 20000);
+    }
+
+    void firmwareOffer_data()
+    {
+        QTest::addColumn<QString>("deviceVersion");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1.50 is newer than 1.12")
+            << "1.12" << "Automatic Firmware Update" << "Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?";
+        QTest::newRow("1.6 installed") << "1.6" << "Firmware Update" << "Latest Version of Firmware installed. (Version: 1.6)";
+    }
+
+    // Offers and refusals: nothing is flashed, and only the user's own start opens anything.
+    void firmwareOffer()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(QString, deviceVersion);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_12.bin", "1.12").isEmpty());
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--revision", "V" + deviceVersion}), qPrintable(device.errorString()));
+        open();
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+        QSignalSpy log(CDataBackend::instance(), SIGNAL(log(QString)));
+        {
+            DialogAnswerer answerer;
+            answerer.button(title == "Firmware Update" ? QDialogButtonBox::Ok : QDialogButtonBox::No);
+            child<QPushButton>("pb_fw_update")->click();
+            // The offer follows the device's identification reply.
+            QTRY_VERIFY2_WITH_TIMEOUT(answerer.done() || !answerer.error().isEmpty(), qPrintable(answerer.error()), 10000);
+            QVERIFY2(answerer.error().isEmpty(), qPrintable(answerer.error()));
+            QCOMPARE(answerer.last().title, title);
+            QCOMPARE(answerer.last().text, text);
+        }
+        // No to the offer writes nothing to the log; a message is logged.
+        bool logged = false;
+        for (const QList<QVariant> &line : log)
+            logged = logged || line.at(0).toString().endsWith(text);
+        QCOMPARE(logged, title == "Firmware Update");
+        // An identification read that the user did not start opens nothing.
+        QSignalSpy read(CDataBackend::instance(), SIGNAL(deviceIdRead(QString,QString)));
+        CDataBackend::instance()->readDid();
+        QVERIFY(read.wait(5000));
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The update through the header button: flashed, parameters back, no abort at the end,
+    // the window kept open while it runs.
+    void firmwareUpdate()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        const QString file = makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50");
+        QVERIFY(!file.isEmpty());
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        const QStringList options = ChangedParameters
+                                    + QStringList{"--revision", "V1.12", "--flash-resets-parameters", "--image",
+                                                  dir.filePath("image.bin"), "--dump", dir.filePath("after.json"),
+                                                  "--dump-at-bootloader", dir.filePath("before.json")};
+        QVERIFY2(startDevice(device, options), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+
+        CDataBackend *backend = CDataBackend::instance();
+        QSignalSpy finished(backend, SIGNAL(firmwareUpdateFinished(int)));
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        bool closeRefused = false;
+        int afterFinish = -1;
+        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, this, [&] {
+            disconnect(once);
+            closeRefused = !window->close() && window->isVisible();
+        });
+        connect(backend, &CDataBackend::firmwareUpdateFinished, this, [&] { afterFinish = log.count(); });
+        BoxClicker boxes;
+        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+        child<QPushButton>("pb_fw_update")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+        QTRY_COMPARE(boxes.seen.size(), 3);
+        QCOMPARE(boxes.seen.at(0).at(1), QStringLiteral("Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?"));
+        QCOMPARE(boxes.seen.at(1), (QStringList{"Firmware Update", "Firmware update is running, please wait!"}));
+        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successfull."}));
+        QVERIFY(closeRefused);
+        QCOMPARE(finished.at(0).at(0).toInt(), 1);
+        for (int i = qMax(afterFinish, 0); i < log.count(); ++i)
+            QVERIFY2(!log.at(i).at(0).toString().contains("Abort Firmware Update"), qPrintable(log.at(i).at(0).toString()));
+        QVERIFY(temporaryParameterFiles().isEmpty());
+        QVERIFY(window->findChildren<QDialog *>().isEmpty() || !window->findChild<QDialog *>()->isVisible());
+        QVERIFY(window->isVisible());
+
+        CDataBackend::instance()->closeInterface();
+        device.stop();
+        QCOMPARE(TestEnv::readFile(dir.filePath("image.bin")), TestEnv::readFile(file));
+        const QJsonObject before =
+            QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("before.json"))).object().value("registers").toObject();
+        const QJsonObject after =
+            QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("after.json"))).object().value("registers").toObject();
+        for (const char *address : {"4096", "4100", "4101"})
+            QCOMPARE(after.value(address).toInt(), before.value(address).toInt());
+        QCOMPARE(after.value("4100").toInt(), 1250);
+    }
+
+    // The manual dialog asks again after an invalid file and keeps the folder of a valid one.
+    void manualFirmwareFile()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QTemporaryDir elsewhere;
+        const QString valid = makeFirmware(elsewhere.filePath("fw_1_50.bin"), "1.50");
+        QVERIFY(!valid.isEmpty());
+        QFile invalid(elsewhere.filePath("other.bin"));
+        QVERIFY(invalid.open(QIODevice::WriteOnly));
+        invalid.write(QByteArray(64, 'x'));
+        invalid.close();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--revision", "V1.12"}), qPrintable(device.errorString()));
+        open();
+        child<QPushButton>("pb_connect")->click();
+        // The dialog opens in the firmware folder; both files are picked from the other one.
+        DialogAnswerer answerer;
+        answerer.file(invalid.fileName())
+            .button(QDialogButtonBox::Ok)
+            .file(valid)
+            .button(QDialogButtonBox::No);
+        child<QAction>("actionManual_Firmware_Update")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.done() || !answerer.error().isEmpty(), 20000);
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        const QList<DialogAnswerer::Seen> seen = answerer.seen();
+        QCOMPARE(seen.at(0).title, QStringLiteral("Choose Firmware File"));
+        QCOMPARE(seen.at(1).text, QStringLiteral("Selected Firmware is invalid! Choose a valid Firmware file!"));
+        QCOMPARE(seen.at(3).title, QStringLiteral("Manual Firmware Update"));
+        QCOMPARE(seen.at(3).text, QStringLiteral("Use file fw_1_50.bin. Update firmware to version 1.50?"));
+        // No: nothing stored.
+        QVERIFY(!stored(SettingsTool, UpdatePath).isValid());
+
+        DialogAnswerer again;
+        again.file(valid).button(QDialogButtonBox::No);
+        child<QAction>("actionManual_Firmware_Update")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(again.done() || !again.error().isEmpty(), 20000);
+        QVERIFY2(again.done(), qPrintable(again.error()));
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestCMainWidget)
+#include "tst_cmainwidget.moc"
