@@ -247,16 +247,8 @@ private:
         QStringList names{"Tab_DeviceInfo", "Tab_PabOut_Prozessdaten", "Tab_Parameter", "Tab_Setup"};
         if (!PluginBound)
             return names;
-#if __has_include("cerrortablewidget.h")
-        names << "Tab_ErrorLogWidget";
-#endif
-#if __has_include("ciomappingwidget.h")
-        names << "Tab_IOMappingWidget";
-#endif
-#if __has_include("cprogramtablewidget.h")
-        names << "Tab_CProgramTableWidget";
-#endif
-        return names << "Tab_TestPluginPage";
+        return names << "Tab_ErrorLogWidget" << "Tab_IOMappingWidget" << "Tab_CProgramTableWidget"
+                     << "Tab_TestPluginPage";
     }
 
     // "Neues Gerät offline laden" with the realistic description chosen.
@@ -477,10 +469,7 @@ private slots:
         QVERIFY(answer->done);
         QTRY_COMPARE(pages()->currentIndex(), 1);
         QVERIFY(CDataBackend::instance()->activePlugin());
-        QStringList expected{"Tab_DeviceInfo", "Tab_Parameter"};
-#if __has_include("cerrortablewidget.h")
-        expected << "Tab_ErrorLogWidget";
-#endif
+        const QStringList expected{"Tab_DeviceInfo", "Tab_Parameter", "Tab_ErrorLogWidget"};
         QCOMPARE(tabNames(), expected);
         const QList<CDefaultFront *> fronts = window->findChildren<CDefaultFront *>();
         QCOMPARE(fronts.size(), 1);
