@@ -692,6 +692,20 @@ def serve_tcp(device, args, log, deadline):
         server.close()
 
 
+def read_register_blocks(path):
+    """Raw register blocks from a text file: per line a start address and the words from
+    there on (numbers in any base Python reads, "#" starts a comment)."""
+    assignments = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split("#", 1)[0].split()
+            if not fields:
+                continue
+            address = int(fields[0], 0)
+            assignments.extend(((address + i) & 0xFFFF, int(w, 0)) for i, w in enumerate(fields[1:]))
+    return assignments
+
+
 def _assignment(text):
     address, _, value = text.partition("=")
     return int(address, 0), int(value, 0)
@@ -749,6 +763,8 @@ def main(argv=None):
                         help="back in the application after a flash, answer no register read or write")
     parser.add_argument("--dump-at-bootloader",
                         help="write the registers as JSON here when the device first enters its bootloader")
+    parser.add_argument("--registers", action="append",
+                        help="file of raw register blocks to serve besides the description's (repeatable)")
     args = parser.parse_args(argv)
 
     settings = {}
@@ -756,6 +772,8 @@ def main(argv=None):
         with open(args.settings, encoding="utf-8") as f:
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
+    for path in args.registers or ():
+        device.set_words(read_register_blocks(path))
     log = FrameLog(args.log, args.log_monotonic)
     deadline = time.monotonic() + args.max_seconds
 
