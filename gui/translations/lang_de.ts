@@ -50,6 +50,24 @@
     </message>
 </context>
 <context>
+    <name>CBrakkoFront</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="19"/>
+        <source>Brakko TXQ</source>
+        <translation>Brakko TXQ</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="20"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="21"/>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+</context>
+<context>
     <name>CBubbleWidget</name>
     <message>
         <location filename="../kit/cbubblewidget.ui" line="13"/>
@@ -63,6 +81,53 @@
         <location filename="../kit/cbuttonbar.ui" line="15"/>
         <source>Form</source>
         <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>CChartView</name>
+    <message>
+        <location filename="../charts/cchartview.cpp" line="368"/>
+        <source>sec</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>CDT4170Front</name>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69"/>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158"/>
+        <source>HELP_TEXT_PLUGIN_DT4170_FRONT</source>
+        <translation>Vorderansicht des Geräts. Solange die Wiedergabe-Taste gedrückt ist, liest das Programm die Anzeige des Geräts zyklisch und zeigt sie hier mit der Status-LED.</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
+        <source>Front Stop</source>
+        <translation>Lesen der Anzeige beenden</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56"/>
+        <source>Front Play</source>
+        <translation>Anzeige zyklisch lesen</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73"/>
+        <source>DT 4170</source>
+        <translation>DT 4170</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75"/>
+        <source>DT 4190</source>
+        <translation>DT 4190</translation>
     </message>
 </context>
 <context>
@@ -125,89 +190,149 @@
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="701"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="755"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="763"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="785"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="960"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="975"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="942"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1071"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="764"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="781"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="793"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="938"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="956"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="958"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="971"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="973"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1067"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
+    </message>
+</context>
+<context>
+    <name>CDateTimeDialog</name>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="55"/>
+        <source>HELP_TEXT_DEVICE_DATETIME</source>
+        <translation>Datum und Uhrzeit der Geräteuhr, wie sie zuletzt gelesen wurden.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="56"/>
+        <source>Device DateTime</source>
+        <translation>Geräteuhr</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="70"/>
+        <location filename="../pages/cdatetimedialog.ui" line="110"/>
+        <source>HH:mm:ss</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="80"/>
+        <location filename="../pages/cdatetimedialog.ui" line="120"/>
+        <source>dd.MM.yyyy</source>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="86"/>
+        <source>HELP_TEXT_READ_DATETIME</source>
+        <translation>Liest Datum und Uhrzeit aus dem Gerät.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="87"/>
+        <source>Read DateTime</source>
+        <translation>Uhr lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="95"/>
+        <source>HELP_TEXT_SYSTEM_DATETIME</source>
+        <translation>Datum und Uhrzeit dieses PCs.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="96"/>
+        <source>PC DateTime</source>
+        <translation>PC-Uhr</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="126"/>
+        <source>HELP_TEXT_WRITE_DATETIME</source>
+        <translation>Stellt die Geräteuhr auf Datum und Uhrzeit dieses PCs.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="127"/>
+        <source>Set DateTime</source>
+        <translation>Uhr stellen</translation>
     </message>
 </context>
 <context>
@@ -222,6 +347,28 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../kit/cdefaultfront.cpp" line="7"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceInfoWidget</name>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="71"/>
+        <source>Read device info</source>
+        <translation>Geräteinformationen lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="65"/>
+        <source>Write device info</source>
+        <translation>Geräteinformationen schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="43"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="68"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
+        <source>Set DateTime</source>
+        <translation>Datum und Uhrzeit stellen</translation>
     </message>
 </context>
 <context>
@@ -1409,6 +1556,141 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
+    <name>CParameterDialog</name>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="49"/>
+        <source>Device:</source>
+        <translation>Gerät:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="61"/>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="62"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE</source>
+        <translation>Das Gerät, zu dem die Parameter gehören.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="69"/>
+        <source>Order Number:</source>
+        <translation>Bestellnummer:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="81"/>
+        <source>Order number</source>
+        <translation>Bestellnummer</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="82"/>
+        <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
+        <translation>Die Bestellnummer des Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="89"/>
+        <source>Serial Number:</source>
+        <translation>Seriennummer:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="101"/>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="108"/>
+        <source>Parameter Version:</source>
+        <translation>Parameterversion:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="120"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="121"/>
+        <source>HELP_TEXT_PARA_INFO_VERSION</source>
+        <translation>Die Parameterversion des Geräts.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="128"/>
+        <source>Device Name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="136"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
+        <translation>Ein Name für das Gerät in der Anlage.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="143"/>
+        <source>Customer:</source>
+        <translation>Kunde:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="151"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
+        <translation>Der Kunde, bei dem das Gerät eingesetzt ist.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="158"/>
+        <location filename="../pages/cparameterdialog.ui" line="203"/>
+        <source>Street:</source>
+        <translation>Straße:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="166"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
+        <translation>Die Straße des Kunden.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="173"/>
+        <location filename="../pages/cparameterdialog.ui" line="218"/>
+        <source>Postcode, Location:</source>
+        <translation>PLZ, Ort:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="181"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
+        <translation>Postleitzahl und Ort des Kunden.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="188"/>
+        <source>Installer:</source>
+        <translation>Errichter:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="196"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
+        <translation>Die Firma, die das Gerät eingebaut hat.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="211"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
+        <translation>Die Straße des Errichters.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="226"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
+        <translation>Postleitzahl und Ort des Errichters.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="233"/>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="241"/>
+        <source>HELP_TEXT_PARA_INFO_DATE</source>
+        <translation>Das Datum der Parametrierung.</translation>
+    </message>
+</context>
+<context>
     <name>CParameterFile</name>
     <message>
         <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
@@ -1478,6 +1760,124 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
+    </message>
+</context>
+<context>
+    <name>CParameterWidget</name>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="115"/>
+        <source>Read parameter</source>
+        <translation>Parameter lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <source>Write parameter</source>
+        <translation>Parameter schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="123"/>
+        <source>ReadWrite parameter</source>
+        <translation>Parameter lesen und schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="135"/>
+        <source>Load parameter</source>
+        <translation>Parameter laden</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="138"/>
+        <source>Store parameter</source>
+        <translation>Parameter speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="126"/>
+        <source>Print parameter</source>
+        <translation>Parameter drucken</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="80"/>
+        <location filename="../pages/cparameterwidget.cpp" line="129"/>
+        <source>Print parameter to PDF</source>
+        <translation>Parameter als PDF speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="82"/>
+        <location filename="../pages/cparameterwidget.cpp" line="132"/>
+        <source>Show parameter info</source>
+        <translation>Parameterbeschreibung anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <source>Save Parameter to PDF</source>
+        <translation>Parameter als PDF speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <source>Save Parameter</source>
+        <translation>Parameter speichern</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="239"/>
+        <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
+        <translation>Kelvara Zudozevi Parameterdateien (*.prx)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save pdf file &apos;%1&apos;!</source>
+        <translation>Die PDF-Datei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation>Die Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="223"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <source>Print Parameter</source>
+        <translation>Parameter drucken</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <source>Could not print parameter file!</source>
+        <translation>Die Parameterdatei konnte nicht gedruckt werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="237"/>
+        <source>Load Parameter</source>
+        <translation>Parameter laden</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <source>Could not load parameter file &apos;%1&apos;!</source>
+        <translation>Die Parameterdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
+        <translation>Die Parameterdatei &apos;%1&apos; passt nicht zum Gerät &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei &apos;%1&apos; ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="292"/>
+        <source>Parameter Descritpion</source>
+        <translation>Parameterbeschreibung</translation>
     </message>
 </context>
 <context>
@@ -1689,6 +2089,24 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Go to Application...</source>
         <translation>Zur Anwendung wechseln...</translation>
+    </message>
+</context>
+<context>
+    <name>CRKT907Front</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>RKT907 Zentraleinheit</source>
+        <translation>RKT907 Zentraleinheit</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="17"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="18"/>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
     </message>
 </context>
 <context>
@@ -2027,6 +2445,39 @@ Einstellbereich max.: %2</translation>
     </message>
 </context>
 <context>
+    <name>CTreeWidget</name>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="7"/>
+        <location filename="../pages/ctreewidget.cpp" line="187"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="36"/>
+        <location filename="../pages/ctreewidget.cpp" line="188"/>
+        <source>Expand all</source>
+        <translation>Alle aufklappen</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="50"/>
+        <location filename="../pages/ctreewidget.cpp" line="171"/>
+        <source>Read Data</source>
+        <translation>Daten lesen</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="50"/>
+        <location filename="../pages/ctreewidget.cpp" line="167"/>
+        <source>Write Data</source>
+        <translation>Daten schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="50"/>
+        <location filename="../pages/ctreewidget.cpp" line="163"/>
+        <source>ReadWrite Data</source>
+        <translation>Daten lesen und schreiben</translation>
+    </message>
+</context>
+<context>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
@@ -2083,418 +2534,6 @@ Einstellbereich max.: %2</translation>
         <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
-    </message>
-</context>
-<context>
-    <name>CChartView</name>
-    <message>
-        <location filename="../charts/cchartview.cpp" line="368"/>
-        <source>sec</source>
-        <translation>s</translation>
-    </message>
-</context>
-<context>
-    <name>CDateTimeDialog</name>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="9"/>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="55"/>
-        <source>HELP_TEXT_DEVICE_DATETIME</source>
-        <translation>Datum und Uhrzeit der Geräteuhr, wie sie zuletzt gelesen wurden.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="56"/>
-        <source>Device DateTime</source>
-        <translation>Geräteuhr</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="70"/>
-        <location filename="../pages/cdatetimedialog.ui" line="110"/>
-        <source>HH:mm:ss</source>
-        <translation>HH:mm:ss</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="80"/>
-        <location filename="../pages/cdatetimedialog.ui" line="120"/>
-        <source>dd.MM.yyyy</source>
-        <translation>dd.MM.yyyy</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="86"/>
-        <source>HELP_TEXT_READ_DATETIME</source>
-        <translation>Liest Datum und Uhrzeit aus dem Gerät.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="87"/>
-        <source>Read DateTime</source>
-        <translation>Uhr lesen</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="95"/>
-        <source>HELP_TEXT_SYSTEM_DATETIME</source>
-        <translation>Datum und Uhrzeit dieses PCs.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="96"/>
-        <source>PC DateTime</source>
-        <translation>PC-Uhr</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="126"/>
-        <source>HELP_TEXT_WRITE_DATETIME</source>
-        <translation>Stellt die Geräteuhr auf Datum und Uhrzeit dieses PCs.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="127"/>
-        <source>Set DateTime</source>
-        <translation>Uhr stellen</translation>
-    </message>
-</context>
-<context>
-    <name>CDeviceInfoWidget</name>
-    <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="71"/>
-        <source>Read device info</source>
-        <translation>Geräteinformationen lesen</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="65"/>
-        <source>Write device info</source>
-        <translation>Geräteinformationen schreiben</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="43"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="68"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
-        <source>Set DateTime</source>
-        <translation>Datum und Uhrzeit stellen</translation>
-    </message>
-</context>
-<context>
-    <name>CParameterDialog</name>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="9"/>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="49"/>
-        <source>Device:</source>
-        <translation>Gerät:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="61"/>
-        <source>Device</source>
-        <translation>Gerät</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="62"/>
-        <source>HELP_TEXT_PARA_INFO_DEVICE</source>
-        <translation>Das Gerät, zu dem die Parameter gehören.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="69"/>
-        <source>Order Number:</source>
-        <translation>Bestellnummer:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="81"/>
-        <source>Order number</source>
-        <translation>Bestellnummer</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="82"/>
-        <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
-        <translation>Die Bestellnummer des Geräts.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="89"/>
-        <source>Serial Number:</source>
-        <translation>Seriennummer:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="101"/>
-        <source>Serial number</source>
-        <translation>Seriennummer</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="108"/>
-        <source>Parameter Version:</source>
-        <translation>Parameterversion:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="120"/>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="121"/>
-        <source>HELP_TEXT_PARA_INFO_VERSION</source>
-        <translation>Die Parameterversion des Geräts.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="128"/>
-        <source>Device Name:</source>
-        <translation>Gerätename:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="136"/>
-        <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
-        <translation>Ein Name für das Gerät in der Anlage.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="143"/>
-        <source>Customer:</source>
-        <translation>Kunde:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="151"/>
-        <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
-        <translation>Der Kunde, bei dem das Gerät eingesetzt ist.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="158"/>
-        <location filename="../pages/cparameterdialog.ui" line="203"/>
-        <source>Street:</source>
-        <translation>Straße:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="166"/>
-        <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
-        <translation>Die Straße des Kunden.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="173"/>
-        <location filename="../pages/cparameterdialog.ui" line="218"/>
-        <source>Postcode, Location:</source>
-        <translation>PLZ, Ort:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="181"/>
-        <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
-        <translation>Postleitzahl und Ort des Kunden.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="188"/>
-        <source>Installer:</source>
-        <translation>Errichter:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="196"/>
-        <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
-        <translation>Die Firma, die das Gerät eingebaut hat.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="211"/>
-        <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
-        <translation>Die Straße des Errichters.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="226"/>
-        <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
-        <translation>Postleitzahl und Ort des Errichters.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="233"/>
-        <source>Date:</source>
-        <translation>Datum:</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="241"/>
-        <source>HELP_TEXT_PARA_INFO_DATE</source>
-        <translation>Das Datum der Parametrierung.</translation>
-    </message>
-</context>
-<context>
-    <name>CParameterWidget</name>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="66"/>
-        <location filename="../pages/cparameterwidget.cpp" line="114"/>
-        <source>Read parameter</source>
-        <translation>Parameter lesen</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="66"/>
-        <location filename="../pages/cparameterwidget.cpp" line="118"/>
-        <source>Write parameter</source>
-        <translation>Parameter schreiben</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="66"/>
-        <location filename="../pages/cparameterwidget.cpp" line="122"/>
-        <source>ReadWrite parameter</source>
-        <translation>Parameter lesen und schreiben</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="76"/>
-        <location filename="../pages/cparameterwidget.cpp" line="134"/>
-        <source>Load parameter</source>
-        <translation>Parameter laden</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77"/>
-        <location filename="../pages/cparameterwidget.cpp" line="137"/>
-        <source>Store parameter</source>
-        <translation>Parameter speichern</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78"/>
-        <location filename="../pages/cparameterwidget.cpp" line="125"/>
-        <source>Print parameter</source>
-        <translation>Parameter drucken</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79"/>
-        <location filename="../pages/cparameterwidget.cpp" line="128"/>
-        <source>Print parameter to PDF</source>
-        <translation>Parameter als PDF speichern</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="81"/>
-        <location filename="../pages/cparameterwidget.cpp" line="131"/>
-        <source>Show parameter info</source>
-        <translation>Parameterbeschreibung anzeigen</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="196"/>
-        <source>Save Parameter to PDF</source>
-        <translation>Parameter als PDF speichern</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="196"/>
-        <source>Save Parameter</source>
-        <translation>Parameter speichern</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="204"/>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="204"/>
-        <location filename="../pages/cparameterwidget.cpp" line="238"/>
-        <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
-        <translation>Kelvara Zudozevi Parameterdateien (*.prx)</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="211"/>
-        <source>Could not save pdf file '%1'!</source>
-        <translation>Die PDF-Datei '%1' konnte nicht gespeichert werden!</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="211"/>
-        <source>Could not save parameter file '%1'!</source>
-        <translation>Die Parameterdatei '%1' konnte nicht gespeichert werden!</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="222"/>
-        <location filename="../pages/cparameterwidget.cpp" line="231"/>
-        <source>Print Parameter</source>
-        <translation>Parameter drucken</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="231"/>
-        <source>Could not print parameter file!</source>
-        <translation>Die Parameterdatei konnte nicht gedruckt werden!</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="236"/>
-        <source>Load Parameter</source>
-        <translation>Parameter laden</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="244"/>
-        <source>Could not load parameter file '%1'!</source>
-        <translation>Die Parameterdatei '%1' konnte nicht geladen werden!</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="251"/>
-        <source>Parameter file '%1' does not match to device '%2'! (&lt;%2&gt; != &lt;%3&gt;</source>
-        <translation>Die Parameterdatei '%1' passt nicht zum Gerät '%2'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="260"/>
-        <source>Parameter version missmatch with parameter version from file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei '%1' ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="291"/>
-        <source>Parameter Descritpion</source>
-        <translation>Parameterbeschreibung</translation>
-    </message>
-</context>
-<context>
-    <name>CTreeWidget</name>
-    <message>
-        <location filename="../pages/ctreewidget.ui" line="7"/>
-        <location filename="../pages/ctreewidget.cpp" line="186"/>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.ui" line="36"/>
-        <location filename="../pages/ctreewidget.cpp" line="187"/>
-        <source>Expand all</source>
-        <translation>Alle aufklappen</translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.cpp" line="49"/>
-        <location filename="../pages/ctreewidget.cpp" line="170"/>
-        <source>Read Data</source>
-        <translation>Daten lesen</translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.cpp" line="49"/>
-        <location filename="../pages/ctreewidget.cpp" line="166"/>
-        <source>Write Data</source>
-        <translation>Daten schreiben</translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.cpp" line="49"/>
-        <location filename="../pages/ctreewidget.cpp" line="162"/>
-        <source>ReadWrite Data</source>
-        <translation>Daten lesen und schreiben</translation>
-    </message>
-</context>
-<context>
-    <name>CBrakkoFront</name>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Brakko TXQ</source>
-        <translation>Brakko TXQ</translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Device name</source>
-        <translation>Gerätename</translation>
-    </message>
-</context>
-<context>
-    <name>CRKT907Front</name>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>RKT907 Zentraleinheit</source>
-        <translation>RKT907 Zentraleinheit</translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Device name</source>
-        <translation>Gerätename</translation>
     </message>
 </context>
 </TS>

@@ -50,11 +50,29 @@
     </message>
 </context>
 <context>
+    <name>CBrakkoFront</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="19"/>
+        <source>Brakko TXQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="20"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="21"/>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CBubbleWidget</name>
     <message>
         <location filename="../kit/cbubblewidget.ui" line="13"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
 </context>
 <context>
@@ -62,6 +80,53 @@
     <message>
         <location filename="../kit/cbuttonbar.ui" line="15"/>
         <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+</context>
+<context>
+    <name>CChartView</name>
+    <message>
+        <location filename="../charts/cchartview.cpp" line="368"/>
+        <source>sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDT4170Front</name>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69"/>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158"/>
+        <source>HELP_TEXT_PLUGIN_DT4170_FRONT</source>
+        <translation>Front view of the device. While the play button is pressed, the program reads the device's display cyclically and shows it here with the status LED.</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
+        <source>Front Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56"/>
+        <source>Front Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73"/>
+        <source>DT 4170</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75"/>
+        <source>DT 4190</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -125,85 +190,145 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="701"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="755"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="763"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="785"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="960"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="975"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="942"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1071"/>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="764"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="781"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="793"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="820"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="938"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="956"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="958"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="971"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="973"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1067"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
         <source>No valid device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDateTimeDialog</name>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation type="unfinished">Dialog</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="55"/>
+        <source>HELP_TEXT_DEVICE_DATETIME</source>
+        <translation>Date and time of the device clock as last read.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="56"/>
+        <source>Device DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="70"/>
+        <location filename="../pages/cdatetimedialog.ui" line="110"/>
+        <source>HH:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="80"/>
+        <location filename="../pages/cdatetimedialog.ui" line="120"/>
+        <source>dd.MM.yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="86"/>
+        <source>HELP_TEXT_READ_DATETIME</source>
+        <translation>Reads date and time from the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="87"/>
+        <source>Read DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="95"/>
+        <source>HELP_TEXT_SYSTEM_DATETIME</source>
+        <translation>Date and time of this PC.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="96"/>
+        <source>PC DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="126"/>
+        <source>HELP_TEXT_WRITE_DATETIME</source>
+        <translation>Sets the device clock to the date and time of this PC.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.ui" line="127"/>
+        <source>Set DateTime</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -212,12 +337,34 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../kit/cdefaultfront.ui" line="13"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
     <message>
         <location filename="../kit/cdefaultfront.ui" line="31"/>
         <location filename="../kit/cdefaultfront.cpp" line="7"/>
         <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceInfoWidget</name>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="71"/>
+        <source>Read device info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="65"/>
+        <source>Write device info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="43"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="68"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
+        <source>Set DateTime</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -388,7 +535,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../kit/clistframe.ui" line="29"/>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Text</translation>
     </message>
     <message>
         <location filename="../kit/clistframe.ui" line="37"/>
@@ -522,7 +669,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../main/cmainwidget.ui" line="134"/>
         <location filename="../main/cmainwidget.cpp" line="347"/>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Settings</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="135"/>
@@ -733,7 +880,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwindow.ui" line="52"/>
         <source>Interface</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Interface</translation>
     </message>
     <message>
         <location filename="../main/cmainwindow.ui" line="58"/>
@@ -753,7 +900,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwindow.ui" line="99"/>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Settings</translation>
     </message>
     <message>
         <location filename="../main/cmainwindow.ui" line="102"/>
@@ -836,7 +983,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../kit/cmessagebox.ui" line="14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Dialog</translation>
     </message>
 </context>
 <context>
@@ -1406,6 +1553,141 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CParameterDialog</name>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="9"/>
+        <source>Dialog</source>
+        <translation type="unfinished">Dialog</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="49"/>
+        <source>Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="61"/>
+        <source>Device</source>
+        <translation type="unfinished">Device</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="62"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE</source>
+        <translation>The device the parameters belong to.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="69"/>
+        <source>Order Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="81"/>
+        <source>Order number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="82"/>
+        <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
+        <translation>The order number of the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="89"/>
+        <source>Serial Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="101"/>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="108"/>
+        <source>Parameter Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="120"/>
+        <source>Version</source>
+        <translation type="unfinished">Version</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="121"/>
+        <source>HELP_TEXT_PARA_INFO_VERSION</source>
+        <translation>The parameter version of the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="128"/>
+        <source>Device Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="136"/>
+        <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
+        <translation>A name for the device in the plant.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="143"/>
+        <source>Customer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="151"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
+        <translation>The customer where the device is in use.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="158"/>
+        <location filename="../pages/cparameterdialog.ui" line="203"/>
+        <source>Street:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="166"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
+        <translation>The customer&apos;s street.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="173"/>
+        <location filename="../pages/cparameterdialog.ui" line="218"/>
+        <source>Postcode, Location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="181"/>
+        <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
+        <translation>The customer&apos;s postcode and location.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="188"/>
+        <source>Installer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="196"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
+        <translation>The company that installed the device.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="211"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
+        <translation>The installer&apos;s street.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="226"/>
+        <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
+        <translation>The installer&apos;s postcode and location.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="233"/>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterdialog.ui" line="241"/>
+        <source>HELP_TEXT_PARA_INFO_DATE</source>
+        <translation>The date of the parameter set.</translation>
+    </message>
+</context>
+<context>
     <name>CParameterFile</name>
     <message>
         <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
@@ -1478,11 +1760,129 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CParameterWidget</name>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="115"/>
+        <source>Read parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <source>Write parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="123"/>
+        <source>ReadWrite parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="135"/>
+        <source>Load parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="138"/>
+        <source>Store parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="126"/>
+        <source>Print parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="80"/>
+        <location filename="../pages/cparameterwidget.cpp" line="129"/>
+        <source>Print parameter to PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="82"/>
+        <location filename="../pages/cparameterwidget.cpp" line="132"/>
+        <source>Show parameter info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <source>Save Parameter to PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <source>Save Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <source>PDF (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="239"/>
+        <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save pdf file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="223"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <source>Print Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <source>Could not print parameter file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="237"/>
+        <source>Load Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <source>Could not load parameter file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
+        <translation>Parameter file &apos;%1&apos; does not match device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Parameter version mismatch with the parameter version of file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="292"/>
+        <source>Parameter Descritpion</source>
+        <translation>Parameter Description</translation>
+    </message>
+</context>
+<context>
     <name>CPixmapWidget</name>
     <message>
         <location filename="../kit/cpixmapwidget.ui" line="8"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Form</translation>
     </message>
 </context>
 <context>
@@ -1490,7 +1890,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../kit/cprogressdialog.ui" line="10"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Dialog</translation>
     </message>
     <message>
         <location filename="../kit/cprogressdialog.ui" line="36"/>
@@ -1509,7 +1909,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Scan</translation>
     </message>
     <message>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
@@ -1689,6 +2089,24 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CRKT907Front</name>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
+        <source>RKT907 Zentraleinheit</source>
+        <translation>RKT907 central unit</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="17"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="18"/>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRecordFile</name>
     <message>
         <location filename="../../core/backend/crecordfile.cpp" line="12"/>
@@ -1715,7 +2133,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../../core/backend/crecordfile.cpp" line="99"/>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Version</translation>
     </message>
     <message>
         <location filename="../../core/backend/crecordfile.cpp" line="101"/>
@@ -2023,6 +2441,39 @@ Settings range max: %2</source>
     </message>
 </context>
 <context>
+    <name>CTreeWidget</name>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="7"/>
+        <location filename="../pages/ctreewidget.cpp" line="187"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.ui" line="36"/>
+        <location filename="../pages/ctreewidget.cpp" line="188"/>
+        <source>Expand all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="50"/>
+        <location filename="../pages/ctreewidget.cpp" line="171"/>
+        <source>Read Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="50"/>
+        <location filename="../pages/ctreewidget.cpp" line="167"/>
+        <source>Write Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="50"/>
+        <location filename="../pages/ctreewidget.cpp" line="163"/>
+        <source>ReadWrite Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
@@ -2078,418 +2529,6 @@ Settings range max: %2</source>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CChartView</name>
-    <message>
-        <location filename="../charts/cchartview.cpp" line="368"/>
-        <source>sec</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CDateTimeDialog</name>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="9"/>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="55"/>
-        <source>HELP_TEXT_DEVICE_DATETIME</source>
-        <translation>Date and time of the device clock as last read.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="56"/>
-        <source>Device DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="70"/>
-        <location filename="../pages/cdatetimedialog.ui" line="110"/>
-        <source>HH:mm:ss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="80"/>
-        <location filename="../pages/cdatetimedialog.ui" line="120"/>
-        <source>dd.MM.yyyy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="86"/>
-        <source>HELP_TEXT_READ_DATETIME</source>
-        <translation>Reads date and time from the device.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="87"/>
-        <source>Read DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="95"/>
-        <source>HELP_TEXT_SYSTEM_DATETIME</source>
-        <translation>Date and time of this PC.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="96"/>
-        <source>PC DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="126"/>
-        <source>HELP_TEXT_WRITE_DATETIME</source>
-        <translation>Sets the device clock to the date and time of this PC.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cdatetimedialog.ui" line="127"/>
-        <source>Set DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CDeviceInfoWidget</name>
-    <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="71"/>
-        <source>Read device info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="65"/>
-        <source>Write device info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="43"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="68"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
-        <source>Set DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CParameterDialog</name>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="9"/>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="49"/>
-        <source>Device:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="61"/>
-        <source>Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="62"/>
-        <source>HELP_TEXT_PARA_INFO_DEVICE</source>
-        <translation>The device the parameters belong to.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="69"/>
-        <source>Order Number:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="81"/>
-        <source>Order number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="82"/>
-        <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
-        <translation>The order number of the device.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="89"/>
-        <source>Serial Number:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="101"/>
-        <source>Serial number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="108"/>
-        <source>Parameter Version:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="120"/>
-        <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="121"/>
-        <source>HELP_TEXT_PARA_INFO_VERSION</source>
-        <translation>The parameter version of the device.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="128"/>
-        <source>Device Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="136"/>
-        <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
-        <translation>A name for the device in the plant.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="143"/>
-        <source>Customer:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="151"/>
-        <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
-        <translation>The customer where the device is in use.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="158"/>
-        <location filename="../pages/cparameterdialog.ui" line="203"/>
-        <source>Street:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="166"/>
-        <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
-        <translation>The customer's street.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="173"/>
-        <location filename="../pages/cparameterdialog.ui" line="218"/>
-        <source>Postcode, Location:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="181"/>
-        <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
-        <translation>The customer's postcode and location.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="188"/>
-        <source>Installer:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="196"/>
-        <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
-        <translation>The company that installed the device.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="211"/>
-        <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
-        <translation>The installer's street.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="226"/>
-        <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
-        <translation>The installer's postcode and location.</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="233"/>
-        <source>Date:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterdialog.ui" line="241"/>
-        <source>HELP_TEXT_PARA_INFO_DATE</source>
-        <translation>The date of the parameter set.</translation>
-    </message>
-</context>
-<context>
-    <name>CParameterWidget</name>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="66"/>
-        <location filename="../pages/cparameterwidget.cpp" line="114"/>
-        <source>Read parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="66"/>
-        <location filename="../pages/cparameterwidget.cpp" line="118"/>
-        <source>Write parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="66"/>
-        <location filename="../pages/cparameterwidget.cpp" line="122"/>
-        <source>ReadWrite parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="76"/>
-        <location filename="../pages/cparameterwidget.cpp" line="134"/>
-        <source>Load parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77"/>
-        <location filename="../pages/cparameterwidget.cpp" line="137"/>
-        <source>Store parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78"/>
-        <location filename="../pages/cparameterwidget.cpp" line="125"/>
-        <source>Print parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79"/>
-        <location filename="../pages/cparameterwidget.cpp" line="128"/>
-        <source>Print parameter to PDF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="81"/>
-        <location filename="../pages/cparameterwidget.cpp" line="131"/>
-        <source>Show parameter info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="196"/>
-        <source>Save Parameter to PDF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="196"/>
-        <source>Save Parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="204"/>
-        <source>PDF (*.pdf)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="204"/>
-        <location filename="../pages/cparameterwidget.cpp" line="238"/>
-        <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="211"/>
-        <source>Could not save pdf file '%1'!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="211"/>
-        <source>Could not save parameter file '%1'!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="222"/>
-        <location filename="../pages/cparameterwidget.cpp" line="231"/>
-        <source>Print Parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="231"/>
-        <source>Could not print parameter file!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="236"/>
-        <source>Load Parameter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="244"/>
-        <source>Could not load parameter file '%1'!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="251"/>
-        <source>Parameter file '%1' does not match to device '%2'! (&lt;%2&gt; != &lt;%3&gt;</source>
-        <translation>Parameter file '%1' does not match device '%2'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="260"/>
-        <source>Parameter version missmatch with parameter version from file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation>Parameter version mismatch with the parameter version of file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
-    </message>
-    <message>
-        <location filename="../pages/cparameterwidget.cpp" line="291"/>
-        <source>Parameter Descritpion</source>
-        <translation>Parameter Description</translation>
-    </message>
-</context>
-<context>
-    <name>CTreeWidget</name>
-    <message>
-        <location filename="../pages/ctreewidget.ui" line="7"/>
-        <location filename="../pages/ctreewidget.cpp" line="186"/>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.ui" line="36"/>
-        <location filename="../pages/ctreewidget.cpp" line="187"/>
-        <source>Expand all</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.cpp" line="49"/>
-        <location filename="../pages/ctreewidget.cpp" line="170"/>
-        <source>Read Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.cpp" line="49"/>
-        <location filename="../pages/ctreewidget.cpp" line="166"/>
-        <source>Write Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../pages/ctreewidget.cpp" line="49"/>
-        <location filename="../pages/ctreewidget.cpp" line="162"/>
-        <source>ReadWrite Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CBrakkoFront</name>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Brakko TXQ</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Device name</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CRKT907Front</name>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>RKT907 Zentraleinheit</source>
-        <translation>RKT907 central unit</translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
-        <source>Device name</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
