@@ -25,7 +25,7 @@ private slots:
         QTest::newRow("model classes") << QStringLiteral(PROBE_PLUGIN);
         QTest::newRow("widget kit") << QStringLiteral(KIT_PLUGIN);
         QTest::newRow("frame and kit") << QStringLiteral(FRAMETEST_PLUGIN);
-        for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so"})
+        for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so", "plugin_DT4170.so"})
             QTest::newRow(name) << pluginFile(name);
     }
 
@@ -54,6 +54,7 @@ private slots:
         QTest::newRow("fallback") << "plugin_standard.so" << "CDefaultPlugin" << "Default";
         QTest::newRow("RKT907") << "plugin_RKT907.so" << "CRKT907Plugin" << "RKT907";
         QTest::newRow("Brakko") << "plugin_Brakko.so" << "CBrakkoPlugin" << "Brakko TXQ";
+        QTest::newRow("DT4170") << "plugin_DT4170.so" << "CDT4170Plugin" << "DT 4170";
     }
 
     void metadataAndInterface()
