@@ -96,9 +96,12 @@ double toNumber(const CItem *item)
 CDT4170Backend::CDT4170Backend(QObject *dataBackend)
     : CPluginBackend(dataBackend, DT4170::PluginName)
 {
+    // Precise timers: the pages alternate at the device's own 500 ms rhythm.
     displayTimer = new QTimer(this);
+    displayTimer->setTimerType(Qt::PreciseTimer);
     displayTimer->setInterval(DisplayTickMs);
     watchdogTimer = new QTimer(this);
+    watchdogTimer->setTimerType(Qt::PreciseTimer);
     watchdogTimer->setInterval(DisplayWatchdogMs);
     connect(displayTimer, SIGNAL(timeout()), this, SLOT(setDisplay()));
     connect(watchdogTimer, SIGNAL(timeout()), displayTimer, SLOT(stop()));

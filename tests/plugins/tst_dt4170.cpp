@@ -555,10 +555,13 @@ private slots:
         since.start();
         QVERIFY(tick->isActive());
         QTest::qWait(150);
+        const qint64 second = since.elapsed();
         QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("7000ED303379"))));
-        // A coarse timer may run 5 % long; a restarted one would still have about 500 ms.
-        QVERIFY2(tick->remainingTime() <= 525 - since.elapsed(), qPrintable(QString::number(tick->remainingTime())));
-        QVERIFY(watchdog->remainingTime() > 4900);
+        // The tick keeps its time; the watchdog starts again from the second reply.
+        QCOMPARE(tick->timerType(), Qt::PreciseTimer);
+        QVERIFY2(tick->remainingTime() <= 505 - since.elapsed(), qPrintable(QString::number(tick->remainingTime())));
+        QVERIFY2(watchdog->remainingTime() >= 4995 - (since.elapsed() - second),
+                 qPrintable(QString::number(watchdog->remainingTime())));
         QVERIFY(texts.wait(1000));
         QCOMPARE(texts.count(), 1);
 
