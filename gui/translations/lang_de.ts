@@ -3306,4 +3306,43 @@ Einstellbereich max: 24:00</translation>
         <translation>Formular</translation>
     </message>
 </context>
+<context>
+    <name>CDT4170Front</name>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20" />
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69" />
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158" />
+        <source>HELP_TEXT_PLUGIN_DT4170_FRONT</source>
+        <translation>Vorderansicht des Geräts. Solange die Wiedergabe-Taste gedrückt ist, liest das Programm die Anzeige des Geräts zyklisch und zeigt sie hier mit der Status-LED.</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
+        <source>Front Stop</source>
+        <translation>Lesen der Anzeige beenden</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56" />
+        <source>Front Play</source>
+        <translation>Anzeige zyklisch lesen</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73" />
+        <source>DT 4170</source>
+        <translation>DT 4170</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75" />
+        <source>DT 4190</source>
+        <translation>DT 4190</translation>
+    </message>
+</context>
 </TS>

@@ -3309,4 +3309,43 @@ Settings range max: %2</source>
         <translation type="unfinished">Form</translation>
     </message>
 </context>
+<context>
+    <name>CDT4170Front</name>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20" />
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69" />
+        <source>Device name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158" />
+        <source>HELP_TEXT_PLUGIN_DT4170_FRONT</source>
+        <translation>Front view of the device. While the play button is pressed, the program reads the device's display cyclically and shows it here with the status LED.</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
+        <source>Front Stop</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56" />
+        <source>Front Play</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73" />
+        <source>DT 4170</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75" />
+        <source>DT 4190</source>
+        <translation type="unfinished" />
+    </message>
+</context>
 </TS>

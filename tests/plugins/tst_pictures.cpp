@@ -60,6 +60,23 @@ private slots:
         QCOMPARE(QImage(dir.filePath("out/led.png")).size(), QSize(12, 12));
     }
 
+    // An LED may name its own colour: drawn in it, with a dark rim that shows a white LED
+    // on the light fill.
+    void ledColour()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(draw("DT 4170;led.png;62;45;4,9,26,#ffd800 32,9,26,#ffffff\n", {}, &dir), 0);
+        const QImage image(dir.filePath("out/led.png"));
+        QCOMPARE(image.size(), QSize(62, 45));
+        QCOMPARE(image.pixelColor(10, 22), QColor("#ffd800"));
+        QCOMPARE(image.pixelColor(52, 22), QColor("#ffffff"));
+        int rim = 255;
+        for (int x = 54; x < 62; ++x)
+            rim = qMin(rim, image.pixelColor(x, 22).lightness());
+        QVERIFY2(rim < 160, qPrintable(QString::number(rim)));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("table");
@@ -69,6 +86,7 @@ private slots:
         QTest::newRow("no size") << QByteArray("A;a.png;0;10;\n") << QStringList();
         QTest::newRow("bad LED") << QByteArray("A;a.png;10;10;1,2\n") << QStringList();
         QTest::newRow("file of another device") << QByteArray("A;a.png;10;10;\n") << QStringList{"--device=B", "a.png"};
+        QTest::newRow("bad LED colour") << QByteArray("A;a.png;10;10;1,2,3,#notacolour\n") << QStringList();
     }
 
     void refusals()

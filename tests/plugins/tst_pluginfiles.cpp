@@ -27,7 +27,7 @@ private slots:
         QTest::newRow("frame and kit") << QStringLiteral(FRAMETEST_PLUGIN);
         for (const char *name : {"plugin_standard.so", "plugin_RKT907.so", "plugin_Brakko.so", "plugin_OSTRA.so",
                                  "plugin_DT4350.so", "plugin_DT4180.so", "plugin_GM2500.so", "plugin_DT4620.so",
-                                 "plugin_DT4590.so"})
+                                 "plugin_DT4590.so", "plugin_DT4170.so"})
             QTest::newRow(name) << pluginFile(name);
     }
 
@@ -62,6 +62,7 @@ private slots:
         QTest::newRow("GM2500") << "plugin_GM2500.so" << "CGM2500Plugin" << "GM 2500 WP";
         QTest::newRow("DT4620") << "plugin_DT4620.so" << "CDT4620Plugin" << "DT 4620";
         QTest::newRow("DT4590") << "plugin_DT4590.so" << "CDT4590Plugin" << "DT 4590";
+        QTest::newRow("DT4170") << "plugin_DT4170.so" << "CDT4170Plugin" << "DT 4170";
     }
 
     void metadataAndInterface()

@@ -1026,6 +1026,18 @@ class Dt4620Lock:
         changed = bytearray(answer)
         changed[at + 1] ^= 0x01
         return bytes(changed)
+def read_register_blocks(path):
+    """Raw register blocks from a text file: per line a start address and the words from
+    there on (numbers in any base Python reads, "#" starts a comment)."""
+    assignments = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split("#", 1)[0].split()
+            if not fields:
+                continue
+            address = int(fields[0], 0)
+            assignments.extend(((address + i) & 0xFFFF, int(w, 0)) for i, w in enumerate(fields[1:]))
+    return assignments
 
 
 def _assignment(text):
@@ -1096,6 +1108,8 @@ def main(argv=None):
                         help="with --pin-lock: this register reads back other than written")
     parser.add_argument("--live-values", action="store_true",
                         help="process values change on every read (ramp, sine, counting bit fields)")
+    parser.add_argument("--registers", action="append",
+                        help="file of raw register blocks to serve besides the description's (repeatable)")
     args = parser.parse_args(argv)
 
     settings = {}
@@ -1107,6 +1121,8 @@ def main(argv=None):
         place_error_log(device.image, args.error_log)
     if args.pin_lock is not None:
         device.lock = Dt4620Lock(device.image, args.pin_lock, args.drop_write_number, args.differ_at)
+    for path in args.registers or ():
+        device.set_words(read_register_blocks(path))
     log = FrameLog(args.log, args.log_monotonic)
     device.factory.log = log
     deadline = time.monotonic() + args.max_seconds

@@ -26,6 +26,8 @@ struct Picture
     QString file;
     QSize size;
     QList<QRect> leds;
+    // The LED's own colour where the table gives one; invalid: the palette's next.
+    QList<QColor> ledColours;
 };
 
 bool readTable(const QString &path, QList<Picture> *pictures)
@@ -41,15 +43,19 @@ bool readTable(const QString &path, QList<Picture> *pictures)
         const QStringList fields = line.split(QLatin1Char(';'));
         if (fields.size() < 4)
             return false;
-        Picture p{fields.at(0), fields.at(1), QSize(fields.at(2).toInt(), fields.at(3).toInt()), {}};
+        Picture p{fields.at(0), fields.at(1), QSize(fields.at(2).toInt(), fields.at(3).toInt()), {}, {}};
         if (p.size.isEmpty())
             return false;
         for (const QString &led : fields.value(4).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList xyd = led.split(QLatin1Char(','));
-            if (xyd.size() != 3)
+            if (xyd.size() != 3 && xyd.size() != 4)
                 return false;
             const int d = xyd.at(2).toInt();
             p.leds.append(QRect(xyd.at(0).toInt(), xyd.at(1).toInt(), d, d));
+            const QColor colour = xyd.size() == 4 ? QColor(xyd.at(3)) : QColor();
+            if (xyd.size() == 4 && !colour.isValid())
+                return false;
+            p.ledColours.append(colour);
         }
         pictures->append(p);
     }
@@ -69,10 +75,12 @@ QImage draw(const Picture &p)
     // Distinct flat colours, so that a reviewer tells the LEDs apart.
     static const QColor ledColours[] = {Qt::red, Qt::green, QColor(0xFF, 0xA0, 0x00), Qt::blue, Qt::magenta, Qt::cyan};
     int n = 0;
-    painter.setPen(Qt::NoPen);
-    for (const QRect &led : p.leds) {
-        painter.setBrush(ledColours[n++ % 6]);
-        painter.drawEllipse(led);
+    for (int i = 0; i < p.leds.size(); ++i) {
+        // A colour of the table's own gets a dark rim, so that a white LED shows on the fill.
+        const QColor own = p.ledColours.at(i);
+        painter.setPen(own.isValid() ? QPen(QColor(0x30, 0x30, 0x30), 1) : QPen(Qt::NoPen));
+        painter.setBrush(own.isValid() ? own : ledColours[n++ % 6]);
+        painter.drawEllipse(p.leds.at(i));
     }
 
     const QString text = QStringLiteral("%1 - placeholder - %2 %3x%4")

@@ -1,0 +1,733 @@
+#include "cbasewidget.h"
+#include "cdatabackend.h"
+#include "citem.h"
+#include "ckelvaraplugin.h"
+#include "guitest.h"
+#include "pluginharness.h"
+#include "simdevice.h"
+#include "testenv.h"
+
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString BackendName = QStringLiteral("DT 4170_Backend");
+const QStringList LimitNames{"Grenzen_GrenzwertMaxAlarm", "Grenzen_GrenzwertMinAlarm", "Grenzen_GrenzwertMaxHysterese",
+                             "Grenzen_GrenzwertMinHysterese", "Grenzen_Sollwert"};
+const QStringList SortedLimitNames = LimitNames.mid(0, 4);
+
+CItem *item(const QString &name)
+{
+    return PluginHarness::item(name);
+}
+
+bool near(double actual, double expected)
+{
+    return std::fabs(actual - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
+}
+
+struct Limit
+{
+    double min;
+    double max;
+    double value;
+};
+
+QList<Limit> limits()
+{
+    QList<Limit> result;
+    for (const QString &name : LimitNames) {
+        const CItem *limit = item(name);
+        result.append(limit ? Limit{limit->min(), limit->max(), limit->value().toDouble()} : Limit{0, 0, 0});
+    }
+    return result;
+}
+
+// Ranges (and values) of the five limits against the recorded ones times the factor.
+QString compareLimits(const QList<Limit> &before, double factor, bool withValues)
+{
+    const QList<Limit> now = limits();
+    for (int i = 0; i < now.size(); ++i) {
+        const Limit &b = before.at(i);
+        const Limit &n = now.at(i);
+        const double value = withValues ? b.value * factor : b.value;
+        if (!near(n.min, b.min * factor) || !near(n.max, b.max * factor) || !near(n.value, value))
+            return QStringLiteral("%1: %2..%3 = %4, expected %5..%6 = %7")
+                .arg(LimitNames.at(i))
+                .arg(n.min, 0, 'g', 15).arg(n.max, 0, 'g', 15).arg(n.value, 0, 'g', 15)
+                .arg(b.min * factor, 0, 'g', 15).arg(b.max * factor, 0, 'g', 15).arg(value, 0, 'g', 15);
+    }
+    return QString();
+}
+
+QLabel *label(QWidget *front, const char *name)
+{
+    return front->findChild<QLabel *>(QLatin1String(name));
+}
+
+// The play button: the front's only checkable push button.
+QPushButton *playButton(QWidget *front)
+{
+    for (QPushButton *button : front->findChildren<QPushButton *>()) {
+        if (button->isCheckable())
+            return button;
+    }
+    return nullptr;
+}
+
+QImage ledImage(int state)
+{
+    static const char *const pictures[] = {"led_white", "led_yellow_white", "led_green", "led_yellow_green",
+                                           "led_yellow_red", "led_red"};
+    return QPixmap(QStringLiteral(":/dt4170_pixmaps/%1.png").arg(QLatin1String(pictures[state]))).toImage();
+}
+
+QImage shownLed(QWidget *front)
+{
+    const QLabel *led = label(front, "l_led");
+    return led ? led->pixmap(Qt::ReturnByValue).toImage() : QImage();
+}
+
+// A display reply: start address 0x7000, then the register bytes as the master hands them on.
+QByteArray reply(const QByteArray &hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+QTimer *timerOf(QObject *backend, int interval)
+{
+    for (QTimer *timer : backend->findChildren<QTimer *>()) {
+        if (timer->interval() == interval)
+            return timer;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestDT4170 : public QObject
+{
+    Q_OBJECT
+
+private:
+    CDataBackend *backend = nullptr;
+
+    QObject *pluginBackend() const { return backend->findChild<QObject *>(BackendName); }
+
+    bool activate(bool english, const QString &name = QStringLiteral("DT 4170"),
+                  const QString &orderNumber = QStringLiteral("41701234"),
+                  const QString &version = QStringLiteral("1.00"))
+    {
+        // Every table row must connect: a failed signature aborts the test.
+        GuiTest::ConnectionGuard guard;
+        if (!PluginHarness::activate(name, orderNumber, version) || backend->pluginName() != "DT 4170")
+            return false;
+        if (english) {
+            for (CItem *i : backend->findChildren<CItem *>())
+                i->setLanguageId(QStringLiteral("english"));
+        }
+        return pluginBackend() != nullptr;
+    }
+
+    static void addLanguageRows(const char *name, const std::function<void(QTestData &)> &fill)
+    {
+        for (bool english : {false, true}) {
+            QTestData &row = QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name),
+                                                                                 english ? "en" : "de")));
+            row << english;
+            fill(row);
+        }
+    }
+
+    // The same as the GUI: a front fresh from the plug-in.
+    CBaseWidget *newFront(const QString &deviceId)
+    {
+        delete backend->deviceFront();
+        CKelvaraPlugin *plugin = backend->activePlugin();
+        if (!plugin)
+            return nullptr;
+        plugin->setup(backend, deviceId);
+        return plugin->deviceFront();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        backend = CDataBackend::instance();
+        QVERIFY(backend->setComProtocol(PROTOCOL_MODBUS_TCP));
+        // The program's seven-segment face, as the program registers it.
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(KELVARA_SEGMENT_FONT));
+        QVERIFY(id >= 0);
+        QFont::insertSubstitution(QStringLiteral("7Segment"), QFontDatabase::applicationFontFamilies(id).first());
+    }
+
+    void cleanup()
+    {
+        backend->deactivateDevice();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void plugin_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("DT4170") << "41701234" << true;
+        QTest::newRow("DT4190") << "4190" << true;
+        QTest::newRow("prefix further in") << "14170" << false;
+        QTest::newRow("other device") << "41801234" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void plugin()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, supported);
+        QVERIFY(activate(false));
+        CKelvaraPlugin *plugin = backend->activePlugin();
+        QVERIFY(plugin);
+        QCOMPARE(plugin->supportsDevice(id), supported);
+        QCOMPARE(plugin->pluginName(), QStringLiteral("DT 4170"));
+        // The plug-in keeps the id it was set up with.
+        QCOMPARE(plugin->deviceType(), QStringLiteral("41701234"));
+        QCOMPARE(plugin->deviceFlashNames("P4170"), QStringList{"P4170"});
+        QVERIFY(plugin->pluginWidgets().isEmpty());
+        const STRUCT_SERIAL_SETTINGS serial = plugin->serialSettings();
+        QCOMPARE(serial.baudRate, 115200);
+        QCOMPARE(serial.parity, 2);
+        // A second set-up leaves one backend.
+        plugin->setup(backend, id);
+        QCOMPARE(backend->findChildren<QObject *>(BackendName).size(), 1);
+    }
+
+    void units_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("factor");
+        addLanguageRows("Pa", [](QTestData &r) { r << 1 << 100.0; });
+        addLanguageRows("kPa", [](QTestData &r) { r << 2 << 0.1; });
+        addLanguageRows("inH2O", [](QTestData &r) { r << 3 << 0.401463133; });
+        addLanguageRows("psi", [](QTestData &r) { r << 4 << 0.01450377; });
+    }
+
+    // A user's change of the unit converts the five limits' ranges and values from the
+    // old unit into the new one; the limits show the unit as the list shows it.
+    void units()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, unit);
+        QFETCH(double, factor);
+        QVERIFY(activate(english));
+        CItem *einheit = item("Bereich_Einheit");
+        QVERIFY(einheit);
+        item("Bereich_Kennlinie")->setValue(0);
+        const QList<Limit> before = limits();
+        QCOMPARE(item(LimitNames.first())->unit(), english ? QStringLiteral("millibar") : QStringLiteral("mbar"));
+
+        PluginHarness::userEdit(einheit, unit);
+        const QString shown = einheit->toValueString();
+        for (const QString &name : LimitNames)
+            QCOMPARE(item(name)->unit(), shown);
+        QString mismatch = compareLimits(before, factor, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        PluginHarness::userEdit(einheit, 0);
+        mismatch = compareLimits(before, 1.0, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A unit the table does not know keeps the factor of the unit before it.
+    void unknownUnit()
+    {
+        QVERIFY(activate(false));
+        CItem *einheit = item("Bereich_Einheit");
+        einheit->setTextList(einheit->textList() + ",bar");
+        const QList<Limit> before = limits();
+        PluginHarness::userEdit(einheit, 1);
+        PluginHarness::userEdit(einheit, 5);
+        QCOMPARE(einheit->toValueString(), QStringLiteral("bar"));
+        QString mismatch = compareLimits(before, 100.0, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        PluginHarness::userEdit(einheit, 0);
+        mismatch = compareLimits(before, 1.0, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void deviceRead_data()
+    {
+        QTest::addColumn<bool>("english");
+        addLanguageRows("Pa", [](QTestData &) {});
+    }
+
+    // A unit read from the device changes the unit texts only; the completed read of the
+    // parameters then converts the ranges, never the values just read.
+    void deviceRead()
+    {
+        QFETCH(bool, english);
+        QVERIFY(activate(english));
+        item("Bereich_Kennlinie")->setValue(0);
+        const QList<Limit> before = limits();
+        CItem *einheit = item("Bereich_Einheit");
+        einheit->setValue(1);
+        QCOMPARE(item(LimitNames.last())->unit(), english ? QStringLiteral("pascal") : QStringLiteral("Pa"));
+        QString mismatch = compareLimits(before, 1.0, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        QObject *model = backend->findChild<QObject *>("Parameter");
+        QVERIFY(model);
+        QVERIFY(QMetaObject::invokeMethod(model, "dataFinished", Q_ARG(QByteArray, QByteArray())));
+        mismatch = compareLimits(before, 100.0, false);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void curve_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("curve");
+        QTest::addColumn<int>("creep");
+        QTest::addColumn<bool>("unitShown");
+        QTest::addColumn<bool>("displayShown");
+        QTest::addColumn<bool>("creepShown");
+        QTest::addColumn<bool>("thresholdShown");
+        QTest::addColumn<bool>("tableShown");
+        QTest::addColumn<QString>("limitUnit");
+        QTest::addColumn<double>("limitMin");
+        QTest::addColumn<double>("limitMax");
+        // Range 0..250 of the sensor, display values 20..80.
+        addLanguageRows("linear", [](QTestData &r) {
+            r << 0 << 1 << true << false << false << false << false << "unit" << 0.0 << 250.0;
+        });
+        addLanguageRows("radiziert", [](QTestData &r) {
+            r << 1 << 1 << false << true << true << true << false << "" << 20.0 << 80.0;
+        });
+        addLanguageRows("radiziert, keine", [](QTestData &r) {
+            r << 1 << 0 << false << true << true << false << false << "" << 20.0 << 80.0;
+        });
+        addLanguageRows("Tabelle", [](QTestData &r) {
+            r << 2 << 1 << false << true << false << false << true << "" << 20.0 << 80.0;
+        });
+        addLanguageRows("linear, keine", [](QTestData &r) {
+            r << 0 << 0 << true << false << false << false << false << "unit" << 0.0 << 250.0;
+        });
+    }
+
+    void curve()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, curve);
+        QFETCH(int, creep);
+        QFETCH(bool, unitShown);
+        QFETCH(bool, displayShown);
+        QFETCH(bool, creepShown);
+        QFETCH(bool, thresholdShown);
+        QFETCH(bool, tableShown);
+        QFETCH(QString, limitUnit);
+        QFETCH(double, limitMin);
+        QFETCH(double, limitMax);
+        QVERIFY(activate(english));
+        CItem *kennlinie = item("Bereich_Kennlinie");
+        // Through another curve, so that the chosen one is a change.
+        kennlinie->setValue(curve == 1 ? 0 : 1);
+        item("Schleichmenge_Schleichmengenfunktion")->setValue(creep);
+        kennlinie->setValue(curve);
+
+        QCOMPARE(item("Bereich_Einheit")->isVisible(), unitShown);
+        QCOMPARE(item("Bereich_AnzeigewertAnfang")->isVisible(), displayShown);
+        QCOMPARE(item("Bereich_AnzeigewertEnde")->isVisible(), displayShown);
+        QCOMPARE(item("Schleichmenge_Schleichmengenfunktion")->isVisible(), creepShown);
+        QCOMPARE(item("Schleichmenge_SchleichmengeSchwelle")->isVisible(), thresholdShown);
+        QCOMPARE(item("Stuetzpunkte_AnzahlStuetzstellen")->isVisible(), tableShown);
+        QCOMPARE(item("Stuetzpunkte_StuetzpunktEingang_2")->isVisible(), tableShown);
+        if (limitUnit == "unit")
+            limitUnit = item("Bereich_Einheit")->toValueString();
+        for (const QString &name : SortedLimitNames) {
+            QCOMPARE(item(name)->unit(), limitUnit);
+            QCOMPARE(item(name)->min(), limitMin);
+            QCOMPARE(item(name)->max(), limitMax);
+        }
+        // The creep-flow threshold always spans the display values.
+        QCOMPARE(item("Schleichmenge_SchleichmengeSchwelle")->min(), 20.0);
+        QCOMPARE(item("Schleichmenge_SchleichmengeSchwelle")->max(), 80.0);
+    }
+
+    void reversedRange_data()
+    {
+        QTest::addColumn<bool>("english");
+        addLanguageRows("min above max", [](QTestData &) {});
+    }
+
+    // With the sensor's minimum above its maximum the limits get the sorted range, offset
+    // and measuring range the range as it stands.
+    void reversedRange()
+    {
+        QFETCH(bool, english);
+        QVERIFY(activate(english));
+        item("Bereich_Kennlinie")->setValue(0);
+        PluginHarness::userEdit(item("Bereich_Einheit"), 1);
+        item("Bereich_MessbereichMin")->setValue(300);
+        item("Bereich_MessbereichMax")->setValue(100);
+        for (const QString &name : SortedLimitNames) {
+            QCOMPARE(item(name)->min(), 10000.0);
+            QCOMPARE(item(name)->max(), 30000.0);
+        }
+        for (const char *name : {"Bereich_Offset", "Bereich_MessbereichAnfang", "Bereich_MessbereichEnde"}) {
+            QCOMPARE(item(name)->min(), 300.0);
+            QCOMPARE(item(name)->max(), 100.0);
+        }
+        // Support-point inputs in their decimal factor.
+        QCOMPARE(item("Stuetzpunkte_StuetzpunktEingang_30")->min(), 3000.0);
+        QCOMPARE(item("Stuetzpunkte_StuetzpunktEingang_30")->max(), 1000.0);
+    }
+
+    void supportPoints_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("count");
+        // 5 is the fixture's own count: the table must be right from the start.
+        addLanguageRows("5", [](QTestData &r) { r << 5; });
+        addLanguageRows("1", [](QTestData &r) { r << 1; });
+        addLanguageRows("0", [](QTestData &r) { r << 0; });
+        addLanguageRows("31", [](QTestData &r) { r << 31; });
+    }
+
+    // Point 1 is locked to the range start at 0 %, point count to its end at 100 %, the
+    // points between are editable, those above count hidden, locked and zero.
+    void supportPoints()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, count);
+        QVERIFY(activate(english));
+        QCOMPARE(item("Bereich_Kennlinie")->toValueString(), english ? QStringLiteral("table") : QStringLiteral("Tabelle"));
+        item("Stuetzpunkte_AnzahlStuetzstellen")->setValue(count);
+        const double start = item("Bereich_MessbereichAnfang")->value().toDouble() * 10;
+        const double end = item("Bereich_MessbereichEnde")->value().toDouble() * 10;
+        for (int n = 1; n <= 30; ++n) {
+            const CItem *in = item(QStringLiteral("Stuetzpunkte_StuetzpunktEingang_%1").arg(n));
+            const CItem *out = item(QStringLiteral("Stuetzpunkte_StuetzpunktAusganginProzent_%1").arg(n));
+            QVERIFY(in && out);
+            const QByteArray number = QByteArray::number(n);
+            const char *where = number.constData();
+            QVERIFY2(in->isVisible() == (n <= count) && out->isVisible() == (n <= count), where);
+            QVERIFY2(in->isReadOnly() == (n == 1 || n >= count) && out->isReadOnly() == in->isReadOnly(), where);
+            if (n == count)
+                QVERIFY2(in->value().toDouble() == end && out->value().toDouble() == 1000.0, where);
+            else if (n > count)
+                QVERIFY2(in->value().toDouble() == 0.0 && out->value().toDouble() == 0.0, where);
+            else if (n == 1)
+                QVERIFY2(in->value().toDouble() == start && out->value().toDouble() == 0.0, where);
+        }
+    }
+
+    // Choosing the table again (through another curve, the count hidden and shown) keeps
+    // the points above the count hidden.
+    void tableChosenAgain()
+    {
+        QVERIFY(activate(false));
+        CItem *kennlinie = item("Bereich_Kennlinie");
+        kennlinie->setValue(0);
+        QVERIFY(!item("Stuetzpunkte_StuetzpunktEingang_3")->isVisible());
+        kennlinie->setValue(2);
+        QVERIFY(item("Stuetzpunkte_StuetzpunktEingang_5")->isVisible());
+        QVERIFY(!item("Stuetzpunkte_StuetzpunktEingang_6")->isVisible());
+        QVERIFY(!item("Stuetzpunkte_StuetzpunktAusganginProzent_30")->isVisible());
+    }
+
+    // A description without a curve: the limits span the display values and nothing
+    // about units or visibility is decided by a curve.
+    void withoutCurve()
+    {
+        QVERIFY(activate(false, "DT 4170 L", "41701234", "1.01"));
+        QVERIFY(!item("Bereich_Kennlinie"));
+        for (const QString &name : SortedLimitNames) {
+            QCOMPARE(item(name)->min(), 20.0);
+            QCOMPARE(item(name)->max(), 80.0);
+            QCOMPARE(item(name)->unit(), QStringLiteral("mbar"));
+        }
+        QVERIFY(item("Bereich_Einheit")->isVisible());
+        QVERIFY(item("Schleichmenge_SchleichmengeSchwelle")->isVisible());
+        QVERIFY(!item("Stuetzpunkte_StuetzpunktEingang_6")->isVisible());
+        PluginHarness::userEdit(item("Bereich_Einheit"), 1);
+        QCOMPARE(item("Grenzen_Sollwert")->max(), 25000.0);
+    }
+
+    void deviceType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("3 shows the keys") << 3 << true;
+        QTest::newRow("2 hides them") << 2 << false;
+    }
+
+    void deviceType()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, keys);
+        QVERIFY(activate(false, "DT 4190", "41901234"));
+        QPointer<CBaseWidget> front = backend->deviceFront();
+        QVERIFY(front);
+        QSignalSpy told(pluginBackend(), SIGNAL(displayType(int)));
+        item("Geraet_Typ")->setValue(keys ? 2 : 3);
+        item("Geraet_Typ")->setValue(type);
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(told.last().at(0).toInt(), type);
+        QCOMPARE(item("Geraet_Tastenfunktion")->isVisible(), keys);
+        // The front took both types: 2 hides the LED for good, 3 the play button until a 2.
+        QCOMPARE(playButton(front)->isHidden(), type == 3);
+        QVERIFY(label(front, "l_led")->isHidden());
+        delete front.data();
+    }
+
+    void display_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("led");
+        QTest::newRow("digits with a point") << reply("7000ED303379") << "12.34" << 0;
+        QTest::newRow("I with a point") << reply("70000086") << "I.   " << 0;
+        // Status A in the low, B in the high byte of register 0x7005.
+        QTest::newRow("LED A 00 B 3") << reply("7000000000000000000000000300") << "    " << 5;
+        QTest::newRow("LED A 50 B 0") << reply("7000000000000000000000000050") << "    " << 2;
+        QTest::newRow("LED A 70 B 3") << reply("7000000000000000000000000370") << "    " << 0;
+        QTest::newRow("LED A 20 B 1") << reply("7000000000000000000000000120") << "    " << 1;
+        QTest::newRow("LED A 50 B 1") << reply("7000000000000000000000000150") << "    " << 3;
+        QTest::newRow("LED A 30 B 3") << reply("7000000000000000000000000330") << "    " << 4;
+        QTest::newRow("LED A 02 B 3") << reply("7000000000000000000000000302") << "    " << 5;
+        QTest::newRow("LED A 10 B 2") << reply("7000000000000000000000000210") << "    " << 0;
+        QTest::newRow("LED A 40 B 1") << reply("7000000000000000000000000140") << "    " << 0;
+        QTest::newRow("LED A 42 B 2") << reply("7000000000000000000000000242") << "    " << 0;
+        // The other page's status (register 0x7002) does not count in this phase.
+        QTest::newRow("other page's status") << reply("7000000000000350000000000000") << "    " << 0;
+    }
+
+    // The page of registers 0x7000/0x7001 with the status in 0x7005, decoded in the phase
+    // that shows it (the second tick of a new backend).
+    void display()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, text);
+        QFETCH(int, led);
+        QVERIFY(activate(false));
+        QObject *b = pluginBackend();
+        QSignalSpy texts(b, SIGNAL(displayText(QString)));
+        QSignalSpy leds(b, SIGNAL(displayLed(int)));
+        QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, data)));
+        QVERIFY(QMetaObject::invokeMethod(b, "setDisplay"));
+        QVERIFY(QMetaObject::invokeMethod(b, "setDisplay"));
+        QCOMPARE(texts.count(), 2);
+        QCOMPARE(texts.last().at(0).toString(), text);
+        QCOMPARE(leds.last().at(0).toInt(), led);
+    }
+
+    // Replies for other reads change nothing; nothing is shown before the first reply.
+    void displayIgnores()
+    {
+        QVERIFY(activate(false));
+        QObject *b = pluginBackend();
+        QSignalSpy texts(b, SIGNAL(displayText(QString)));
+        QVERIFY(QMetaObject::invokeMethod(b, "setDisplay"));
+        QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("7001ED303379"))));
+        QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("70"))));
+        QVERIFY(QMetaObject::invokeMethod(b, "setDisplay"));
+        QCOMPARE(texts.count(), 0);
+        QVERIFY(!timerOf(b, 500)->isActive());
+    }
+
+    // A second reply within the tick restarts the watchdog only; 5 s without a reply
+    // stop the display where it stands.
+    void displayRhythm()
+    {
+        QVERIFY(activate(false));
+        QObject *b = pluginBackend();
+        QTimer *tick = timerOf(b, 500);
+        QTimer *watchdog = timerOf(b, 5000);
+        QVERIFY(tick && watchdog);
+        QSignalSpy texts(b, SIGNAL(displayText(QString)));
+        QElapsedTimer since;
+        QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("7000ED303379"))));
+        since.start();
+        QVERIFY(tick->isActive());
+        QTest::qWait(150);
+        const qint64 second = since.elapsed();
+        QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("7000ED303379"))));
+        // The tick keeps its time; the watchdog starts again from the second reply.
+        QCOMPARE(tick->timerType(), Qt::PreciseTimer);
+        QVERIFY2(tick->remainingTime() <= 505 - since.elapsed(), qPrintable(QString::number(tick->remainingTime())));
+        QVERIFY2(watchdog->remainingTime() >= 4995 - (since.elapsed() - second),
+                 qPrintable(QString::number(watchdog->remainingTime())));
+        QVERIFY(texts.wait(1000));
+        QCOMPARE(texts.count(), 1);
+
+        // The watchdog stops the tick; the last page stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!tick->isActive(), 6000);
+        const int shown = texts.count();
+        QVERIFY(!texts.wait(700));
+        QCOMPARE(texts.count(), shown);
+        // The next reply starts it again.
+        QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("7000ED303379"))));
+        QVERIFY(tick->isActive());
+    }
+
+    void front_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("DT4170") << "41701234" << "DT 4170";
+        QTest::newRow("DT4190") << "41905" << "DT 4190";
+        QTest::newRow("short id") << "41" << "DT 4170_Front";
+    }
+
+    void front()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, caption);
+        QVERIFY(activate(false));
+        QPointer<CBaseWidget> front = newFront(id);
+        QVERIFY(front);
+        QCOMPARE(backend->deviceFront(), front.data());
+        QCOMPARE(front->objectName(), QStringLiteral("DT 4170_Front"));
+        QCOMPARE(front->caption(), caption);
+        QCOMPARE(label(front, "l_caption")->text(), caption);
+        QCOMPARE(front->size(), QSize(558, 598));
+
+        QPushButton *play = playButton(front);
+        QVERIFY(play);
+        QVERIFY(!play->isEnabled());
+        QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
+        QCOMPARE(shownLed(front), ledImage(0));
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayLed", Q_ARG(int, 7)));
+        QCOMPARE(shownLed(front), ledImage(0));
+
+        // The display text fits its label in the seven-segment face.
+        QLabel *lcd = label(front, "l_lcd");
+        QCOMPARE(lcd->text(), QStringLiteral("-26.9"));
+        QVERIFY(QFontMetrics(lcd->font()).horizontalAdvance("-26.9") < lcd->width() - 9);
+        QVERIFY(lcd->font().pointSize() >= 1);
+
+        // A language change puts the form's texts back.
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayText", Q_ARG(QString, "AL 1")));
+        QCOMPARE(lcd->text(), QStringLiteral("AL 1"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(front, &change);
+        QCOMPARE(lcd->text(), QStringLiteral("-26.9"));
+        QCOMPARE(label(front, "l_caption")->text(), caption);
+        QCOMPARE(front->windowTitle(), QStringLiteral("Form"));
+
+        delete front.data();
+        QVERIFY(backend->deviceFront() != nullptr);
+        delete backend->deviceFront();
+    }
+
+    // Only hiding: type 2 hides LED and keys, a later 3 hides the play button as well.
+    void frontTypes()
+    {
+        QVERIFY(activate(false));
+        QPointer<CBaseWidget> front = newFront("41701234");
+        QVERIFY(front);
+        front->show();
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, 2)));
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, 3)));
+        QVERIFY(label(front, "l_led")->isHidden());
+        QVERIFY(front->findChild<QPushButton *>("pb_up")->isHidden());
+        QVERIFY(front->findChild<QPushButton *>("pb_down")->isHidden());
+        QVERIFY(playButton(front)->isHidden());
+        QVERIFY(!label(front, "l_lcd")->isHidden());
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, -1)));
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, 1)));
+        QVERIFY(label(front, "l_lcd")->isHidden());
+        delete front.data();
+    }
+
+    // One picture per LED state for review.
+    void frontPictures()
+    {
+        QVERIFY(activate(false));
+        QPointer<CBaseWidget> front = newFront("41701234");
+        QVERIFY(front);
+        front->setConnected(true);
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayText", Q_ARG(QString, "12.34")));
+        for (int state = 0; state < 6; ++state) {
+            QVERIFY(QMetaObject::invokeMethod(front, "setDisplayLed", Q_ARG(int, state)));
+            QCOMPARE(shownLed(front), ledImage(state));
+            QVERIFY(PluginHarness::grabToPng(front, QStringLiteral("DT4170_front_led%1").arg(state)));
+        }
+        // The six pictures differ from each other.
+        for (int a = 0; a < 6; ++a) {
+            for (int b = a + 1; b < 6; ++b)
+                QVERIFY(ledImage(a) != ledImage(b));
+        }
+        delete front.data();
+    }
+
+    // Core, plug-in and front over TCP against the simulated device: the play button reads
+    // the display once per cycle and the front alternates the device's two pages.
+    void endToEnd()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SimulatedDevice device(false, dir.path());
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4170.xml";
+        QVERIFY2(device.start(description, {"--registers", TestEnv::sourcePath("tests/data/plugins/dt4170_display.regs")}, 60),
+                 qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(1));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4170"));
+        QCOMPARE(item("Geraet_Typ")->value().toInt(), 4);
+
+        QPointer<CBaseWidget> front = backend->deviceFront();
+        QVERIFY(front);
+        front->setCycleTime(1000);
+        front->setConnected(true);
+        QPushButton *play = playButton(front);
+        QVERIFY(play && play->isEnabled() && !play->isHidden());
+        QVERIFY(!label(front, "l_led")->isHidden());
+
+        QObject *b = pluginBackend();
+        QSignalSpy texts(b, SIGNAL(displayText(QString)));
+        QSignalSpy leds(b, SIGNAL(displayLed(int)));
+        QElapsedTimer running;
+        play->click();
+        running.start();
+        QVERIFY(play->isChecked());
+        QCOMPARE(play->toolTip(), QStringLiteral("Front Stop"));
+
+        const auto displayReads = [&device] {
+            int n = 0;
+            for (const QByteArray &frame : device.receivedFrames())
+                n += frame.endsWith("03 70 00 00 06");
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(texts.count() >= 4, 5000);
+        const qint64 elapsed = running.elapsed();
+        const int reads = displayReads();
+        QVERIFY2(reads >= 2 && reads <= elapsed / 1000 + 2, qPrintable(QStringLiteral("%1 reads in %2 ms").arg(reads).arg(elapsed)));
+
+        // Pages alternate with their own LED, starting with the page of 0x7003/0x7004.
+        for (int i = 0; i < texts.count(); ++i) {
+            const bool second = i % 2 == 0;
+            QCOMPARE(texts.at(i).at(0).toString(), second ? QStringLiteral("AL 1") : QStringLiteral("12.34"));
+            QCOMPARE(leds.at(i).at(0).toInt(), second ? 0 : 2);
+        }
+        const QString shown = label(front, "l_lcd")->text();
+        QVERIFY(shown == "AL 1" || shown == "12.34");
+        QCOMPARE(shownLed(front), ledImage(shown == "AL 1" ? 0 : 2));
+        QCOMPARE(timerOf(b, 500)->interval(), 500);
+
+        front->setConnected(false);
+        QVERIFY(!play->isChecked());
+        QVERIFY(!play->isEnabled());
+        QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
+        delete front.data();
+        BackendRig::disconnect();
+    }
+};
+
+KELVARA_GUI_TEST_MAIN(TestDT4170)
+#include "tst_dt4170.moc"
