@@ -829,10 +829,14 @@ bool CDataBackend::activateDevice(QString orderNumber, QString paraVersion, bool
 void CDataBackend::setupFeatures()
 {
     deviceFeatures.clear();
-    for (auto it = description.features.cbegin(); it != description.features.cend(); ++it) {
+    // In the order of their names: the hash's order changes from one start to the next, and
+    // the feature tabs follow this list.
+    QStringList names = description.features.keys();
+    names.sort();
+    for (const QString &name : qAsConst(names)) {
         CFunctionalFeature feature;
-        feature.setName(it.key());
-        feature.setup(it.value());
+        feature.setName(name);
+        feature.setup(description.features.value(name));
         deviceFeatures.append(feature);
     }
 }

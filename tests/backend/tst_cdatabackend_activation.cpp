@@ -550,7 +550,7 @@ private slots:
         QStringList names;
         for (const CFunctionalFeature &f : backend->features())
             names << f.name;
-        names.sort();
+        // Sorted by name, the same at every start (the feature tabs follow this order).
         QCOMPARE(names, (QStringList{"Datenlogger", "Fehlerspeicher", "Firmwareupdate", "IOMapping", "Programme", "RTC"}));
         const CFunctionalFeature clock = backend->feature(CFunctionalFeature::FEATURE_RTC);
         QCOMPARE(clock.name, QStringLiteral("RTC"));
