@@ -40,13 +40,18 @@ private slots:
         const QColor a = image.pixelColor(72, 312), b = image.pixelColor(132, 312), c = image.pixelColor(192, 312);
         QVERIFY(a != fill && b != fill && c != fill);
         QVERIFY(a != b && b != c && a != c);
-        // The text across: dark pixels in the middle band.
-        int dark = 0;
-        for (int x = 0; x < image.width(); ++x) {
-            for (int y = 150; y < 300; ++y)
-                dark += image.pixelColor(x, y).lightness() < 100;
-        }
-        QVERIFY(dark > 100);
+        // A background picture: its label in the lower left corner, the middle left free for
+        // the front's widgets.
+        const auto darkIn = [&image](const QRect &r) {
+            int dark = 0;
+            for (int x = r.left(); x <= r.right(); ++x) {
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    dark += image.pixelColor(x, y).lightness() < 100;
+            }
+            return dark;
+        };
+        QVERIFY(darkIn(QRect(0, 400, 260, 70)) > 100);
+        QCOMPARE(darkIn(QRect(20, 100, 480, 180)), 0);
     }
 
     // Two devices may name the same file: the device chosen draws its own row only.

@@ -88,19 +88,20 @@ QImage draw(const Picture &p)
                              .arg(p.size.width())
                              .arg(p.size.height());
     const QRect area = image.rect().adjusted(3 * border, 3 * border, -3 * border, -3 * border);
+    // A large picture is a background: its label goes small into the lower left corner, out
+    // of the way of the widgets a front places over it. A small one carries it across.
+    const bool background = p.size.height() > 150 && p.size.width() > 150;
+    const int flags = (background ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignCenter) | Qt::TextWordWrap;
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(qMax(8, area.height() / 6));
+    font.setPixelSize(background ? 14 : qMax(8, area.height() / 6));
     // A narrow picture wraps the text; the size shrinks until it fits.
-    while (font.pixelSize() > 6
-           && QFontMetrics(font).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, text).height() > area.height()
-           ) {
+    while (font.pixelSize() > 6 && QFontMetrics(font).boundingRect(area, flags, text).height() > area.height())
         font.setPixelSize(font.pixelSize() - 1);
-    }
     while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(p.file) > area.width())
         font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
     painter.setPen(QColor(0x30, 0x30, 0x30));
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.drawText(area, flags, text);
     painter.end();
     return image;
 }
