@@ -926,7 +926,11 @@ def serve_tcp(device, args, log, deadline):
                     conn, _ = server.accept()
                     clients[conn] = b""
                     continue
-                chunk = sock.recv(4096)
+                try:
+                    chunk = sock.recv(4096)
+                except OSError:
+                    # A client that aborts its connection resets it: gone like any other.
+                    chunk = b""
                 if not chunk:
                     del clients[sock]
                     sock.close()
@@ -950,7 +954,11 @@ def serve_tcp(device, args, log, deadline):
                     out = struct.pack(">HHHB", tid, 0, len(answer) + 1, unit) + answer
                     faults.before_answer()
                     log.write("tx", out)
-                    sock.sendall(out)
+                    try:
+                        sock.sendall(out)
+                    except OSError:
+                        # Reset while answering; the next select reports the closed socket.
+                        break
     finally:
         for sock in clients:
             sock.close()
