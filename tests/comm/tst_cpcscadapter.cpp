@@ -449,13 +449,17 @@ private slots:
         CPCSCAdapter adapter;
         QSignalSpy failures(&adapter, &CNfcAdapter::error);
         QSignalSpy errors(&adapter, &CMessageSender::errorMessage);
+        QSignalSpy warnings(&adapter, &CMessageSender::warningMessage);
         QVERIFY(adapter.start());
         QVERIFY(VpcdTag::stopDaemon());
-        // The wait thread finds the service gone and reports it.
+        // The wait thread finds the service gone and reports it. Which code the library
+        // hands back depends on how far the daemon got in going away: mostly "not running",
+        // at times "access denied", which lies in the warning range.
         const QString notRunning = QStringLiteral("The Smart card resource manager is not running.");
         QVERIFY(failures.wait(TagChangeMs));
-        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 2000);
-        QCOMPARE(errors.first().at(0).toString(), QStringLiteral("NFC Adapter"));
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty() || !warnings.isEmpty(), 2000);
+        const QList<QVariant> report = errors.isEmpty() ? warnings.first() : errors.first();
+        QCOMPARE(report.at(0).toString(), QStringLiteral("NFC Adapter"));
         QVERIFY(adapter.stop());
         QVERIFY(adapter.findChildren<QThread *>().isEmpty());
         QVERIFY(!failures.wait(QuietMs));
