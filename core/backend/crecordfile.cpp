@@ -90,6 +90,9 @@ bool CRecordFile::start(const QString &fileName)
     const QString path = fileName.isEmpty() ? automaticFileName() : fileName;
     recordFile = new QFile(path);
     if (!recordFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        // A file that was never created is not closed later: no "File closed" for it.
+        delete recordFile;
+        recordFile = nullptr;
         emit errorMessage(tr(RecordTitle), tr("Could not create file '%1'!").arg(QDir::toNativeSeparators(path)));
         return false;
     }

@@ -23,6 +23,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void appendItem(CItem *item) override;
+    // How many of the model's items are shown in the charts.
+    int selectionCount() const { return selectedCount; }
 
 signals:
     void itemSelectionCountChanged(int);

@@ -5,6 +5,7 @@
 #include "cbluetoothdiscovery.h"
 #include "cdatabackend.h"
 #include "cdeviceinfowidget.h"
+#include "cdiagramwidget.h"
 #include "cfirmwaredialog.h"
 #include "cflasher.h"
 #include "cglobals.h"
@@ -733,9 +734,10 @@ void CMainWidget::setupTabs()
             page = new CDeviceInfoWidget(backend->feature(CFunctionalFeature::FEATURE_RTC));
         } else if (name == QLatin1String("Parameter")) {
             page = new CParameterWidget(true);
+        } else if (name.contains(CGlobals::ModelName_Pab)) {
+            addTab(index, createDiagramPage(model));
+            continue;
         } else {
-            // The process-data page takes the "PabOut" models once it exists; until then
-            // they are shown as trees.
             auto *tree = new CTreeWidget;
             if (model->feature(CFunctionalFeature::Feature_Attribute_Access).toString()
                    == CFunctionalFeature::Feature_Attribute_Access_Static
@@ -760,14 +762,38 @@ void CMainWidget::setupTabs()
     setCurrentTabIndex(0);
 }
 
+// The process-data page, named after its model and wired to the backend before it gets a tab.
+CBaseWidget *CMainWidget::createDiagramPage(CTreeModel *model)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    auto *page = new CDiagramWidget(languageManager->languageFiles(), nullptr);
+    page->setObjectName(model->objectName());
+    page->setModel(model);
+    connect(page, &CDiagramWidget::readToggled, backend, &CDataBackend::cyclicReadPabChanged);
+    connect(page, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
+    connect(page, &CDiagramWidget::fileLoaded, this, &CMainWidget::fileLoaded);
+    return page;
+}
+
 void CMainWidget::setupFeatureTabs()
 {
     CDataBackend *backend = CDataBackend::instance();
     if (!backend->activePlugin())
         return;
     const QList<CFunctionalFeature> features = backend->features();
-    for (const CFunctionalFeature &feature : features)
+    for (const CFunctionalFeature &feature : features) {
+        if (feature.type == CFunctionalFeature::FEATURE_DATA_LOGGER) {
+            // The data logger has no tab: the process-data pages read it.
+            for (CTabWidget *tab : qAsConst(tabs)) {
+                for (CDiagramWidget *page : tab->findChildren<CDiagramWidget *>()) {
+                    if (page->objectName().contains(CGlobals::ModelName_Pab))
+                        page->setFeature(feature);
+                }
+            }
+            continue;
+        }
         addTab(tabs.size(), FeaturePages::create(feature, backend));
+    }
     const QList<CBaseWidget *> pages = backend->pluginWidgets();
     for (CBaseWidget *page : pages)
         addTab(tabs.size(), page);

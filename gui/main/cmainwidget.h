@@ -7,6 +7,7 @@
 class CBaseWidget;
 class CLanguageManager;
 class CTabWidget;
+class CTreeModel;
 
 namespace Ui {
 class CMainWidget;
@@ -89,6 +90,7 @@ protected:
 
 private:
     void setupTabs();
+    CBaseWidget *createDiagramPage(CTreeModel *model);
     void setupFeatureTabs();
     void clearTabs();
     void addTab(int index, CBaseWidget *page);

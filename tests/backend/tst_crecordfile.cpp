@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QStringList readLines(const QString &path)
@@ -125,15 +127,20 @@ private slots:
 
     void uncreatableFileIsReported()
     {
-        CRecordFile file;
-        QSignalSpy errors(&file, SIGNAL(errorMessage(QString, QString)));
+        auto file = std::make_unique<CRecordFile>();
+        QSignalSpy errors(file.get(), SIGNAL(errorMessage(QString, QString)));
+        QSignalSpy log(file.get(), SIGNAL(logMessage(QString)));
         const QString path = m_dir.filePath("missing/folder/x.csv");
-        QVERIFY(!file.start(path));
+        QVERIFY(!file->start(path));
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Data recording"));
         QCOMPARE(errors.at(0).at(1).toString(), "Could not create file '" + QDir::toNativeSeparators(path) + "'!");
-        file.appendData({{"a", "b"}});
+        file->appendData({{"a", "b"}});
         QVERIFY(!QFile::exists(path));
+        QVERIFY(file->fileName().isEmpty());
+        // Nothing was created, so nothing is reported closed.
+        file.reset();
+        QCOMPARE(log.count(), 0);
     }
 
     void renewal_data()

@@ -1,0 +1,702 @@
+#include "cdiagramwidget.h"
+#include "ui_cdiagramwidget.h"
+
+#include "cbubblewidget.h"
+#include "cbuttonbar.h"
+#include "cchartmodel.h"
+#include "cchartwidget.h"
+#include "cdatabackend.h"
+#include "cdigitalchartwidget.h"
+#include "cglobals.h"
+#include "citem.h"
+#include "clistframe.h"
+#include "cmarkertablemodel.h"
+#include "cpixmapwidget.h"
+#include "cpushbutton.h"
+#include "crecordfile.h"
+#include "cselecttableitemdelegate.h"
+#include "cselecttablemodel.h"
+#include "ctreemodel.h"
+#include "ctreewidget.h"
+#include "pagebuttons.h"
+#include "pagesettings.h"
+#include "selectiongroup.h"
+#include "settingskeys.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QHeaderView>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+
+namespace {
+
+enum Tab { TabSelection = 0, TabDiagram = 1, TabLive = 2 };
+
+enum SelectionColumn { ColumnCaption = 0, ColumnColor = 4, ColumnVisible = 5 };
+
+// Left open by the page's buttons: a button of this type is switched by recordChanged, but
+// the page creates none.
+const int RecordChangedButtonType = 19;
+
+const int MarkerColumnWidths[] = {50, 50, 75, 75, 75, 75};
+const int CaptionColumnWidth = 400;
+const int SelectionColumnWidth = 75;
+
+const QString IconVisible = QStringLiteral(":/svg-icons/icon_sichtbar.svg");
+const QString IconInvisible = QStringLiteral(":/svg-icons/icon_nicht_sichtbar.svg");
+
+const QString ColorDialogStyle = QStringLiteral(
+    "QColorDialog { background-color: #f5f5f5; }"
+    "QPushButton { background-color: #e4e4e4; border: 1px solid #a3a3a3; min-width: 75px; min-height: 22px; }"
+    "QPushButton:pressed { background-color: #ffd500; }"
+    "QSpinBox, QLineEdit { border: 1px solid #a3a3a3; selection-background-color: #ffd500; }"
+    "QSpinBox::up-arrow { image: url(:/svg-icons/icon_up_black.svg); }"
+    "QSpinBox::down-arrow { image: url(:/svg-icons/icon_down_black.svg); }");
+
+} // namespace
+
+CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWidget *parent)
+    : CBaseWidget(parent)
+    , ui(new Ui::CDiagramWidget)
+    , languageFiles(languageFiles)
+{
+    ui->setupUi(this);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &CDiagramWidget::tabChanged);
+
+    buttonBar = new CButtonBar(nullptr);
+    ui->horizontalLayout_buttonbar_3->addWidget(buttonBar);
+    liveTree = new CTreeWidget(nullptr);
+    ui->layout_tree->addWidget(liveTree, 1, 0);
+
+    ui->tableView_selection->setItemDelegate(new CSelectTableItemDelegate(this));
+    ui->tableView_selection->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(ui->tableView_selection, &QTableView::clicked, this, &CDiagramWidget::selectionTableClicked);
+    connect(ui->pb_selectAll, &QPushButton::clicked, this, &CDiagramWidget::selectAll);
+    connect(ui->pb_clearAll, &QPushButton::clicked, this, &CDiagramWidget::clearAll);
+
+    analogChart = new CChartWidget(nullptr);
+    ui->gridLayout_analog->addWidget(analogChart, 0, 0);
+    digitalChart = new CDigitalChartWidget(nullptr);
+    ui->gridLayout_digital->addWidget(digitalChart, 0, 0);
+    ui->splitter_charts->setStretchFactor(0, 1);
+    ui->splitter_charts->setStretchFactor(1, 0);
+
+    markerModel = new CMarkerTableModel(this);
+    connect(markerModel, &CMarkerTableModel::itemAppended, this, &CDiagramWidget::markerItemAppended);
+    connect(markerModel, &CMarkerTableModel::itemRemoved, this, &CDiagramWidget::markerItemRemoved);
+    ui->tableView_marker->setModel(markerModel);
+    for (int column = 0; column < int(sizeof(MarkerColumnWidths) / sizeof(int)); ++column)
+        ui->tableView_marker->setColumnWidth(column, MarkerColumnWidths[column]);
+
+    for (CChartWidget *chart : {analogChart, static_cast<CChartWidget *>(digitalChart)})
+        connect(this, &CDiagramWidget::continuousProgress, chart, &CChartWidget::continuousProgress);
+    connect(this, &CDiagramWidget::autoScale, analogChart, &CChartWidget::autoScale);
+    connect(this, &CDiagramWidget::removeMarker, analogChart, &CChartWidget::removeAllMarker);
+    connect(this, &CDiagramWidget::removeMarker, digitalChart, &CChartWidget::removeAllMarker);
+    connectCharts();
+
+    ui->splitter_marker->setSizes({1, 0});
+    itemSelectionCountChanged(0);
+}
+
+CDiagramWidget::~CDiagramWidget()
+{
+    delete ui;
+}
+
+// Each chart follows the other's time range, scroll position and markers; the links settle
+// because a chart ignores a range equal to its own and does not echo a scroll it was given.
+void CDiagramWidget::connectCharts()
+{
+    const QList<QPair<CChartWidget *, CChartWidget *>> pairs{{analogChart, digitalChart}, {digitalChart, analogChart}};
+    for (const auto &pair : pairs) {
+        connect(pair.first, &CChartWidget::axisXRangeChanged, pair.second, &CChartWidget::setAxisXRange);
+        connect(pair.first, &CChartWidget::horizontalSliderChanged, pair.second, &CChartWidget::scrollTo);
+    }
+    for (const auto &pair : pairs) {
+        CChartWidget *from = pair.first;
+        CChartWidget *to = pair.second;
+        connect(from, &CChartWidget::markerChanged, this, &CDiagramWidget::enableRemoveMarker);
+        connect(from, &CChartWidget::markerChanged, to, &CChartWidget::updateMarker);
+        connect(from, &CChartWidget::markerStored, this, &CDiagramWidget::enableRemoveMarker);
+        connect(from, &CChartWidget::markerStored, to, &CChartWidget::storeMarker);
+        connect(from, &CChartWidget::markerRemoved, this, &CDiagramWidget::enableRemoveMarker);
+        connect(from, &CChartWidget::markerRemoved, to, &CChartWidget::removeMarker);
+        connect(from, &CChartWidget::markerMoved, this, &CDiagramWidget::enableRemoveMarker);
+        connect(from, &CChartWidget::markerMoved, to, &CChartWidget::moveMarker);
+        connect(from, &CChartWidget::markerVisibleChanged, this, &CDiagramWidget::enableRemoveMarker);
+        connect(from, &CChartWidget::markerVisibleChanged, to, &CChartWidget::changeMarkerVisibility);
+    }
+}
+
+void CDiagramWidget::setModel(QAbstractItemModel *model)
+{
+    liveTree->setTreeModel(model);
+    liveTree->expandTree(true);
+    CTreeModel *tree = liveTree->treeModel();
+    if (!tree)
+        return;
+    addButtons(tree);
+
+    const bool dynamic = tree->feature(CFunctionalFeature::Feature_Attribute_Access).toString()
+                         == CFunctionalFeature::Feature_Attribute_Access_Dynamic;
+    if (dynamic)
+        chartModel = tree->findChild<CChartModel *>(tree->objectName() + CGlobals::ModelName_Data);
+    if (chartModel) {
+        QList<CItem *> groups;
+        for (int row = 0; row < chartModel->CTableModel::rowCount(); ++row) {
+            CItem *item = chartModel->itemAt(row);
+            if (item && item->isVisible() && item->type() == CItem::TYPE_ELEMENT)
+                groups.append(item);
+        }
+        connect(this, &CDiagramWidget::readToggled, chartModel, &CChartModel::setOnline);
+        connect(chartModel, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), this,
+                &CDiagramWidget::enableAutoScale);
+        connect(chartModel, qOverload<QVariantHash>(&CChartModel::newDataAdded), markerModel,
+                &CMarkerTableModel::setLiveData);
+        connect(chartModel, &CChartModel::newMarkerData, markerModel, &CMarkerTableModel::setMarkerData);
+        connect(chartModel, &CChartModel::dataReseted, markerModel, &CMarkerTableModel::resetData);
+        analogChart->setModel(chartModel);
+        digitalChart->setModel(chartModel);
+        analogChart->updateModelTranslation();
+        setupSelectionTables(groups);
+    }
+
+    const QList<CListFrame *> frames = captionFrames();
+    if (!frames.isEmpty())
+        frames.first()->click();
+}
+
+void CDiagramWidget::addButtons(CTreeModel *model)
+{
+    const bool read = model->hasFeature(CFunctionalFeature::Feature_Attribute_FC_RD);
+    const bool dynamic = model->feature(CFunctionalFeature::Feature_Attribute_Access).toString()
+                         == CFunctionalFeature::Feature_Attribute_Access_Dynamic;
+
+    // A checkable button's tooltip tells what the next click does.
+    auto add = [this](int type, const QString &icon, bool checkable) {
+        CPushButton *button = PageButtons::make(type, icon, QString(), checkable);
+        setButtonTooltip(button);
+        buttonBar->addButton(button);
+        if (checkable)
+            connect(button, &QPushButton::toggled, this, [this, button] { setButtonTooltip(button); });
+        return button;
+    };
+
+    if (read) {
+        CPushButton *button = dynamic ? add(CPushButton::BUTTON_READ_CYCLIC, QStringLiteral(":/svg-icons/icon_start.svg"), true)
+                                      : add(CPushButton::BUTTON_READ, QStringLiteral(":/svg-icons/icon_parameter_laden.svg"), false);
+        connect(buttonBar, SIGNAL(readTriggered()), model, SLOT(readData()));
+        if (dynamic)
+            connect(button, &QPushButton::toggled, this, &CDiagramWidget::startRead);
+    }
+    CPushButton *record = add(CPushButton::BUTTON_RECORD, QStringLiteral(":/svg-icons/icon_aufzeichnen.svg"), true);
+    connect(record, &QPushButton::toggled, this, &CDiagramWidget::startRecord);
+    buttonBar->addItem(new QSpacerItem(18, 20, QSizePolicy::Fixed, QSizePolicy::Fixed));
+
+    CPushButton *continuous = add(CPushButton::BUTTON_CONTINUOUS, QStringLiteral(":/svg-icons/icon_aufzeichnnung_folgen.svg"), true);
+    connect(continuous, &QPushButton::toggled, this, &CDiagramWidget::continuousProgress);
+    continuous->setChecked(true);
+
+    connect(add(CPushButton::BUTTON_AUTOSCALE, QStringLiteral(":/svg-icons/icon_autoskalierung.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::autoScale);
+    connect(add(CPushButton::BUTTON_READ_RECORD, QStringLiteral(":/pixmaps/read_logger.png"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::readDeviceRecord);
+    connect(add(CPushButton::BUTTON_ERASE_RECORD, QStringLiteral(":/svg-icons/icon_loeschen.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::clearDeviceRecord);
+    connect(add(CPushButton::BUTTON_LOAD, QStringLiteral(":/svg-icons/icon_aufzeichnung_laden.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::loadRecord);
+    connect(add(CPushButton::BUTTON_SAVE, QStringLiteral(":/svg-icons/icon_speichern_diskette.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::saveDeviceRecord);
+    connect(add(CPushButton::BUTTON_REMOVE_MARKER, QStringLiteral(":/svg-icons/icon_maerker_loeschen.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::removeMarker);
+    connect(add(CPushButton::BUTTON_LOAD_SETTINGS, QStringLiteral(":/svg-icons/icon_laden.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::loadSettings);
+    connect(add(CPushButton::BUTTON_SAVE_SETTINGS, QStringLiteral(":/svg-icons/icon_speichern.svg"), false),
+            &QPushButton::clicked, this, &CDiagramWidget::saveSettings);
+    updateButtonVisibility(currentTab);
+}
+
+void CDiagramWidget::setButtonTooltip(CPushButton *button)
+{
+    const bool checked = button->isChecked();
+    switch (button->type()) {
+    case CPushButton::BUTTON_READ:
+    case CPushButton::BUTTON_READ_CYCLIC:
+        button->setToolTip(checked ? tr("Stop") : tr("Play"));
+        break;
+    case CPushButton::BUTTON_RECORD:
+        button->setToolTip(checked ? tr("Stop record") : tr("Start record"));
+        break;
+    case CPushButton::BUTTON_CONTINUOUS:
+        button->setToolTip(checked ? tr("Abort Countinuous") : tr("Countinuous"));
+        break;
+    case CPushButton::BUTTON_AUTOSCALE:
+        button->setToolTip(tr("Autoscale"));
+        break;
+    case CPushButton::BUTTON_REMOVE_MARKER:
+        button->setToolTip(tr("remove marker"));
+        break;
+    case CPushButton::BUTTON_LOAD_SETTINGS:
+        button->setToolTip(tr("Load diagram settings"));
+        break;
+    case CPushButton::BUTTON_SAVE_SETTINGS:
+        button->setToolTip(tr("Save diagram settings"));
+        break;
+    case CPushButton::BUTTON_READ_RECORD:
+        button->setToolTip(tr("Read device record"));
+        break;
+    case CPushButton::BUTTON_ERASE_RECORD:
+        button->setToolTip(tr("Erase device record"));
+        break;
+    case CPushButton::BUTTON_LOAD:
+        button->setToolTip(tr("Load device record"));
+        break;
+    case CPushButton::BUTTON_SAVE:
+        button->setToolTip(tr("Save device record"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CDiagramWidget::retranslate()
+{
+    for (CPushButton *button : buttonBar->buttons())
+        setButtonTooltip(button);
+}
+
+bool CDiagramWidget::hasLogger() const
+{
+    return feature.type == CFunctionalFeature::FEATURE_DATA_LOGGER;
+}
+
+void CDiagramWidget::setFeature(const CFunctionalFeature &feature)
+{
+    this->feature = feature;
+    updateButtonVisibility(currentTab);
+}
+
+void CDiagramWidget::updateButtonVisibility(int tab)
+{
+    for (CPushButton *button : buttonBar->buttons()) {
+        bool shown = false;
+        switch (button->type()) {
+        case CPushButton::BUTTON_READ:
+        case CPushButton::BUTTON_READ_CYCLIC:
+        case CPushButton::BUTTON_RECORD:
+            shown = tab == TabDiagram || tab == TabLive;
+            break;
+        case CPushButton::BUTTON_CONTINUOUS:
+        case CPushButton::BUTTON_AUTOSCALE:
+        case CPushButton::BUTTON_REMOVE_MARKER:
+        case CPushButton::BUTTON_LOAD:
+        case CPushButton::BUTTON_SAVE:
+            shown = tab == TabDiagram;
+            break;
+        case CPushButton::BUTTON_LOAD_SETTINGS:
+        case CPushButton::BUTTON_SAVE_SETTINGS:
+            shown = tab != TabLive;
+            break;
+        case CPushButton::BUTTON_READ_RECORD:
+        case CPushButton::BUTTON_ERASE_RECORD:
+            shown = tab == TabDiagram && hasLogger();
+            break;
+        default:
+            break;
+        }
+        button->setVisible(shown);
+    }
+}
+
+void CDiagramWidget::setConnected(bool connected)
+{
+    const bool idle = !reading && !recording;
+    for (CPushButton *button : buttonBar->buttons()) {
+        switch (button->type()) {
+        case CPushButton::BUTTON_AUTOSCALE:
+        case CPushButton::BUTTON_REMOVE_MARKER:
+            break;
+        case CPushButton::BUTTON_LOAD_SETTINGS:
+        case CPushButton::BUTTON_SAVE_SETTINGS:
+            button->setEnabled(true);
+            break;
+        case CPushButton::BUTTON_READ_RECORD:
+        case CPushButton::BUTTON_ERASE_RECORD:
+            button->setEnabled(hasLogger() && idle && connected);
+            break;
+        case CPushButton::BUTTON_LOAD:
+            button->setEnabled(CDataBackend::instance()->isDeviceActive() && idle);
+            break;
+        case CPushButton::BUTTON_SAVE:
+            button->setEnabled(idle && connected);
+            break;
+        default:
+            button->setEnabled(connected);
+            break;
+        }
+    }
+    enableAutoScale();
+    enableRemoveMarker();
+}
+
+void CDiagramWidget::enableRecordButtons(bool state)
+{
+    const bool idle = !reading && !recording;
+    for (CPushButton *button : buttonBar->buttons()) {
+        switch (button->type()) {
+        case CPushButton::BUTTON_LOAD:
+            button->setEnabled(CDataBackend::instance()->isDeviceActive() && idle);
+            break;
+        case CPushButton::BUTTON_READ_RECORD:
+        case CPushButton::BUTTON_ERASE_RECORD:
+            button->setEnabled(hasLogger() && idle && state);
+            break;
+        case CPushButton::BUTTON_SAVE:
+            button->setEnabled(idle && state);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CDiagramWidget::enableAutoScale()
+{
+    const bool valid = chartModel && chartModel->isValid();
+    for (CPushButton *button : buttonBar->buttons()) {
+        if (button->type() == CPushButton::BUTTON_AUTOSCALE)
+            button->setEnabled(valid);
+    }
+}
+
+void CDiagramWidget::enableRemoveMarker()
+{
+    const bool markers = analogChart->hasStoredMarkers();
+    for (CPushButton *button : buttonBar->buttons()) {
+        if (button->type() == CPushButton::BUTTON_REMOVE_MARKER)
+            button->setEnabled(markers);
+    }
+}
+
+void CDiagramWidget::updateTranslation()
+{
+    if (CTreeModel *tree = liveTree->treeModel())
+        tree->updateRootTranslation(PageSettings::language());
+}
+
+void CDiagramWidget::applyModelTranslation()
+{
+    if (CTreeModel *tree = liveTree->treeModel())
+        tree->updateModelTranslation(PageSettings::language());
+}
+
+QString CDiagramWidget::caption() const
+{
+    CTreeModel *tree = liveTree->treeModel();
+    return tree ? tree->caption() : objectName();
+}
+
+void CDiagramWidget::tabChanged(int index)
+{
+    currentTab = index;
+    QHBoxLayout *target = index == TabSelection ? ui->horizontalLayout_buttonbar_2
+                          : index == TabDiagram ? ui->horizontalLayout_buttonbar
+                                                : ui->horizontalLayout_buttonbar_3;
+    for (QHBoxLayout *layout : {ui->horizontalLayout_buttonbar_2, ui->horizontalLayout_buttonbar,
+                                ui->horizontalLayout_buttonbar_3}) {
+        if (layout != target)
+            layout->removeWidget(buttonBar);
+    }
+    if (target->indexOf(buttonBar) < 0) {
+        target->addWidget(buttonBar);
+        buttonBar->show();
+    }
+    updateButtonVisibility(index);
+}
+
+void CDiagramWidget::showEvent(QShowEvent *event)
+{
+    CBaseWidget::showEvent(event);
+    tabChanged(currentTab);
+}
+
+void CDiagramWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        applyModelTranslation();
+        // The form empties the two labels; the captions followed the language above.
+        for (auto it = frameModels.constBegin(); it != frameModels.constEnd(); ++it) {
+            if (CItem *group = modelGroups.value(it.value()))
+                it.key()->setText(group->caption());
+        }
+        for (CListFrame *frame : captionFrames()) {
+            if (frame->isChecked())
+                ui->l_caption_name->setText(frame->text());
+        }
+        itemSelectionCountChanged(0);
+        retranslate();
+    }
+    CBaseWidget::changeEvent(event);
+}
+
+QList<CListFrame *> CDiagramWidget::captionFrames() const
+{
+    QList<CListFrame *> frames;
+    for (int i = 0; i < ui->layout_captions->count(); ++i) {
+        if (auto *frame = qobject_cast<CListFrame *>(ui->layout_captions->itemAt(i)->widget()))
+            frames.append(frame);
+    }
+    return frames;
+}
+
+void CDiagramWidget::setupSelectionTables(const QList<CItem *> &groups)
+{
+    for (CItem *group : groups) {
+        auto *model = new CSelectTableModel(this);
+        model->setObjectName(QStringLiteral("Sel_") + group->objectName());
+        if (chartModel) {
+            for (CItem *item : selectionGroupItems(*chartModel, *group))
+                model->appendItem(item);
+        }
+        for (CChartWidget *chart : {analogChart, static_cast<CChartWidget *>(digitalChart)}) {
+            connect(chart, &CChartWidget::seriesAdded, model, &CSelectTableModel::showItem);
+            connect(chart, &CChartWidget::seriesRemoved, model, &CSelectTableModel::hideItem);
+        }
+        connect(model, &CSelectTableModel::itemSelectionCountChanged, this, &CDiagramWidget::itemSelectionCountChanged);
+        connect(model, &CSelectTableModel::itemSelected, markerModel, &CMarkerTableModel::appendItem);
+        connect(model, &CSelectTableModel::itemDeselected, markerModel, &CMarkerTableModel::removeItem);
+        selectionModels.append(model);
+
+        auto *frame = new CListFrame;
+        frame->setText(group->caption());
+        frame->setCount(0);
+        connect(frame, &CListFrame::clicked, this, &CDiagramWidget::captionItemClicked);
+        connect(model, &CSelectTableModel::itemSelectionCountChanged, frame, &CListFrame::setCount);
+        const int count = ui->layout_captions->count();
+        ui->layout_captions->insertWidget(count > 0 ? count - 1 : 0, frame);
+        frameModels.insert(frame, model);
+        modelGroups.insert(model, group);
+    }
+}
+
+void CDiagramWidget::captionItemClicked(bool state)
+{
+    if (!state) {
+        clearSelectionTable();
+        return;
+    }
+    auto *clicked = qobject_cast<CListFrame *>(sender());
+    if (!clicked)
+        return;
+    for (CListFrame *frame : captionFrames()) {
+        if (frame != clicked && frame->isChecked())
+            frame->setChecked(false);
+    }
+    if (!chartModel)
+        return;
+    if (CSelectTableModel *model = frameModels.value(clicked))
+        showSelectionTable(model);
+}
+
+void CDiagramWidget::showSelectionTable(CSelectTableModel *model)
+{
+    if (!model) {
+        clearSelectionTable();
+        return;
+    }
+    for (CListFrame *frame : captionFrames()) {
+        if (frame->isChecked())
+            ui->l_caption_name->setText(frame->text());
+    }
+    QTableView *view = ui->tableView_selection;
+    view->setModel(model);
+    view->setColumnWidth(ColumnCaption, CaptionColumnWidth);
+    for (int column = ColumnCaption + 1; column <= ColumnVisible; ++column)
+        view->setColumnWidth(column, SelectionColumnWidth);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        CItem *item = model->itemAt(row);
+        if (!item)
+            continue;
+        auto *swatch = new CBubbleWidget;
+        swatch->setColor(item->color());
+        connect(item, &CItem::colorChanged, swatch, &CBubbleWidget::setColor);
+        view->setIndexWidget(model->index(row, ColumnColor), swatch);
+        auto *eye = new CPixmapWidget(QPixmap(IconVisible), QPixmap(IconInvisible));
+        eye->setActive(item->isChartVisible());
+        connect(item, &CItem::chartVisibleChanged, eye, &CPixmapWidget::setActive);
+        view->setIndexWidget(model->index(row, ColumnVisible), eye);
+    }
+}
+
+void CDiagramWidget::clearSelectionTable()
+{
+    ui->l_caption_name->clear();
+    ui->tableView_selection->setModel(nullptr);
+}
+
+void CDiagramWidget::selectionTableClicked(QModelIndex index)
+{
+    if (index.row() < 0 || index.column() < 0)
+        return;
+    auto *model = qobject_cast<CSelectTableModel *>(const_cast<QAbstractItemModel *>(index.model()));
+    CItem *item = model ? model->itemAt(index.row()) : nullptr;
+    if (!item)
+        return;
+    if (index.column() == ColumnColor) {
+        if (item->isReadOnly() || !item->isChartVisible())
+            return;
+        QColorDialog dialog(item->color());
+        dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+        dialog.setWindowTitle(tr("Set Color of %1").arg(item->caption()));
+        dialog.setStyleSheet(ColorDialogStyle);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QColor chosen = dialog.currentColor();
+        if (chosen != item->color())
+            model->setData(index, chosen.name(), Qt::EditRole);
+    } else if (index.column() == ColumnVisible) {
+        model->setItemVisible(item->objectName(), !item->isChartVisible());
+    }
+}
+
+void CDiagramWidget::selectAll()
+{
+    setAllItemsVisible(qobject_cast<CSelectTableModel *>(ui->tableView_selection->model()), true);
+}
+
+void CDiagramWidget::clearAll()
+{
+    setAllItemsVisible(qobject_cast<CSelectTableModel *>(ui->tableView_selection->model()), false);
+}
+
+void CDiagramWidget::setAllItemsVisible(CSelectTableModel *model, bool visible)
+{
+    if (!model)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (CItem *item = model->itemAt(row))
+            model->setItemVisible(item->objectName(), visible);
+    }
+}
+
+void CDiagramWidget::itemSelectionCountChanged(int)
+{
+    int total = 0;
+    for (const CSelectTableModel *model : qAsConst(selectionModels))
+        total += model->selectionCount();
+    ui->l_data_count->setText(total == 1 ? tr("%1 data point set").arg(total) : tr("%1 data points set").arg(total));
+    ui->splitter_marker->setSizes({1, total > 0 ? 1 : 0});
+}
+
+void CDiagramWidget::markerItemAppended(int index, CItem *item)
+{
+    if (!item)
+        return;
+    auto *swatch = new CBubbleWidget;
+    swatch->setColor(item->color());
+    connect(item, &CItem::colorChanged, swatch, &CBubbleWidget::setColor);
+    ui->tableView_marker->setIndexWidget(markerModel->index(index, 0), swatch);
+}
+
+void CDiagramWidget::markerItemRemoved(int, CItem *)
+{
+    // The swatch goes with its row.
+}
+
+void CDiagramWidget::startRead(bool state)
+{
+    if (reading != state) {
+        reading = state;
+        emit readToggled(state);
+    }
+    enableRecordButtons(!state);
+}
+
+void CDiagramWidget::startRecord(bool state)
+{
+    if (chartModel) {
+        if (!state) {
+            delete findChild<CRecordFile *>();
+            recording = false;
+        } else if (!recording) {
+            QSettings settings;
+            settings.beginGroup(SettingsTool);
+            const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+            const QString language = settings.value(Language, DefaultLanguage).toString();
+            const int interval = settings.value(RecordingInterval, 0).toInt();
+
+            auto *recorder = new CRecordFile(this);
+            recorder->setHeaderNames(chartModel->dataNames());
+            const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+            recorder->setDevice(description.name, description.pabVersion);
+            recorder->setFileInterval(interval);
+            recorder->setFilePath(folder);
+            recorder->setLanguage(language);
+            CDataBackend *backend = CDataBackend::instance();
+            connect(recorder, &CMessageSender::errorMessage, backend, &CMessageSender::errorMessage);
+            connect(recorder, &CMessageSender::logMessage, backend, &CMessageSender::logMessage);
+            recording = recorder->start(QString());
+            if (!recording) {
+                failedRecordStart();
+                return;
+            }
+            connect(chartModel, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), recorder,
+                    &CRecordFile::appendData);
+        }
+    }
+    enableRecordButtons(!state);
+}
+
+// Nothing is recorded, so the button must not offer to stop a recording: it goes back
+// without running startRecord again, and the recorder that holds no file goes.
+void CDiagramWidget::failedRecordStart()
+{
+    if (CPushButton *button = buttonBar->button(CPushButton::BUTTON_RECORD)) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(false);
+        setButtonTooltip(button);
+    }
+    delete findChild<CRecordFile *>();
+    enableRecordButtons(true);
+}
+
+void CDiagramWidget::recordChanged(bool state)
+{
+    for (CPushButton *button : buttonBar->buttons()) {
+        if (button->type() == RecordChangedButtonType && button->isCheckable()) {
+            button->setChecked(state);
+            return;
+        }
+    }
+}
+
+// Record-file loading, the device's data logger and diagram profiles come with their own
+// classes; their buttons are placed and enabled already.
+void CDiagramWidget::loadRecord()
+{
+}
+
+void CDiagramWidget::readDeviceRecord()
+{
+}
+
+void CDiagramWidget::clearDeviceRecord()
+{
+}
+
+void CDiagramWidget::saveDeviceRecord()
+{
+}
+
+void CDiagramWidget::saveSettings()
+{
+}
+
+void CDiagramWidget::loadSettings()
+{
+}
