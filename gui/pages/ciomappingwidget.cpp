@@ -19,7 +19,7 @@ const int EntrySize = 4;
 
 CIOMappingWidget::CIOMappingWidget(const CFunctionalFeature &feature, QWidget *parent)
     : CBaseWidget(parent)
-    , ui(new Ui::CScrollWidget)
+    , ui(new Ui::CIOMappingScrollForm)
     , feature(feature)
 {
     ui->setupUi(this);

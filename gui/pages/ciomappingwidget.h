@@ -11,8 +11,10 @@ class CButtonBar;
 class CIOTableModel;
 class QEvent;
 
+// The form's widget is named "CScrollWidget" like the chart widgets' form; its class has a
+// name of its own, since one program cannot hold two form classes of one name.
 namespace Ui {
-class CScrollWidget;
+class CIOMappingScrollForm;
 }
 
 // The I/O mapping page: which input conditions trigger which device function, one grid per
@@ -50,7 +52,7 @@ private:
     // The first of the two address attributes that is present; false when neither is.
     bool address(const QString &attribute, quint32 *value) const;
 
-    Ui::CScrollWidget *ui;
+    Ui::CIOMappingScrollForm *ui;
     QList<CIOTableModel *> models;
     CButtonBar *bar;
     qint32 ioType = 0;
