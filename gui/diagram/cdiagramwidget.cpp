@@ -429,6 +429,8 @@ void CDiagramWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         applyModelTranslation();
+        // The chart model holds the group items of the caption frames; the charts follow it.
+        analogChart->updateModelTranslation();
         // The form empties the two labels; the captions followed the language above.
         for (auto it = frameModels.constBegin(); it != frameModels.constEnd(); ++it) {
             if (CItem *group = modelGroups.value(it.value()))

@@ -431,10 +431,10 @@
         <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="942"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1071"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
@@ -479,28 +479,28 @@
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="958"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="973"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -599,6 +599,134 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
         <source>Set DateTime</source>
         <translation>Datum und Uhrzeit stellen</translation>
+    </message>
+</context>
+<context>
+    <name>CDiagramWidget</name>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="7"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="108"/>
+        <source>Selection</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="166"/>
+        <source>Clear selection</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="176"/>
+        <source>Select all</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="250"/>
+        <source>Diagram</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="307"/>
+        <source>Analog</source>
+        <translation>Analog</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="340"/>
+        <source>Digital</source>
+        <translation>Digital</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="396"/>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="229"/>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="229"/>
+        <source>Play</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="232"/>
+        <source>Stop record</source>
+        <translation>Aufzeichnung beenden</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="232"/>
+        <source>Start record</source>
+        <translation>Aufzeichnung starten</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="235"/>
+        <source>Abort Countinuous</source>
+        <translation>Fortlaufend beenden</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="235"/>
+        <source>Countinuous</source>
+        <translation>Fortlaufend</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="238"/>
+        <source>Autoscale</source>
+        <translation>Autoskalierung</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="241"/>
+        <source>remove marker</source>
+        <translation>Marker entfernen</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="244"/>
+        <source>Load diagram settings</source>
+        <translation>Diagrammeinstellungen laden</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="247"/>
+        <source>Save diagram settings</source>
+        <translation>Diagrammeinstellungen speichern</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="250"/>
+        <source>Read device record</source>
+        <translation>Geräteaufzeichnung lesen</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="253"/>
+        <source>Erase device record</source>
+        <translation>Geräteaufzeichnung löschen</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
+        <source>Load device record</source>
+        <translation>Aufzeichnung laden</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
+        <source>Save device record</source>
+        <translation>Geräteaufzeichnung speichern</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="555"/>
+        <source>Set Color of %1</source>
+        <translation>Farbe von %1 festlegen</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="592"/>
+        <source>%1 data point set</source>
+        <translation>%1 Datenpunkt gewählt</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="592"/>
+        <source>%1 data points set</source>
+        <translation>%1 Datenpunkte gewählt</translation>
     </message>
 </context>
 <context>
@@ -894,6 +1022,14 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
+    <name>CIOMappingScrollForm</name>
+    <message>
+        <location filename="../pages/ciomappingwidget.ui" line="6"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
     <name>CIOMappingWidget</name>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="34"/>
@@ -1177,7 +1313,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
+        <location filename="../main/cmainwidget.cpp" line="460"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
@@ -1189,8 +1325,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="880"/>
-        <location filename="../main/cmainwidget.cpp" line="920"/>
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="946"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1231,7 +1367,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="405"/>
+        <location filename="../main/cmainwidget.cpp" line="406"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1262,19 +1398,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
@@ -1334,189 +1470,189 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="162"/>
-        <location filename="../main/cmainwidget.cpp" line="175"/>
+        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="162"/>
+        <location filename="../main/cmainwidget.cpp" line="163"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="175"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="183"/>
-        <location filename="../main/cmainwidget.cpp" line="189"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="183"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="189"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="196"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="232"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="232"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="234"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="234"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="236"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="236"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="261"/>
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="261"/>
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="43"/>
+        <location filename="../main/cmainwidget.cpp" line="44"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
-        <location filename="../main/cmainwidget.cpp" line="503"/>
+        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="469"/>
+        <location filename="../main/cmainwidget.cpp" line="470"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="503"/>
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="528"/>
+        <location filename="../main/cmainwidget.cpp" line="529"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="880"/>
-        <location filename="../main/cmainwidget.cpp" line="949"/>
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="975"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="911"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="915"/>
+        <location filename="../main/cmainwidget.cpp" line="941"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="918"/>
+        <location filename="../main/cmainwidget.cpp" line="944"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="932"/>
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="932"/>
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="936"/>
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="943"/>
+        <location filename="../main/cmainwidget.cpp" line="969"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="972"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="948"/>
+        <location filename="../main/cmainwidget.cpp" line="974"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -2890,42 +3026,42 @@ Einstellbereich max: 24:00</translation>
     <message>
         <location filename="../../core/backend/crecordfile.cpp" line="55"/>
         <location filename="../../core/backend/crecordfile.cpp" line="81"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>unnamed</source>
         <translation>unbenannt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="93"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht angelegt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
         <source>File created: %1</source>
         <translation>Datei angelegt: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="101"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
         <source>Process data version:</source>
         <translation>Prozessdatenversion:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="116"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
     </message>
@@ -2934,7 +3070,6 @@ Einstellbereich max: 24:00</translation>
     <name>CScrollWidget</name>
     <message>
         <location filename="../charts/cscrollwidget.ui" line="8"/>
-        <location filename="../pages/ciomappingwidget.ui" line="6"/>
         <location filename="../pages/ciomappingwidget.cpp" line="189"/>
         <source>Form</source>
         <translation>Formular</translation>
@@ -3299,7 +3434,7 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="861"/>
+        <location filename="../main/cmainwidget.cpp" line="887"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>

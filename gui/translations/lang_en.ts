@@ -431,10 +431,10 @@
         <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="942"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1071"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
@@ -479,25 +479,25 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="958"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="973"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -595,6 +595,134 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../pages/cdeviceinfowidget.cpp" line="61"/>
         <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
         <source>Set DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDiagramWidget</name>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="7"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="108"/>
+        <source>Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="166"/>
+        <source>Clear selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="176"/>
+        <source>Select all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="250"/>
+        <source>Diagram</source>
+        <translation type="unfinished">Diagram</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="307"/>
+        <source>Analog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="340"/>
+        <source>Digital</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.ui" line="396"/>
+        <source>Live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="229"/>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="229"/>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="232"/>
+        <source>Stop record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="232"/>
+        <source>Start record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="235"/>
+        <source>Abort Countinuous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="235"/>
+        <source>Countinuous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="238"/>
+        <source>Autoscale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="241"/>
+        <source>remove marker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="244"/>
+        <source>Load diagram settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="247"/>
+        <source>Save diagram settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="250"/>
+        <source>Read device record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="253"/>
+        <source>Erase device record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
+        <source>Load device record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
+        <source>Save device record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="555"/>
+        <source>Set Color of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="592"/>
+        <source>%1 data point set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="592"/>
+        <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -891,6 +1019,14 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CIOMappingScrollForm</name>
+    <message>
+        <location filename="../pages/ciomappingwidget.ui" line="6"/>
+        <source>Form</source>
+        <translation type="unfinished">Form</translation>
+    </message>
+</context>
+<context>
     <name>CIOMappingWidget</name>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="34"/>
@@ -1174,7 +1310,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
+        <location filename="../main/cmainwidget.cpp" line="460"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1186,8 +1322,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="880"/>
-        <location filename="../main/cmainwidget.cpp" line="920"/>
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="946"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1228,7 +1364,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="405"/>
+        <location filename="../main/cmainwidget.cpp" line="406"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -1259,19 +1395,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
@@ -1331,188 +1467,188 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="162"/>
-        <location filename="../main/cmainwidget.cpp" line="175"/>
+        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="162"/>
+        <location filename="../main/cmainwidget.cpp" line="163"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="175"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="183"/>
-        <location filename="../main/cmainwidget.cpp" line="189"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="183"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="189"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="196"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="207"/>
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="232"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="232"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="234"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="234"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="236"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="236"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="261"/>
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="261"/>
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="43"/>
+        <location filename="../main/cmainwidget.cpp" line="44"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="459"/>
-        <location filename="../main/cmainwidget.cpp" line="503"/>
+        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="469"/>
+        <location filename="../main/cmainwidget.cpp" line="470"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="503"/>
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="528"/>
+        <location filename="../main/cmainwidget.cpp" line="529"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="880"/>
-        <location filename="../main/cmainwidget.cpp" line="949"/>
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="975"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="911"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="915"/>
+        <location filename="../main/cmainwidget.cpp" line="941"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="918"/>
+        <location filename="../main/cmainwidget.cpp" line="944"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="932"/>
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="932"/>
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="936"/>
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="943"/>
+        <location filename="../main/cmainwidget.cpp" line="969"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="972"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="948"/>
+        <location filename="../main/cmainwidget.cpp" line="974"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2885,42 +3021,42 @@ Settings range max: 24:00</source>
     <message>
         <location filename="../../core/backend/crecordfile.cpp" line="55"/>
         <location filename="../../core/backend/crecordfile.cpp" line="81"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>unnamed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="93"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
         <source>File created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Version</source>
         <translation type="unfinished">Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="101"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
         <source>Process data version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="116"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2929,7 +3065,6 @@ Settings range max: 24:00</source>
     <name>CScrollWidget</name>
     <message>
         <location filename="../charts/cscrollwidget.ui" line="8"/>
-        <location filename="../pages/ciomappingwidget.ui" line="6"/>
         <location filename="../pages/ciomappingwidget.cpp" line="189"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
@@ -3293,7 +3428,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="861"/>
+        <location filename="../main/cmainwidget.cpp" line="887"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
