@@ -70,6 +70,8 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     ui->horizontalLayout_buttonbar_3->addWidget(buttonBar);
     liveTree = new CTreeWidget(nullptr);
     ui->layout_tree->addWidget(liveTree, 1, 0);
+    // The tree gets no buttons of its own; the page's bar stands above it.
+    liveTree->buttonBar()->hide();
 
     ui->tableView_selection->setItemDelegate(new CSelectTableItemDelegate(this));
     ui->tableView_selection->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -81,8 +83,10 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     ui->gridLayout_analog->addWidget(analogChart, 0, 0);
     digitalChart = new CDigitalChartWidget(nullptr);
     ui->gridLayout_digital->addWidget(digitalChart, 0, 0);
-    ui->splitter_charts->setStretchFactor(0, 1);
-    ui->splitter_charts->setStretchFactor(1, 0);
+    // The digital chart's own size hint leaves no room below its legend for the bits: it
+    // takes a third of the height.
+    ui->splitter_charts->setStretchFactor(0, 2);
+    ui->splitter_charts->setStretchFactor(1, 1);
 
     markerModel = new CMarkerTableModel(this);
     connect(markerModel, &CMarkerTableModel::itemAppended, this, &CDiagramWidget::markerItemAppended);
@@ -90,6 +94,12 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     ui->tableView_marker->setModel(markerModel);
     for (int column = 0; column < int(sizeof(MarkerColumnWidths) / sizeof(int)); ++column)
         ui->tableView_marker->setColumnWidth(column, MarkerColumnWidths[column]);
+    // The time row's date-times and the time caption are wider than those widths: their
+    // columns grow to them, and the table scrolls sideways instead of cutting them.
+    connect(markerModel, &QAbstractItemModel::dataChanged, this, [this] {
+        for (int column : {0, 2, 3, 4})
+            ui->tableView_marker->resizeColumnToContents(column);
+    });
 
     for (CChartWidget *chart : {analogChart, static_cast<CChartWidget *>(digitalChart)})
         connect(this, &CDiagramWidget::continuousProgress, chart, &CChartWidget::continuousProgress);

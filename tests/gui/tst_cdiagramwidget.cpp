@@ -489,7 +489,7 @@ private slots:
         store(SettingsInterface, Interface, 2);
         store(SettingsInterface, TcpPort, device.portName());
         CMainWindow window;
-        window.resize(1400, 850);
+        window.resize(1400, 1000);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
