@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpacerItem>
@@ -44,6 +45,7 @@ const int RecordChangedButtonType = 19;
 const int MarkerColumnWidths[] = {50, 50, 75, 75, 75, 75};
 const int CaptionColumnWidth = 400;
 const int SelectionColumnWidth = 75;
+const int SelectionTableMinimumWidth = 500;
 
 const QString IconVisible = QStringLiteral(":/svg-icons/icon_sichtbar.svg");
 const QString IconInvisible = QStringLiteral(":/svg-icons/icon_nicht_sichtbar.svg");
@@ -543,6 +545,10 @@ void CDiagramWidget::showSelectionTable(CSelectTableModel *model)
         connect(item, &CItem::chartVisibleChanged, eye, &CPixmapWidget::setActive);
         view->setIndexWidget(model->index(row, ColumnVisible), eye);
     }
+    // Its size hint is capped at a part of the screen: the columns set the width it needs.
+    const int needed = view->horizontalHeader()->length() + 2 * view->frameWidth()
+                       + view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(qMax(SelectionTableMinimumWidth, needed));
 }
 
 void CDiagramWidget::clearSelectionTable()
