@@ -334,8 +334,9 @@ private slots:
                 emit backend->dataWritten();
         };
         QVERIFY(!lit(light));
-        QObject moments;
         QList<bool> seen;
+        // Gone first when the test ends early, with the shots still pending.
+        QObject moments;
         telegram();
         QVERIFY(lit(light));
         QTimer::singleShot(30, &moments, [&] {
