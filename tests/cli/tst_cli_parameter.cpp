@@ -170,6 +170,30 @@ private slots:
         QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
     }
 
+    // The DT4620 leaves its parameter write to its plug-in, which writes only behind a PIN
+    // dialog: without widgets the load sends nothing and ends on the watchdog.
+    void loadIntoPluginWrittenDevice()
+    {
+        QTemporaryDir rig(dir.filePath("special-XXXXXX"));
+        const QString program = CliRun::stageAppDir(rig.filePath("app"), {KELVARA_DT4620_FIXTURE});
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QFile::copy(KELVARA_DT4620_PLUGIN, rig.filePath("app/plugins/plugin_DT4620.so")));
+        const QProcessEnvironment env = CliRun::environment(rig.filePath("app"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DT4620_FIXTURE, {"--pin-lock"}), qPrintable(device.errorString()));
+        const QString com = "com=" + device.ptyPath();
+        const CliRun::Result save = CliRun::run({"-p", com, "type=prx", "path=" + rig.path()}, 30000, env, program);
+        QVERIFY2(save.exitCode == 0, save.err.constData());
+        const QString file = rig.filePath("DT4620.prx");
+        QVERIFY(QFile::exists(file));
+
+        const CliRun::Result load = CliRun::run({"-l", com, "file=" + file}, 30000, env, program);
+        QCOMPARE(load.exitCode, 1);
+        QCOMPARE(load.errLines(), (QStringList{"TIMEOUT!!!", "Load parameter aborted!"}));
+        QVERIFY(!load.out.contains("Load parameter successful finished!"));
+        QCOMPARE(writeFrames(device), 0);
+    }
+
     void saveWithoutPathGoesHome()
     {
         QTemporaryDir rig(dir.filePath("home-XXXXXX"));

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,11 +30,15 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Saves through the file dialog and expects the critical message naming the file.
+    // Saves through the file dialog (confirming the overwrite of a file already there) and
+    // expects the critical message naming the file.
     static void expectFailedSave(CLogWidget &page, const QString &path)
     {
         DialogAnswerer answerer;
-        answerer.file(path).button(QDialogButtonBox::Ok);
+        answerer.file(path);
+        if (QFileInfo::exists(path))
+            answerer.button(QDialogButtonBox::Yes);
+        answerer.button(QDialogButtonBox::Ok);
         page.save();
         QVERIFY2(answerer.done(), qPrintable(answerer.error()));
         QCOMPARE(answerer.last().className, QStringLiteral("CMessageBox"));
@@ -156,11 +161,24 @@ private slots:
         expectFailedSave(page, parent + QStringLiteral("/log.txt"));
     }
 
-    // A write that the file size limit cuts off is reported and leaves no cut file behind.
+    // A write that the file size limit cuts off is reported and leaves no cut file behind:
+    // an older file of that name stays as it was.
+    void saveCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("older");
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("older file kept") << QByteArray("older log\nline 2\n");
+    }
+
     void saveCutShort()
     {
+        QFETCH(QByteArray, older);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("log.txt"));
+        if (!older.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+        }
 
         CLogWidget page;
         for (int i = 0; i < 2000; ++i)
@@ -175,7 +193,10 @@ private slots:
         expectFailedSave(page, path);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &previous), 0);
         std::signal(SIGXFSZ, previousHandler);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 older.isEmpty() ? QStringList() : QStringList{QStringLiteral("log.txt")});
+        if (!older.isEmpty())
+            QCOMPARE(readAll(path), older);
     }
 
     void form()

@@ -1,10 +1,12 @@
 #include "cdatabackend.h"
+#include "cmainwidget.h"
 #include "cmainwindow.h"
 #include "dialoganswerer.h"
 #include "focuschain.h"
 #include "guitest.h"
 #include "settingskeys.h"
 #include "simdevice.h"
+#include "vpcdtag.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,10 +17,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -193,26 +198,39 @@ private slots:
     void connectFails_data()
     {
         QTest::addColumn<int>("interfaceType");
+        QTest::addColumn<QString>("wirelessName");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no interface stored") << -1 << "Open Serial Port" << "No serial interface selected!";
-        QTest::newRow("TCP without listener") << 2 << "Open TCP Connection" << "Could not connect TCP interface!";
+        QTest::newRow("no interface stored") << -1 << "" << "Open Serial Port" << "No serial interface selected!";
+        QTest::newRow("TCP without listener") << 2 << "" << "Open TCP Connection" << "Could not connect TCP interface!";
+        QTest::newRow("Bluetooth LE, no device stored") << 1 << "" << "Open Wireless Connection"
+                                                        << "No wireless device specified!";
+        // No adapter on the build machines: the real open fails.
+        QTest::newRow("Bluetooth LE without adapter") << 1 << "Bridge" << "Open Wireless Connection"
+                                                      << "Could not connect wireless interface!";
     }
 
     void connectFails()
     {
         QFETCH(int, interfaceType);
+        QFETCH(QString, wirelessName);
         QFETCH(QString, caption);
         QFETCH(QString, text);
-        if (interfaceType >= 0) {
+        if (interfaceType == 2) {
             // A port that was free a moment ago: nobody listens there.
             QTcpServer server;
             QVERIFY(server.listen(QHostAddress::LocalHost));
             const quint16 port = server.serverPort();
             server.close();
             store(SettingsInterface, Protocol, 1);
-            store(SettingsInterface, Interface, interfaceType);
             store(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1:%1").arg(port));
+        }
+        if (interfaceType >= 0)
+            store(SettingsInterface, Interface, interfaceType);
+        if (!wirelessName.isEmpty()) {
+            store(SettingsInterface, WirelessDeviceName, wirelessName);
+            store(SettingsInterface, WirelessDeviceUuid, QStringLiteral("00:11:22:33:44:55"));
+            store(SettingsInterface, WirelessDeviceClass, QStringLiteral("7936"));
         }
         open();
         DialogAnswerer answerer;
@@ -290,6 +308,121 @@ private slots:
         QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(QStringLiteral("-")));
         QTRY_VERIFY(child<QPlainTextEdit>("logOutputWidget")->toPlainText().contains(
             tr("CDataBackend", "Interface %1 disconnected.").arg(portName)));
+    }
+
+    // A telegram lights its light at once and a single shot puts it out 60 ms later; a
+    // second telegram 30 ms after the first does not hold it on past the first one's end.
+    // The moments are timers of the test's own: timers expire in the order of their
+    // deadlines, however late the event loop gets to them.
+    void lightEdges_data()
+    {
+        QTest::addColumn<bool>("receive");
+        QTest::newRow("rx") << true;
+        QTest::newRow("tx") << false;
+    }
+
+    void lightEdges()
+    {
+        QFETCH(bool, receive);
+        open();
+        auto *light = child<QLabel>(receive ? "l_rx" : "l_tx");
+        CDataBackend *backend = CDataBackend::instance();
+        const auto telegram = [backend, receive] {
+            if (receive)
+                emit backend->dataRead();
+            else
+                emit backend->dataWritten();
+        };
+        QVERIFY(!lit(light));
+        QList<bool> seen;
+        // Gone first when the test ends early, with the shots still pending.
+        QObject moments;
+        telegram();
+        QVERIFY(lit(light));
+        QTimer::singleShot(30, &moments, [&] {
+            telegram();
+            seen << lit(light);
+        });
+        QTimer::singleShot(50, &moments, [&] { seen << lit(light); });
+        QTimer::singleShot(75, &moments, [&] { seen << lit(light); });
+        QTimer::singleShot(100, &moments, [&] { seen << lit(light); });
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 4, 2000);
+        QCOMPARE(seen, (QList<bool>{true, true, false, false}));
+    }
+
+    // A change of the system locale switches to the language file of the locale's language,
+    // without storing it; with no such file nothing changes. The system locale is read once
+    // per process, so the German one is seen by a run of this function of its own.
+    void localeChange()
+    {
+        const bool german = qEnvironmentVariableIsSet("KELVARA_GERMAN_LOCALE");
+        QCOMPARE(QLocale::system().language() == QLocale::German, german);
+        open();
+        QCOMPARE(action("actionDevice_Connect")->text(), QStringLiteral("&Connect"));
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(window.get(), &change);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(action("actionDevice_Connect")->text(), german ? QStringLiteral("&Verbinden") : QStringLiteral("&Connect"));
+        QCOMPARE(stored(SettingsTool, Language).toString(), QStringLiteral("english"));
+        if (german)
+            return;
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        env.insert(QStringLiteral("KELVARA_GERMAN_LOCALE"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("localeChange")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+    }
+
+    // NFC on the shared PC/SC daemon's virtual reader: the reader opens as the settings
+    // are loaded, the open names it but emits no open state, and the header follows the
+    // tag. Needs the daemon: run by tst_cmainwindow_pcscd, which holds its lock.
+    void nfcInterface()
+    {
+        if (qEnvironmentVariableIsEmpty("KELVARA_PCSCD_DIR"))
+            QSKIP("needs the shared PC/SC daemon (tst_cmainwindow_pcscd)");
+        const QString reader = QStringLiteral("Virtual PCD 00 00");
+        store(SettingsInterface, Protocol, 2);
+        store(SettingsInterface, Interface, 3);
+        open();
+        CDataBackend *backend = CDataBackend::instance();
+        QCOMPARE(backend->currentInterfaceType(), 3);
+        QCOMPARE(child<QLabel>("il")->text(), QStringLiteral("Connected interface: %1").arg(reader));
+        auto *tagLight = child<QLabel>("l_connected");
+        auto *scan = child<QPushButton>("pb_scan");
+        QVERIFY(!child<QPushButton>("pb_connect")->isVisible());
+        QVERIFY(tagLight->isVisible() && !tagLight->isEnabled());
+        QVERIFY(!scan->isEnabled());
+        QVERIFY(!child<QMenu>("menuSettings")->isEnabled());
+
+        auto *mainWidget = window->findChild<CMainWidget *>();
+        QSignalSpy states(mainWidget, qOverload<bool>(&CMainWidget::interfaceOpen));
+        QSignalSpy texts(mainWidget, qOverload<QString>(&CMainWidget::interfaceOpen));
+        QVERIFY(mainWidget->openInterface());
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(texts.at(0).at(0).toString(), reader);
+
+        // The tag's arrival starts a scan; this window knows no description for its device.
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        VpcdTag tag;
+        QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(tagLight->isEnabled(), 5000);
+        QVERIFY(scan->isEnabled());
+        QTRY_VERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Device"));
+        QVERIFY2(answerer.last().text.endsWith(QLatin1String("not supported!")), qPrintable(answerer.last().text));
+        QCOMPARE(states.last().at(0).toBool(), true);
+        tag.remove();
+        QTRY_VERIFY_WITH_TIMEOUT(!tagLight->isEnabled(), 5000);
+        QVERIFY(!scan->isEnabled());
+        QCOMPARE(states.last().at(0).toBool(), false);
+        QVERIFY(backend->closeInterface());
     }
 
     void menuConnect()

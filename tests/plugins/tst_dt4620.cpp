@@ -1,17 +1,22 @@
 #include "cbasewidget.h"
 #include "cdatabackend.h"
 #include "ckelvaraplugin.h"
+#include "cmainwindow.h"
+#include "dialoganswerer.h"
 #include "guitest.h"
 #include "pluginharness.h"
+#include "settingskeys.h"
 #include "simdevice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
@@ -347,6 +352,62 @@ private slots:
         const QJsonObject registers = QJsonDocument::fromJson(f.readAll()).object().value("registers").toObject();
         QCOMPARE(registers.value(QString::number(0x1011)).toInt(), 7770);
         QCOMPARE(registers.value(QString::number(0x1023)).toInt(), 33);
+    }
+
+    // End to end through the main window over a pty: the PIN write reaches the log page and
+    // the log file saved from it ("log_<time>.txt" in the save folder) only masked.
+    void pinMaskedInLogPageAndFile()
+    {
+        QTemporaryDir files;
+        GuiTest::clearSettings();
+        dir = std::make_unique<QTemporaryDir>();
+        device = std::make_unique<SimulatedDevice>(true, dir->path());
+        QVERIFY2(device->start(fixture("dt4620.xml"), {"--pin-lock"}, 90), qPrintable(device->errorString()));
+        GuiTest::store(SettingsInterface, Protocol, 0);
+        GuiTest::store(SettingsInterface, Interface, 0);
+        GuiTest::store(SettingsInterface, SerialPort, device->portName());
+        // A pty takes no parity.
+        GuiTest::store(SettingsInterface, Parity, 0);
+        GuiTest::store(SettingsTool, CommunicationLog, true);
+        GuiTest::store(SettingsTool, SavePath, files.path());
+        CMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *connectButton = window.findChild<QPushButton *>("pb_connect");
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        QVERIFY(BackendRig::activate(3));
+
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        QVERIFY(QMetaObject::invokeMethod(backend->findChild<QObject *>("Parameter"), "writeData"));
+        QCOMPARE(driver.pinResults.value(0), QStringLiteral("Success."));
+        QCOMPARE(driver.pinsHeld, QStringList{""});
+        driver.dialog->reject();
+        bool pinSent = false;
+        for (const QByteArray &frame : device->receivedFrames())
+            pinSent = pinSent || frame.startsWith("01 10 08 00 00 01 02 04 d2");
+        QVERIFY(pinSent);
+
+        const QString masked = QStringLiteral("Tx: 0x01 0x10 0x08 0x00 0x00 0x01 0x02 0x** 0x** 0x** 0x** ");
+        const QString page = window.findChild<QPlainTextEdit *>("logOutputWidget")->toPlainText();
+        QVERIFY2(page.contains(masked), qPrintable(page.right(2000)));
+        QVERIFY(!page.contains("0x04 0xd2"));
+
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Save);
+        window.findChild<QPushButton *>("pb_save")->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        const QStringList saved = QDir(files.path()).entryList({"log_*.txt"}, QDir::Files);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY2(QRegularExpression("^log_\\d{14}\\.txt$").match(saved.first()).hasMatch(), qPrintable(saved.first()));
+        QFile file(files.filePath(saved.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.contains(masked.toLatin1()));
+        QVERIFY(!content.contains("0x04 0xd2"));
+        connectButton->click();
+        QVERIFY(!connectButton->isChecked());
     }
 
     // A write without answer stops the rest; a block that reads back otherwise fails the

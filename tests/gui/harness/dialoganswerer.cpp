@@ -135,7 +135,8 @@ bool DialogAnswerer::answer(QWidget *dialog, const Answer &answer)
                 break;
             }
         }
-        if (!button)
+        // A disabled button would leave the dialog open for good.
+        if (!button || !button->isEnabled())
             return false;
         button->click();
         return true;
@@ -155,8 +156,10 @@ bool DialogAnswerer::answer(QWidget *dialog, const Answer &answer)
         // dialog; the typed name is what accept() reads first.
         if (auto *name = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
             name->setText(answer.path);
-        // QFileDialog hides its accept(); through QDialog it runs all the same.
-        static_cast<QDialog *>(fileDialog)->accept();
+        // Queued: accept() may ask before overwriting a file, and that box must find this
+        // poll returned, since a timer does not fire again while its slot still runs.
+        // QFileDialog hides its accept(); the slot reaches it all the same.
+        QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
         return true;
     }
     case Colour: {
