@@ -31,7 +31,7 @@ constexpr int AxisColumn = 2;
 constexpr int ColorColumn = 4;
 constexpr int ShownColumn = 5;
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return QCoreApplication::translate(Context, text);
 }
@@ -71,12 +71,12 @@ void writeRange(QXmlStreamWriter &writer, const QString &name, const QPair<doubl
 
 QString CDiagramProfile::saveTitle()
 {
-    return tr("Save diagram settings");
+    return localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Save diagram settings"));
 }
 
 QString CDiagramProfile::loadTitle()
 {
-    return tr("Load diagram settings");
+    return localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Load diagram settings"));
 }
 
 CDiagramProfile CDiagramProfile::read(const QString &fileName, const QString &deviceName,
@@ -85,7 +85,7 @@ CDiagramProfile CDiagramProfile::read(const QString &fileName, const QString &de
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (message)
-            *message = tr("Could not load diagram settings file '%1'!").arg(fileName);
+            *message = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings file '%1'!")).arg(fileName);
         return CDiagramProfile();
     }
     return fromXml(file.readAll(), fileName, deviceName, processDataVersion, message);
@@ -97,7 +97,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
 {
     CDiagramProfile profile;
     QString refusal;
-    const QString unreadable = tr("Could not load diagram settings file '%1'!").arg(fileName);
+    const QString unreadable = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings file '%1'!")).arg(fileName);
     QDomDocument document;
     if (!document.setContent(bytes) || document.documentElement().tagName() != RootTag)
         refusal = unreadable;
@@ -114,7 +114,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
                 hasVersion = true;
                 const float version = element.attribute(SettingsVersionKey).toFloat();
                 if (!(version >= ProfileVersion)) {
-                    refusal = tr("Could not load diagram settings! File version does not match! ('%1' < '%2')")
+                    refusal = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! File version does not match! ('%1' < '%2')"))
                                   .arg(double(version), 0, 'f', 2)
                                   .arg(double(ProfileVersion), 0, 'f', 2);
                     break;
@@ -124,7 +124,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
                 hasDevice = true;
                 const QString device = element.attribute(DeviceKey);
                 if (device != deviceName) {
-                    refusal = tr("Could not load diagram settings! Wrong device selected! ('%1' != '%2')")
+                    refusal = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! Wrong device selected! ('%1' != '%2')"))
                                   .arg(deviceName, device);
                     break;
                 }
@@ -132,7 +132,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
             if (element.hasAttribute(PabVersionKey)) {
                 const QString version = element.attribute(PabVersionKey);
                 if (version != processDataVersion) {
-                    refusal = tr("Could not load diagram settings! Wrong pab version! ('%1' != '%2')")
+                    refusal = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! Wrong pab version! ('%1' != '%2')"))
                                   .arg(processDataVersion, version);
                     break;
                 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextCodec>
 #include <QTranslator>
+#include <QVarLengthArray>
 
 #include <charconv>
 
@@ -22,14 +23,14 @@ const QLatin1String MinimumVersionText("1.4");
 constexpr double MinimumVersion = 1.4;
 constexpr double DateVersion = 1.8;
 
-QString tr(const char *text)
+QString localized(const char *text)
 {
     return QCoreApplication::translate(Context, text);
 }
 
 QString refusal(const char *text, const QString &fileName)
 {
-    return tr(text).arg(QDir::toNativeSeparators(fileName));
+    return localized(text).arg(QDir::toNativeSeparators(fileName));
 }
 
 // Header lines carry "#" as their first field; a caption such as "Sensor #1" is no header.
@@ -39,13 +40,25 @@ bool isHeaderLine(const QStringRef &line)
 }
 
 // The fields of a line by position. The writer ends every field with ";", so an empty field
-// after the last one is no field; anything else there is kept.
-QVector<QStringRef> fields(const QStringRef &line)
+// after the last one is no field; anything else there is kept. Rows of a few dozen fields
+// are split without touching the heap.
+typedef QVarLengthArray<QStringRef, 64> Fields;
+
+void splitFields(const QStringRef &line, Fields &parts)
 {
-    QVector<QStringRef> parts = line.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    parts.clear();
+    int from = 0;
+    for (;;) {
+        const int end = line.indexOf(QLatin1Char(';'), from);
+        if (end < 0) {
+            parts.append(line.mid(from));
+            break;
+        }
+        parts.append(line.mid(from, end - from));
+        from = end + 1;
+    }
     if (parts.size() > 1 && parts.last().trimmed().isEmpty())
         parts.removeLast();
-    return parts;
 }
 
 // The recorder writes the device name with these characters replaced, so a file can be named
@@ -150,7 +163,7 @@ namespace RecordFileReader {
 
 QString title()
 {
-    return tr("Data recording");
+    return localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Data recording"));
 }
 
 double versionValue(const QString &version)
@@ -167,12 +180,12 @@ RecordFileResult readRecordFile(const QString &fileName, const RecordFileSource 
 {
     RecordFileResult result;
     if (fileName.isEmpty()) {
-        result.message = tr("File name is empty!");
+        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "File name is empty!"));
         return result;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.message = refusal("Could not read file '%1'!", fileName);
+        result.message = refusal(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read file '%1'!"), fileName);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -212,15 +225,15 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
     report(2);
 
     if (header.size() < 4)
-        return refuse("Header data are incorrect in file '%1'!");
+        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Header data are incorrect in file '%1'!"));
     const QVector<QStringRef> application = header.at(0).split(QLatin1Char(';'));
     if (application.size() < 4)
-        return refuse("Could not read application version from file '%1'!");
+        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read application version from file '%1'!"));
     const QVector<QStringRef> words = application.at(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString version = words.isEmpty() ? QString() : words.last().toString();
     const double value = versionValue(version);
     if (value < MinimumVersion) {
-        result.message = tr("Header version of file '%1' is incorrect! (<%2> < <%3>)")
+        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Header version of file '%1' is incorrect! (<%2> < <%3>)"))
                              .arg(QDir::toNativeSeparators(fileName), version, MinimumVersionText);
         return result;
     }
@@ -229,7 +242,7 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
     QTranslator translator;
     const QString languageFile = source.languageFiles.value(language);
     if (languageFile.isEmpty() || !translator.load(languageFile)) {
-        result.message = tr("Language '%1' in file '%2' is not supported!")
+        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Language '%1' in file '%2' is not supported!"))
                              .arg(language, QDir::toNativeSeparators(fileName));
         return result;
     }
@@ -241,28 +254,29 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
 
     const QVector<QStringRef> device = header.at(2).split(QLatin1Char(';'));
     if (device.size() < 3)
-        return refuse("Could not read device name from file '%1'!");
+        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read device name from file '%1'!"));
     if (device.at(2) != writtenDeviceName(source.deviceName)) {
-        result.message = tr("Device name of file '%1' does not match! (<%2> != <%3>)")
+        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Device name of file '%1' does not match! (<%2> != <%3>)"))
                              .arg(QDir::toNativeSeparators(fileName), device.at(2).toString(), source.deviceName);
         return result;
     }
     const QVector<QStringRef> processData = header.at(3).split(QLatin1Char(';'));
     if (processData.size() < 3)
-        return refuse("Could not read process data version from file '%1'!");
+        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read process data version from file '%1'!"));
     if (processData.at(2) != source.processDataVersion) {
-        result.message = tr("Process data version of file '%1' does not match! (<%2> != <%3>)")
+        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Process data version of file '%1' does not match! (<%2> != <%3>)"))
                              .arg(QDir::toNativeSeparators(fileName), processData.at(2).toString(),
                                   source.processDataVersion);
         return result;
     }
     if (data.isEmpty())
-        return refuse("Could not find any data in file '%1'!");
+        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not find any data in file '%1'!"));
 
     // Captions keep their columns; the time column goes under the untranslated key.
     const QString timeKey = QLatin1String(CItemTexts::AxisXDataName);
     const QString timeCaption = translated(translator, CItemTexts::AxisXDataName);
-    const QVector<QStringRef> captionFields = fields(data.first());
+    Fields captionFields;
+    splitFields(data.first(), captionFields);
     QStringList keys;
     int timeColumn = -1;
     RecordTable record;
@@ -277,7 +291,7 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
         keys.append(key);
     }
     if (timeColumn < 0)
-        return refuse("Incorrect data in file '%1'!");
+        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Incorrect data in file '%1'!"));
 
     const QString surplusKey = QStringLiteral("?");
     const int rows = data.size() - 1;
@@ -291,13 +305,14 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
             column->reserve(rows);
     }
     int shown = 2;
+    Fields row;
     for (int i = 0; i < rows; ++i) {
-        const QVector<QStringRef> row = fields(data.at(i + 1));
+        splitFields(data.at(i + 1), row);
         const QDateTime stamp = timeColumn < row.size() ? timeStamp(row.at(timeColumn), formats) : QDateTime();
         if (stamp.isValid()) {
             times->append(stamp);
             for (int j = 0; j < row.size(); ++j) {
-                if (j == timeColumn || row.at(j).isEmpty())
+                if (j == timeColumn || row.at(j).trimmed().isEmpty())
                     continue;
                 // Values of a hash stay where they are when it grows (one node each), so the
                 // column pointers hold while "?" is added.

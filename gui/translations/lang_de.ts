@@ -431,10 +431,10 @@
         <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="942"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1071"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
@@ -479,28 +479,28 @@
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="958"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="973"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -599,6 +599,40 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
         <source>Set DateTime</source>
         <translation>Datum und Uhrzeit stellen</translation>
+    </message>
+</context>
+<context>
+    <name>CDiagramProfile</name>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="74"/>
+        <source>Save diagram settings</source>
+        <translation>Diagrammeinstellungen speichern</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="79"/>
+        <source>Load diagram settings</source>
+        <translation>Diagrammeinstellungen laden</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="88"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="100"/>
+        <source>Could not load diagram settings file &apos;%1&apos;!</source>
+        <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="117"/>
+        <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
+        <translation>Diagrammeinstellungen konnten nicht geladen werden! Dateiversion passt nicht! (&apos;%1&apos; &lt; &apos;%2&apos;)</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="127"/>
+        <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="135"/>
+        <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsche Prozessdatenversion! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
@@ -2928,6 +2962,74 @@ Einstellbereich max: 24:00</translation>
         <location filename="../../core/backend/crecordfile.cpp" line="116"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordFileReader</name>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="166"/>
+        <source>Data recording</source>
+        <translation>Datenaufzeichnung</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="183"/>
+        <source>File name is empty!</source>
+        <translation>Dateiname ist leer!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="188"/>
+        <source>Could not read file &apos;%1&apos;!</source>
+        <translation>Datei &apos;%1&apos; konnte nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="228"/>
+        <source>Header data are incorrect in file &apos;%1&apos;!</source>
+        <translation>Kopfdaten in Datei &apos;%1&apos; sind fehlerhaft!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="231"/>
+        <source>Could not read application version from file &apos;%1&apos;!</source>
+        <translation>Programmversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="236"/>
+        <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
+        <translation>Kopfversion der Datei &apos;%1&apos; ist ungültig! (&lt;%2&gt; &lt; &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="245"/>
+        <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
+        <translation>Sprache &apos;%1&apos; in Datei &apos;%2&apos; wird nicht unterstützt!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="257"/>
+        <source>Could not read device name from file &apos;%1&apos;!</source>
+        <translation>Gerätename konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="259"/>
+        <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Gerätename der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="265"/>
+        <source>Could not read process data version from file &apos;%1&apos;!</source>
+        <translation>Prozessdatenversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="267"/>
+        <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Prozessdatenversion der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="273"/>
+        <source>Could not find any data in file &apos;%1&apos;!</source>
+        <translation>Keine Daten in Datei &apos;%1&apos; gefunden!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="294"/>
+        <source>Incorrect data in file &apos;%1&apos;!</source>
+        <translation>Fehlerhafte Daten in Datei &apos;%1&apos;!</translation>
     </message>
 </context>
 <context>

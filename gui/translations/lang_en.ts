@@ -431,10 +431,10 @@
         <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="942"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1071"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
@@ -479,25 +479,25 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="940"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="958"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="973"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1069"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -595,6 +595,40 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../pages/cdeviceinfowidget.cpp" line="61"/>
         <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
         <source>Set DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDiagramProfile</name>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="74"/>
+        <source>Save diagram settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="79"/>
+        <source>Load diagram settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="88"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="100"/>
+        <source>Could not load diagram settings file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="117"/>
+        <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="127"/>
+        <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramprofile.cpp" line="135"/>
+        <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2922,6 +2956,74 @@ Settings range max: 24:00</source>
     <message>
         <location filename="../../core/backend/crecordfile.cpp" line="116"/>
         <source>File closed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRecordFileReader</name>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="166"/>
+        <source>Data recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="183"/>
+        <source>File name is empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="188"/>
+        <source>Could not read file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="228"/>
+        <source>Header data are incorrect in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="231"/>
+        <source>Could not read application version from file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="236"/>
+        <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="245"/>
+        <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="257"/>
+        <source>Could not read device name from file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="259"/>
+        <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="265"/>
+        <source>Could not read process data version from file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="267"/>
+        <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="273"/>
+        <source>Could not find any data in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="294"/>
+        <source>Incorrect data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
