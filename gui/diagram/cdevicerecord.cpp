@@ -6,6 +6,7 @@
 #include "crecordfile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -239,6 +240,29 @@ bool writeChartData(CChartModel *model, CRecordFile *file, CProgressDialog *prog
         }
     }
     return source && target;
+}
+
+bool saveChartData(CChartModel *model, const QString &fileName, const QString &deviceName,
+                   const QString &processDataVersion, const QString &language, QObject *messages,
+                   CProgressDialog *progress)
+{
+    if (!model || fileName.isEmpty())
+        return false;
+    CRecordFile recorder;
+    recorder.setHeaderNames(model->dataNames());
+    recorder.setDevice(deviceName, processDataVersion);
+    recorder.setFilePath(QFileInfo(fileName).absolutePath());
+    recorder.setLanguage(language);
+    if (messages) {
+        QObject::connect(&recorder, SIGNAL(errorMessage(QString,QString)), messages,
+                         SIGNAL(errorMessage(QString,QString)));
+        QObject::connect(&recorder, SIGNAL(logMessage(QString)), messages, SIGNAL(logMessage(QString)));
+    }
+    if (!recorder.start(fileName))
+        return false;
+    const bool complete = writeChartData(model, &recorder, progress);
+    recorder.stop();
+    return complete;
 }
 
 } // namespace DeviceRecord

@@ -46,6 +46,13 @@ int countAddress(const CFunctionalFeature &feature);
 // percentage shown in progress changes, so model, file and window may go meanwhile; false
 // when one of them went before the last row.
 bool writeChartData(CChartModel *model, CRecordFile *file, CProgressDialog *progress);
+// The whole save: a recorder for the device in the given language writes the model's
+// columns and rows to fileName. Its errorMessage(QString,QString) and logMessage(QString)
+// go out as the same signals of messages (the data backend) when given. False when the file
+// cannot be created (the recorder has said why) or the save was cut short.
+bool saveChartData(CChartModel *model, const QString &fileName, const QString &deviceName,
+                   const QString &processDataVersion, const QString &language, QObject *messages,
+                   CProgressDialog *progress);
 
 } // namespace DeviceRecord
 

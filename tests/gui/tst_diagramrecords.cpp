@@ -94,6 +94,16 @@ signals:
     void deviceNackResponse();
 };
 
+// Stands in for the data backend's message signals.
+class MessageRelay : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void errorMessage(QString title, QString text);
+    void logMessage(QString text);
+};
+
 class TestDiagramRecords : public QObject
 {
     Q_OBJECT
@@ -282,13 +292,12 @@ private slots:
         QCOMPARE(model->rowCount(), 50);
 
         const QString file = dir.filePath(QStringLiteral("chartdata-%1.csv").arg(QTest::currentDataTag()));
-        CRecordFile recorder;
-        recorder.setHeaderNames(model->dataNames());
-        recorder.setDevice(Device, PabVersion);
-        recorder.setLanguage(QStringLiteral("deutsch"));
-        QVERIFY(recorder.start(file));
-        QVERIFY(DeviceRecord::writeChartData(model.get(), &recorder, nullptr));
-        recorder.stop();
+        MessageRelay messages;
+        QSignalSpy logs(&messages, &MessageRelay::logMessage);
+        QVERIFY(DeviceRecord::saveChartData(model.get(), file, Device, PabVersion, QStringLiteral("deutsch"),
+                                            &messages, nullptr));
+        QCOMPARE(logs.size(), 2);
+        QCOMPARE(logs.at(1).at(0).toString(), QStringLiteral("%1: %2").arg(language.isEmpty() ? "File closed" : "Datei geschlossen", file));
 
         const RecordFileResult result = RecordFileReader::readRecordFile(file, source);
         QVERIFY2(result.isValid(), qPrintable(result.message));
@@ -302,6 +311,19 @@ private slots:
             for (int row : {0, 17, 49})
                 QCOMPARE(loaded->valueAtIndex(name, row).toDouble(), model->valueAtIndex(name, row).toDouble());
         }
+    }
+
+    // A file that cannot be created is reported by the recorder through the relay; nothing is saved.
+    void saveChartDataRefused()
+    {
+        std::unique_ptr<CChartModel> model(ChartModelFixture::create(QStringLiteral("Pab_Data"), 2));
+        MessageRelay messages;
+        QSignalSpy errors(&messages, &MessageRelay::errorMessage);
+        const QString file = dir.filePath(QStringLiteral("no/such/folder/data.csv"));
+        QVERIFY(!DeviceRecord::saveChartData(model.get(), file, Device, PabVersion, QStringLiteral("deutsch"),
+                                             &messages, nullptr));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().at(1).toString(), QStringLiteral("Could not create file '%1'!").arg(file));
     }
 
     // A model that goes while the event loop runs ends the save without a crash.
@@ -558,16 +580,21 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("samples");
         QTest::addColumn<bool>("twice");
+        QTest::addColumn<int>("cancelAt");
         const QStringList three{"--logger-record", "030f0e171e2d", "--logger-record", "030f0e171e2c",
                                 "--logger-record", "030f0e171e2e"};
-        QTest::newRow("tcp, three records") << false << three << 3 << false;
-        QTest::newRow("pty, three records, started twice") << true << three << 3 << true;
+        QTest::newRow("tcp, three records") << false << three << 3 << false << 0;
+        QTest::newRow("pty, three records, started twice") << true << three << 3 << true << 0;
         QTest::newRow("tcp, month 0")
             << false << QStringList{"--logger-record", "030f0e171e2d", "--logger-record", "000f0e171e2d",
                                     "--logger-record", "030f0e171e2e"}
-            << 2 << false;
-        QTest::newRow("tcp, record 2 refused") << false << (three + QStringList{"--logger-refuse", "2"}) << 2 << false;
-        QTest::newRow("pty, one answer dropped") << true << (three + QStringList{"--logger-drop", "2"}) << 3 << false;
+            << 2 << false << 0;
+        QTest::newRow("tcp, record 2 refused") << false << (three + QStringList{"--logger-refuse", "2"}) << 2 << false
+                                               << 0;
+        QTest::newRow("pty, one answer dropped") << true << (three + QStringList{"--logger-drop", "2"}) << 3 << false
+                                                 << 0;
+        // The progress window closed while record 2 is outstanding: its answer still counts.
+        QTest::newRow("tcp, cancelled") << false << three << 2 << false << 1;
     }
     void readLogger()
     {
@@ -575,6 +602,7 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(int, samples);
         QFETCH(bool, twice);
+        QFETCH(int, cancelAt);
         QTemporaryDir work;
         MasterRig rig(serial, work.path());
         QVERIFY2(rig.start(QStringLiteral(KELVARA_DESCRIPTION), options), qPrintable(rig.errorString()));
@@ -589,6 +617,8 @@ private slots:
         connect(&reader, &CDeviceRecordReader::buildRequest, rig.master.get(), [&](CRequest request) {
             requests.append(request);
             rig.master->buildRequest(request);
+            if (cancelAt && request.readAddress == CountAddress + cancelAt + 1)
+                reader.cancel();
         });
         QSignalSpy counts(&reader, &CDeviceRecordReader::countRead);
         QSignalSpy finished(&reader, &CDeviceRecordReader::finished);
@@ -619,7 +649,10 @@ private slots:
         }
         if (twice)
             addresses.removeFirst();
-        QCOMPARE(addresses, (QVector<int>{CountAddress, CountAddress + 1, CountAddress + 2, CountAddress + 3}));
+        QVector<int> expected{CountAddress};
+        for (int n = 1; n <= (cancelAt ? cancelAt + 1 : 3); ++n)
+            expected.append(CountAddress + n);
+        QCOMPARE(addresses, expected);
         QVERIFY(!reader.isRunning());
         // The dropped answer was waited for: the master sent that read once more.
         const int resent = QByteArray(QTest::currentDataTag()).contains("dropped") ? 1 : 0;
