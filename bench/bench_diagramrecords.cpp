@@ -4,7 +4,7 @@
 // second (86,400 rows) and a tenth of it show whether both grow linearly.
 
 #include "cchartmodel.h"
-#include "cdevicerecord.h"
+#include "cdevicerecordreader.h"
 #include "chartmodelfixture.h"
 #include "crecordfile.h"
 #include "crecordfilereader.h"

@@ -16,6 +16,16 @@
 namespace {
 
 const char *const Context = "CDiagramProfile";
+const char *const SaveTitle = QT_TRANSLATE_NOOP("CDiagramProfile", "Save diagram settings");
+const char *const LoadTitle = QT_TRANSLATE_NOOP("CDiagramProfile", "Load diagram settings");
+const char *const Unreadable =
+    QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings file '%1'!");
+const char *const OldVersion =
+    QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! File version does not match! ('%1' < '%2')");
+const char *const OtherDevice =
+    QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! Wrong device selected! ('%1' != '%2')");
+const char *const OtherPabVersion =
+    QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! Wrong pab version! ('%1' != '%2')");
 const QString RootTag = QStringLiteral("KCP_DIAGRAM_PROFILE");
 const QString SettingsVersionKey = QStringLiteral("SettingsVersion");
 const QString DeviceKey = QStringLiteral("Device");
@@ -71,12 +81,12 @@ void writeRange(QXmlStreamWriter &writer, const QString &name, const QPair<doubl
 
 QString CDiagramProfile::saveTitle()
 {
-    return localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Save diagram settings"));
+    return localized(SaveTitle);
 }
 
 QString CDiagramProfile::loadTitle()
 {
-    return localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Load diagram settings"));
+    return localized(LoadTitle);
 }
 
 CDiagramProfile CDiagramProfile::read(const QString &fileName, const QString &deviceName,
@@ -85,7 +95,7 @@ CDiagramProfile CDiagramProfile::read(const QString &fileName, const QString &de
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (message)
-            *message = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings file '%1'!")).arg(fileName);
+            *message = localized(Unreadable).arg(fileName);
         return CDiagramProfile();
     }
     return fromXml(file.readAll(), fileName, deviceName, processDataVersion, message);
@@ -97,7 +107,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
 {
     CDiagramProfile profile;
     QString refusal;
-    const QString unreadable = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings file '%1'!")).arg(fileName);
+    const QString unreadable = localized(Unreadable).arg(fileName);
     QDomDocument document;
     if (!document.setContent(bytes) || document.documentElement().tagName() != RootTag)
         refusal = unreadable;
@@ -114,7 +124,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
                 hasVersion = true;
                 const float version = element.attribute(SettingsVersionKey).toFloat();
                 if (!(version >= ProfileVersion)) {
-                    refusal = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! File version does not match! ('%1' < '%2')"))
+                    refusal = localized(OldVersion)
                                   .arg(double(version), 0, 'f', 2)
                                   .arg(double(ProfileVersion), 0, 'f', 2);
                     break;
@@ -124,7 +134,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
                 hasDevice = true;
                 const QString device = element.attribute(DeviceKey);
                 if (device != deviceName) {
-                    refusal = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! Wrong device selected! ('%1' != '%2')"))
+                    refusal = localized(OtherDevice)
                                   .arg(deviceName, device);
                     break;
                 }
@@ -132,7 +142,7 @@ CDiagramProfile CDiagramProfile::fromXml(const QByteArray &bytes, const QString 
             if (element.hasAttribute(PabVersionKey)) {
                 const QString version = element.attribute(PabVersionKey);
                 if (version != processDataVersion) {
-                    refusal = localized(QT_TRANSLATE_NOOP("CDiagramProfile", "Could not load diagram settings! Wrong pab version! ('%1' != '%2')"))
+                    refusal = localized(OtherPabVersion)
                                   .arg(processDataVersion, version);
                     break;
                 }

@@ -17,6 +17,28 @@
 namespace {
 
 const char *const Context = "CRecordFileReader";
+// Messages, each naming the file.
+const char *const FileNameEmpty = QT_TRANSLATE_NOOP("CRecordFileReader", "File name is empty!");
+const char *const FileUnreadable = QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read file '%1'!");
+const char *const HeaderIncorrect =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Header data are incorrect in file '%1'!");
+const char *const NoApplicationVersion =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read application version from file '%1'!");
+const char *const VersionTooOld =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Header version of file '%1' is incorrect! (<%2> < <%3>)");
+const char *const LanguageUnsupported =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Language '%1' in file '%2' is not supported!");
+const char *const NoDeviceName =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read device name from file '%1'!");
+const char *const OtherDevice =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Device name of file '%1' does not match! (<%2> != <%3>)");
+const char *const NoProcessDataVersion =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read process data version from file '%1'!");
+const char *const OtherProcessDataVersion =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "Process data version of file '%1' does not match! (<%2> != <%3>)");
+const char *const NoData = QT_TRANSLATE_NOOP("CRecordFileReader", "Could not find any data in file '%1'!");
+const char *const NoTimeColumn = QT_TRANSLATE_NOOP("CRecordFileReader", "Incorrect data in file '%1'!");
+const char *const Title = QT_TRANSLATE_NOOP("CRecordFileReader", "Data recording");
 const char *const FullTimeFormat = "dd.MM.yyyy hh:mm:ss,zzz";
 const char *const TimeOnlyFormat = "hh:mm:ss,zzz";
 const QLatin1String MinimumVersionText("1.4");
@@ -163,7 +185,7 @@ namespace RecordFileReader {
 
 QString title()
 {
-    return localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Data recording"));
+    return localized(Title);
 }
 
 double versionValue(const QString &version)
@@ -180,12 +202,12 @@ RecordFileResult readRecordFile(const QString &fileName, const RecordFileSource 
 {
     RecordFileResult result;
     if (fileName.isEmpty()) {
-        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "File name is empty!"));
+        result.message = localized(FileNameEmpty);
         return result;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.message = refusal(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read file '%1'!"), fileName);
+        result.message = refusal(FileUnreadable, fileName);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -225,15 +247,15 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
     report(2);
 
     if (header.size() < 4)
-        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Header data are incorrect in file '%1'!"));
+        return refuse(HeaderIncorrect);
     const QVector<QStringRef> application = header.at(0).split(QLatin1Char(';'));
     if (application.size() < 4)
-        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read application version from file '%1'!"));
+        return refuse(NoApplicationVersion);
     const QVector<QStringRef> words = application.at(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString version = words.isEmpty() ? QString() : words.last().toString();
     const double value = versionValue(version);
     if (value < MinimumVersion) {
-        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Header version of file '%1' is incorrect! (<%2> < <%3>)"))
+        result.message = localized(VersionTooOld)
                              .arg(QDir::toNativeSeparators(fileName), version, MinimumVersionText);
         return result;
     }
@@ -242,7 +264,7 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
     QTranslator translator;
     const QString languageFile = source.languageFiles.value(language);
     if (languageFile.isEmpty() || !translator.load(languageFile)) {
-        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Language '%1' in file '%2' is not supported!"))
+        result.message = localized(LanguageUnsupported)
                              .arg(language, QDir::toNativeSeparators(fileName));
         return result;
     }
@@ -254,23 +276,23 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
 
     const QVector<QStringRef> device = header.at(2).split(QLatin1Char(';'));
     if (device.size() < 3)
-        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read device name from file '%1'!"));
+        return refuse(NoDeviceName);
     if (device.at(2) != writtenDeviceName(source.deviceName)) {
-        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Device name of file '%1' does not match! (<%2> != <%3>)"))
+        result.message = localized(OtherDevice)
                              .arg(QDir::toNativeSeparators(fileName), device.at(2).toString(), source.deviceName);
         return result;
     }
     const QVector<QStringRef> processData = header.at(3).split(QLatin1Char(';'));
     if (processData.size() < 3)
-        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not read process data version from file '%1'!"));
+        return refuse(NoProcessDataVersion);
     if (processData.at(2) != source.processDataVersion) {
-        result.message = localized(QT_TRANSLATE_NOOP("CRecordFileReader", "Process data version of file '%1' does not match! (<%2> != <%3>)"))
+        result.message = localized(OtherProcessDataVersion)
                              .arg(QDir::toNativeSeparators(fileName), processData.at(2).toString(),
                                   source.processDataVersion);
         return result;
     }
     if (data.isEmpty())
-        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Could not find any data in file '%1'!"));
+        return refuse(NoData);
 
     // Captions keep their columns; the time column goes under the untranslated key.
     const QString timeKey = QLatin1String(CItemTexts::AxisXDataName);
@@ -291,7 +313,7 @@ RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileNam
         keys.append(key);
     }
     if (timeColumn < 0)
-        return refuse(QT_TRANSLATE_NOOP("CRecordFileReader", "Incorrect data in file '%1'!"));
+        return refuse(NoTimeColumn);
 
     const QString surplusKey = QStringLiteral("?");
     const int rows = data.size() - 1;

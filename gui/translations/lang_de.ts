@@ -604,33 +604,32 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CDiagramProfile</name>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="74"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="19"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="79"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="88"/>
-        <location filename="../diagram/cdiagramprofile.cpp" line="100"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="22"/>
         <source>Could not load diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="117"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="24"/>
         <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
         <translation>Diagrammeinstellungen konnten nicht geladen werden! Dateiversion passt nicht! (&apos;%1&apos; &lt; &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="127"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="26"/>
         <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="135"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="28"/>
         <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsche Prozessdatenversion! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
@@ -2967,67 +2966,67 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="166"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Data recording</source>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="183"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
         <source>File name is empty!</source>
         <translation>Dateiname ist leer!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="188"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
         <source>Could not read file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="228"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
         <source>Header data are incorrect in file &apos;%1&apos;!</source>
         <translation>Kopfdaten in Datei &apos;%1&apos; sind fehlerhaft!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="231"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
         <source>Could not read application version from file &apos;%1&apos;!</source>
         <translation>Programmversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="236"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
         <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
         <translation>Kopfversion der Datei &apos;%1&apos; ist ungültig! (&lt;%2&gt; &lt; &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="245"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
         <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
         <translation>Sprache &apos;%1&apos; in Datei &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="257"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
         <source>Could not read device name from file &apos;%1&apos;!</source>
         <translation>Gerätename konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="259"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
         <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Gerätename der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="265"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
         <source>Could not read process data version from file &apos;%1&apos;!</source>
         <translation>Prozessdatenversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="267"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
         <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Prozessdatenversion der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="273"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
         <source>Could not find any data in file &apos;%1&apos;!</source>
         <translation>Keine Daten in Datei &apos;%1&apos; gefunden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="294"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
         <source>Incorrect data in file &apos;%1&apos;!</source>
         <translation>Fehlerhafte Daten in Datei &apos;%1&apos;!</translation>
     </message>

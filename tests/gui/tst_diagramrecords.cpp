@@ -1,5 +1,5 @@
 #include "cchartmodel.h"
-#include "cdevicerecord.h"
+#include "cdevicerecordreader.h"
 #include "cdiagramprofile.h"
 #include "chartmodelfixture.h"
 #include "citem.h"

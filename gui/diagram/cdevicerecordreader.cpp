@@ -1,4 +1,4 @@
-#include "cdevicerecord.h"
+#include "cdevicerecordreader.h"
 
 #include "cchartmodel.h"
 #include "citem.h"
