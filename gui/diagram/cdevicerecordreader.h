@@ -65,11 +65,12 @@ class CDeviceRecordReader : public QObject
     Q_OBJECT
 
 public:
-    // How long one read may stay unanswered: the master sends it three times, 3000 ms each,
-    // with a short guard between the sends.
-    static constexpr int AnswerTimeoutMs = 10000;
-    // An erase is sent once (3000 ms); it may wait behind queued reads first.
-    static constexpr int EraseTimeoutMs = 5000;
+    // How long one read may stay unanswered: the master sends it three times, 3000 ms each
+    // with a 300 ms line guard after it, and one answer time more covers a request queued
+    // before it.
+    static constexpr int AnswerTimeoutMs = 3 * (3000 + 300) + 3000;
+    // An erase is sent once (3000 ms), with the same allowance for a request queued before it.
+    static constexpr int EraseTimeoutMs = 3000 + 3000;
 
     explicit CDeviceRecordReader(QObject *parent = nullptr);
 
