@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int Columns = 20;
-constexpr int Runs = 3;
+constexpr int Runs = 5;
 const QString Device = QStringLiteral("DT4620");
 const QString PabVersion = QStringLiteral("1.02");
 
