@@ -28,6 +28,7 @@ import json
 import math
 import os
 import random
+import re
 import select
 import signal
 import socket
@@ -420,6 +421,82 @@ class FeatureMemory:
                         data += encode_value(column.get("Datatype"), column.get("Default"))
         image.reserve(address, (len(data) + 1) // 2)
         image.place(address, data)
+# ---------------------------------------------------------------- data logger
+
+class DataLogger:
+    """The memory of the feature "Datenlogger": the count word at Address_RD, record n at
+    Address_RD + n (a read there returns the whole record: six time-stamp bytes, then the
+    reference block's values, the first 16-bit value being n * 10), erased by writing 1 to
+    Address_WR with a single or a multiple write. Each stamp is given as the twelve hex
+    digits the device sends: month, day, hour, year - 2000, second, minute. Switches refuse
+    record k always or leave the first request for record k unanswered."""
+
+    def __init__(self, description, stamps, refuse=(), drop=()):
+        base = _features(description.features.get("Datenlogger", ET.Element("group")))
+        self.count_address = _address(base.get("Address_RD"))
+        self.erase_address = _address(base.get("Address_WR"))
+        self.values = self._reference_block(description, base.get("Reference") or "")
+        self.stamps = [bytes.fromhex(stamp) for stamp in stamps]
+        self.refuse = set(refuse)
+        self.drop = set(drop)
+        self.image = None
+
+    @staticmethod
+    def _reference_block(description, reference):
+        pattern = re.compile(reference) if reference else None
+        for _, group in description.objects:
+            for line in _groups(group, "QZL_LINE"):
+                for cls in _groups(line):
+                    if pattern is None or not pattern.search(cls.get("name") or ""):
+                        continue
+                    items = []
+                    for element in _groups(cls):
+                        for value in _values(element):
+                            if value.get("DataId") is not None:
+                                items.append((_number(value.get("DataId")), value))
+                    items.sort(key=lambda pair: pair[0])
+                    return b"".join(encode_value(v.get("Datatype"), v.get("Default")) for _, v in items)
+        return b""
+
+    def install(self, image):
+        self.image = image
+        if self.count_address is None:
+            return
+        image.reserve(self.count_address, 1)
+        image.words[self.count_address] = len(self.stamps) & 0xFFFF
+        if self.erase_address is not None:
+            image.reserve(self.erase_address, 1)
+
+            def erase(address, values):
+                if values and values[0] == 1:
+                    self.stamps = []
+                    image.words[self.count_address] = 0
+
+            image.write_hooks.setdefault(self.erase_address, []).append(erase)
+
+    def record(self, n):
+        values = bytearray(self.values)
+        if len(values) >= 2:
+            values[0:2] = struct.pack(">H", (n * 10) & 0xFFFF)
+        return self.stamps[n - 1] + bytes(values)
+
+    def handle(self, pdu):
+        """(True, answer or None) for a read of a record, (False, None) for anything else."""
+        if self.count_address is None or pdu[0] not in (FC_READ_HOLDING, FC_READ_INPUT) or len(pdu) < 5:
+            return False, None
+        address, count = struct.unpack(">HH", pdu[1:5])
+        n = (address - self.count_address) & 0xFFFF
+        if not 1 <= n <= len(self.stamps) or not 1 <= count <= 125:
+            return False, None
+        if n in self.refuse:
+            return True, bytes([pdu[0] | 0x80, EXC_DEVICE_FAILURE])
+        if n in self.drop:
+            self.drop.discard(n)
+            return True, None
+        data = self.record(n)[:2 * count].ljust(2 * count, b"\0")
+        return True, bytes([pdu[0], 2 * count]) + data
+
+
 # ---------------------------------------------------------------- live process values
 
 class LiveValues:
@@ -533,6 +610,7 @@ class Device:
         self.muted = False
         self.lock = None
         self.live = LiveValues(description) if args.live_values else None
+        self.logger = None
 
     def set_words(self, assignments):
         for address, value in assignments:
@@ -593,6 +671,10 @@ class Device:
             return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         if write_address is not None and write_address in self.drop_write:
             return None
+        if self.logger is not None:
+            handled, answer = self.logger.handle(pdu)
+            if handled:
+                return None if unit == 0 else answer
         if self.lock:
             verdict = self.lock.before(pdu, write_address)
             if verdict is not None:
@@ -1116,6 +1198,11 @@ def main(argv=None):
                         help="with --pin-lock: this register reads back other than written")
     parser.add_argument("--live-values", action="store_true",
                         help="process values change on every read (ramp, sine, counting bit fields)")
+    parser.add_argument("--logger-record", action="append",
+                        help="a data-logger record's time stamp as 12 hex digits (repeatable)")
+    parser.add_argument("--logger-refuse", type=int, action="append", help="refuse data-logger record k")
+    parser.add_argument("--logger-drop", type=int, action="append",
+                        help="leave the first request for data-logger record k unanswered")
     parser.add_argument("--registers", action="append",
                         help="file of raw register blocks to serve besides the description's (repeatable)")
     args = parser.parse_args(argv)
@@ -1129,6 +1216,10 @@ def main(argv=None):
         place_error_log(device.image, args.error_log)
     if args.pin_lock is not None:
         device.lock = Dt4620Lock(device.image, args.pin_lock, args.drop_write_number, args.differ_at)
+    if args.logger_record is not None:
+        device.logger = DataLogger(device.description, args.logger_record, args.logger_refuse or (),
+                                   args.logger_drop or ())
+        device.logger.install(device.image)
     for path in args.registers or ():
         device.set_words(read_register_blocks(path))
     log = FrameLog(args.log, args.log_monotonic)
