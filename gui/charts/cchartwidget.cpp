@@ -6,6 +6,7 @@
 #include "cchartview.h"
 #include "citem.h"
 #include "clineseries.h"
+#include "clineweightitem.h"
 #include "cmarker.h"
 #include "cthinnedseriesmodel.h"
 #include "settingskeys.h"
@@ -14,6 +15,7 @@
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -110,6 +112,7 @@ CChartWidget::CChartWidget(QWidget *parent)
     m_chart->addAxis(timeAxis, Qt::AlignBottom);
     m_chart->addAxis(y1, Qt::AlignLeft);
     m_chart->addAxis(y2, Qt::AlignRight);
+    m_weight = new CLineWeightItem(m_chart);
 
     m_chartView = new CChartView(m_chart, this);
     connect(m_chartView, qOverload<bool, QPointF>(&CChartView::markerChanged), this,
@@ -175,6 +178,10 @@ QList<QPair<CItem *, CLineSeries *>> CChartWidget::adoptModel(QAbstractItemModel
         if (item->color().isValid())
             line->setColor(item->color());
         line->setVisible(item->isChartVisible());
+        // One pixel, the raster engine's fast path; the weight item draws the second one.
+        QPen pen = line->pen();
+        pen.setWidth(1);
+        line->setPen(pen);
 
         auto *window = new CThinnedSeriesModel(m_model, xColumn, yColumn, this);
         auto *mapper = new QVXYModelMapper(this);
@@ -188,6 +195,7 @@ QList<QPair<CItem *, CLineSeries *>> CChartWidget::adoptModel(QAbstractItemModel
         connect(item, &CItem::chartVisibleChanged, this, &CChartWidget::setSeriesVisibility);
         if (!digital)
             connect(item, &CItem::yAxisChanged, this, &CChartWidget::updateSeriesAxis);
+        m_weight->track(line);
         connect(line, &CLineSeries::hovered, m_chartView, &CChartView::tooltip);
         connect(line, &CLineSeries::hovered, m_chartView, &CChartView::setMarker);
         built.append({item, line});
@@ -255,6 +263,7 @@ void CChartWidget::attachSeries(CLineSeries *line, bool silent)
                 line->attachAxis(value);
         }
     }
+    m_weight->refresh();
     if (!silent)
         emit seriesAdded(line->objectName());
 }
@@ -270,6 +279,7 @@ void CChartWidget::detachSeries(CLineSeries *line, bool silent)
         mapper->setSeries(nullptr);
         m_linked.remove(mapper);
     }
+    m_weight->refresh();
     if (!silent)
         emit seriesRemoved(line->objectName());
 }

@@ -16,6 +16,7 @@ class CChartSampleTimes;
 class CChartView;
 class CItem;
 class CLineSeries;
+class CLineWeightItem;
 class CThinnedSeriesModel;
 namespace QtCharts {
 class QChart;
@@ -132,6 +133,7 @@ private:
     QMap<QtCharts::QVXYModelMapper *, CThinnedSeriesModel *> m_windows;
     // Mappers that feed their line: a mapper keeps the address of a line it was taken off.
     QSet<QtCharts::QVXYModelMapper *> m_linked;
+    CLineWeightItem *m_weight = nullptr;
     bool m_holdRefresh = false;
     int m_plotColumns = 0;
 };
