@@ -1,10 +1,12 @@
 #include "cchartmodel.h"
+#include "cchartsampletimes.h"
 #include "cchartview.h"
 #include "cchartwidget.h"
 #include "cdigitalchartwidget.h"
 #include "chartmodelfixture.h"
 #include "citem.h"
 #include "clineseries.h"
+#include "cthinnedseriesmodel.h"
 #include "guitest.h"
 #include "signalspies.h"
 
@@ -418,6 +420,45 @@ private slots:
         widget.setAxisXRange(Ten.addSecs(3600), Ten.addSecs(3660));
         QCOMPARE(line->count(), 62);
         QCOMPARE(line->at(0).x(), double(Ten.addSecs(3599).toMSecsSinceEpoch()));
+    }
+
+    // Live rows under a fixed view renew only the pixel columns at either end of a thinned
+    // line; the line stays what a fresh selection of the same samples gives, while rows come at
+    // the back and the day's limit drops them at the front.
+    void liveRowsKeepTheThinning()
+    {
+        CChartWidget widget;
+        widget.setModel(model.get());
+        widget.resize(260, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        item(V0)->setChartVisible(true);
+        QDateTime now = Ten;
+        model->setClock([&now] { return now; });
+        model->setOnline(false);
+        model->setOnline(true);
+        widget.continuousProgress(false);
+        // A row every 100 s: a day keeps 864 of them, several per pixel column.
+        widget.setAxisXRange(Ten, Ten.addSecs(86400 + 21600));
+        const CLineSeries *line = widget.series(V0);
+        const int xColumn = model->indexOf(QString::fromLatin1(CItemTexts::AxisXDataName));
+        int checked = 0;
+        for (int row = 0; row < 1000; ++row) {
+            model->newMultipleData(ChartModelFixture::reply(row, 6, 3));
+            now = now.addSecs(100);
+            if (row < 400 || row % 7 != 0)
+                continue;
+            CChartSampleTimes times(model.get());
+            CThinnedSeriesModel fresh(model.get(), xColumn, model->indexOf(V0));
+            fresh.select(&times, double(timeAxis(widget)->min().toMSecsSinceEpoch()),
+                         double(timeAxis(widget)->max().toMSecsSinceEpoch()),
+                         qRound(widget.chart()->plotArea().width()));
+            QCOMPARE(line->pointsVector(), fresh.points());
+            ++checked;
+        }
+        QVERIFY(checked > 50);
+        QVERIFY(model->rowCount() < 1000);
+        QVERIFY2(line->count() < model->rowCount(), qPrintable(QString::number(line->count())));
     }
 
     void markersBetweenCharts()
