@@ -1,12 +1,12 @@
 #include "cchartwidget.h"
 
 #include "cchart.h"
+#include "cchartlinesitem.h"
 #include "cchartmodel.h"
 #include "cchartsampletimes.h"
 #include "cchartview.h"
 #include "citem.h"
 #include "clineseries.h"
-#include "clineweightitem.h"
 #include "cmarker.h"
 #include "cthinnedseriesmodel.h"
 #include "settingskeys.h"
@@ -15,7 +15,6 @@
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QPen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -112,7 +111,7 @@ CChartWidget::CChartWidget(QWidget *parent)
     m_chart->addAxis(timeAxis, Qt::AlignBottom);
     m_chart->addAxis(y1, Qt::AlignLeft);
     m_chart->addAxis(y2, Qt::AlignRight);
-    m_weight = new CLineWeightItem(m_chart);
+    m_lines = new CChartLinesItem(m_chart);
 
     m_chartView = new CChartView(m_chart, this);
     connect(m_chartView, qOverload<bool, QPointF>(&CChartView::markerChanged), this,
@@ -178,10 +177,6 @@ QList<QPair<CItem *, CLineSeries *>> CChartWidget::adoptModel(QAbstractItemModel
         if (item->color().isValid())
             line->setColor(item->color());
         line->setVisible(item->isChartVisible());
-        // One pixel, the raster engine's fast path; the weight item draws the second one.
-        QPen pen = line->pen();
-        pen.setWidth(1);
-        line->setPen(pen);
 
         auto *window = new CThinnedSeriesModel(m_model, xColumn, yColumn, this);
         auto *mapper = new QVXYModelMapper(this);
@@ -195,7 +190,7 @@ QList<QPair<CItem *, CLineSeries *>> CChartWidget::adoptModel(QAbstractItemModel
         connect(item, &CItem::chartVisibleChanged, this, &CChartWidget::setSeriesVisibility);
         if (!digital)
             connect(item, &CItem::yAxisChanged, this, &CChartWidget::updateSeriesAxis);
-        m_weight->track(line);
+        m_lines->track(line);
         connect(line, &CLineSeries::hovered, m_chartView, &CChartView::tooltip);
         connect(line, &CLineSeries::hovered, m_chartView, &CChartView::setMarker);
         built.append({item, line});
@@ -263,7 +258,7 @@ void CChartWidget::attachSeries(CLineSeries *line, bool silent)
                 line->attachAxis(value);
         }
     }
-    m_weight->refresh();
+    m_lines->refresh();
     if (!silent)
         emit seriesAdded(line->objectName());
 }
@@ -279,7 +274,7 @@ void CChartWidget::detachSeries(CLineSeries *line, bool silent)
         mapper->setSeries(nullptr);
         m_linked.remove(mapper);
     }
-    m_weight->refresh();
+    m_lines->refresh();
     if (!silent)
         emit seriesRemoved(line->objectName());
 }

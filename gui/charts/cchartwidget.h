@@ -11,12 +11,12 @@
 #include <QSet>
 #include <QStringList>
 
+class CChartLinesItem;
 class CChartModel;
 class CChartSampleTimes;
 class CChartView;
 class CItem;
 class CLineSeries;
-class CLineWeightItem;
 class CThinnedSeriesModel;
 namespace QtCharts {
 class QChart;
@@ -133,7 +133,7 @@ private:
     QMap<QtCharts::QVXYModelMapper *, CThinnedSeriesModel *> m_windows;
     // Mappers that feed their line: a mapper keeps the address of a line it was taken off.
     QSet<QtCharts::QVXYModelMapper *> m_linked;
-    CLineWeightItem *m_weight = nullptr;
+    CChartLinesItem *m_lines = nullptr;
     bool m_holdRefresh = false;
     int m_plotColumns = 0;
 };

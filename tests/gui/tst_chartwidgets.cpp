@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -459,6 +460,56 @@ private slots:
         QVERIFY(checked > 50);
         QVERIFY(model->rowCount() < 1000);
         QVERIFY2(line->count() < model->rowCount(), qPrintable(QString::number(line->count())));
+    }
+
+    // The lines stand two pixels wide in their item's colour, where Qt Charts hit-tests them
+    // for hover.
+    void linesDrawnAndHovered_data()
+    {
+        QTest::addColumn<bool>("step");
+        QTest::newRow("level line, two pixels high") << false;
+        QTest::newRow("step, two pixels wide") << true;
+    }
+
+    void linesDrawnAndHovered()
+    {
+        QFETCH(bool, step);
+        CChartWidget widget;
+        widget.setModel(model.get());
+        widget.resize(600, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const QColor colour(QStringLiteral("#1f77b4"));
+        item(V0)->setColor(colour);
+        item(V0)->setChartVisible(true);
+        model->insertRecord(ChartModelFixture::record(*model, Ten, 100,
+                                                      [](const QString &, int row) { return row < 50 ? 5.0 : 15.0; }),
+                            QString());
+        widget.setAxisY1Range(0, 20);
+        CLineSeries *line = widget.series(V0);
+        QTRY_VERIFY(widget.chart()->plotArea().width() > 100);
+        const double at = double(Ten.addMSecs(step ? 49500 : 25000).toMSecsSinceEpoch());
+        QChartView *view = widget.chartView();
+        const QPoint spot =
+            view->mapFromScene(widget.chart()->mapToScene(widget.chart()->mapToPosition(QPointF(at, step ? 10 : 5), line)));
+        QApplication::processEvents();
+        const QImage picture = view->viewport()->grab().toImage();
+        int covered = 0;
+        for (int d = -5; d <= 5; ++d) {
+            const QPoint probe = step ? spot + QPoint(d, 0) : spot + QPoint(0, d);
+            if (picture.pixelColor(probe) == colour)
+                ++covered;
+        }
+        QCOMPARE(covered, 2);
+
+        // Hover goes to the topmost item under the pointer that takes it: the line is hit there,
+        // and nothing is hit off the line.
+        const auto hoverable = [view](const QPoint &point) {
+            const QList<QGraphicsItem *> under = view->items(point);
+            return std::count_if(under.cbegin(), under.cend(), [](const QGraphicsItem *item) { return item->acceptHoverEvents(); });
+        };
+        QCOMPARE(hoverable(spot), 1);
+        QCOMPARE(hoverable(spot + (step ? QPoint(40, 0) : QPoint(0, 40))), 0);
     }
 
     void markersBetweenCharts()
