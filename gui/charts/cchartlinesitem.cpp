@@ -5,10 +5,12 @@
 #include <QDateTimeAxis>
 #include <QPainter>
 #include <QPen>
+#include <QVector>
 #include <QValueAxis>
 #include <QXYSeries>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace QtCharts;
 
@@ -59,6 +61,55 @@ bool plotPoints(QXYSeries *line, const QSizeF &size, QPolygonF *points)
 QRect linePixels(const QRectF &plot)
 {
     return plot.toAlignedRect().adjusted(0, 0, 1, 1);
+}
+
+// Cuts the segment to the rectangle [0, width] x [0, height]; false when none of it is inside.
+bool clipSegment(QPointF *a, QPointF *b, double width, double height)
+{
+    const QPointF start = *a;
+    const QPointF delta = *b - *a;
+    const double p[4] = {-delta.x(), delta.x(), -delta.y(), delta.y()};
+    const double q[4] = {start.x(), width - start.x(), start.y(), height - start.y()};
+    double from = 0;
+    double to = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            from = std::max(from, r);
+        else
+            to = std::min(to, r);
+        if (from > to)
+            return false;
+    }
+    *a = start + from * delta;
+    *b = start + to * delta;
+    return true;
+}
+
+// Sets the pixels of a one-pixel line from a to b, one per step along its longer extent. The
+// raster engine blends such a line pixel by pixel, too slowly for lines that run up and down
+// each pixel column of a day's plot.
+void drawSegment(QVector<quint32> *numbers, int width, int height, QPointF a, QPointF b, quint32 number)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())
+        || !clipSegment(&a, &b, width, height))
+        return;
+    const QPointF delta = b - a;
+    const int steps = int(std::ceil(std::max(std::abs(delta.x()), std::abs(delta.y()))));
+    const QPointF step = steps > 0 ? delta / steps : QPointF();
+    quint32 *pixels = numbers->data();
+    QPointF at = a;
+    for (int i = 0; i <= steps; ++i, at += step) {
+        const int x = int(at.x());
+        const int y = int(at.y());
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            pixels[y * width + x] = number;
+    }
 }
 
 } // namespace
@@ -128,48 +179,44 @@ void CChartLinesItem::render()
         return;
     const QRect pixels = linePixels(m_plot);
     m_origin = pixels.topLeft();
-    // Each line in turn, one pixel wide, in the colour of its number: a later line covers an
-    // earlier one as on the chart.
-    QImage numbers(pixels.size(), QImage::Format_RGB32);
-    numbers.fill(0);
+    // Each line in turn, one pixel wide, as its number: a later line covers an earlier one as
+    // on the chart.
+    const int width = pixels.width();
+    const int height = pixels.height();
+    QVector<quint32> numbers(width * height, 0);
     QVector<QRgb> colours{0};
-    {
-        QPainter painter(&numbers);
-        painter.translate(m_plot.topLeft() - QPointF(m_origin));
-        QPolygonF points;
-        for (QAbstractSeries *series : m_chart->series()) {
-            auto *line = qobject_cast<QXYSeries *>(series);
-            if (!line || !line->isVisible() || line->count() < 2 || !plotPoints(line, m_plot.size(), &points))
-                continue;
-            colours.append(qPremultiply(line->color().rgba()));
-            painter.setPen(QPen(QColor::fromRgb(QRgb(colours.size() - 1)), 1));
-            painter.drawPolyline(points);
-        }
+    const QPointF shift = m_plot.topLeft() - QPointF(m_origin);
+    QPolygonF points;
+    for (QAbstractSeries *series : m_chart->series()) {
+        auto *line = qobject_cast<QXYSeries *>(series);
+        if (!line || !line->isVisible() || line->count() < 2 || !plotPoints(line, m_plot.size(), &points))
+            continue;
+        colours.append(qPremultiply(line->color().rgba()));
+        const auto number = quint32(colours.size() - 1);
+        for (int i = 1; i < points.size(); ++i)
+            drawSegment(&numbers, width, height, points.at(i - 1) + shift, points.at(i) + shift, number);
     }
     if (colours.size() == 1)
         return;
     // A pixel shows the latest line drawn on it or on its neighbour to the right, below or below
     // right: each line two pixels wide about where a two-pixel pen would lay it, later lines over
     // earlier ones.
-    constexpr QRgb Number = 0xffffff;
     m_picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    const int width = pixels.width();
-    const int height = pixels.height();
     for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(numbers.constScanLine(y));
-        const auto *below = y + 1 < height ? reinterpret_cast<const QRgb *>(numbers.constScanLine(y + 1)) : nullptr;
+        const quint32 *row = numbers.constData() + y * width;
+        const quint32 *below = y + 1 < height ? row + width : nullptr;
         auto *out = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const bool right = x + 1 < width;
-            QRgb number = row[x] & Number;
+            quint32 number = row[x];
             if (right)
-                number = std::max(number, row[x + 1] & Number);
+                number = std::max(number, row[x + 1]);
             if (below) {
-                number = std::max(number, below[x] & Number);
+                number = std::max(number, below[x]);
                 if (right)
-                    number = std::max(number, below[x + 1] & Number);
+                    number = std::max(number, below[x + 1]);
             }
-            out[x] = number < QRgb(colours.size()) ? colours.at(int(number)) : 0;
+            out[x] = colours.at(int(number));
         }
     }
 }

@@ -10,12 +10,13 @@ class QXYSeries;
 }
 
 // Draws the lines of a chart, two pixels wide, in the chart's order. Qt Charts strokes a wide
-// pen segment by segment through the path stroker, some fifteen times the cost of its one-pixel
-// fast path at a day of samples, and does so on every paint. This item draws each line once per
-// change on the fast path into an image of line numbers, widens every line by one pixel to the
-// left and up (a later line over an earlier one, as drawing them in turn would give) and keeps
-// the picture until a line, an axis range or the plot changes. The lines themselves keep a pen
-// without stroke: Qt Charts still hit-tests them for hover and shows their colour in the legend.
+// pen segment by segment through the path stroker, and even a one-pixel pen is blended pixel by
+// pixel, on every paint; a day's thinned line runs up and down each pixel column of the plot.
+// This item sets the pixels of each line once per change into a buffer of line numbers, widens
+// every line by one pixel to the left and up (a later line over an earlier one, as drawing them
+// in turn would give) and keeps the picture until a line, an axis range or the plot changes.
+// The lines themselves keep a pen without stroke: Qt Charts still hit-tests them for hover and
+// shows their colour in the legend.
 class CChartLinesItem : public QGraphicsObject
 {
     Q_OBJECT
