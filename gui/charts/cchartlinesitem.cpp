@@ -142,6 +142,7 @@ void CChartLinesItem::track(QXYSeries *line)
     connect(line, &QXYSeries::pointRemoved, this, &CChartLinesItem::refresh);
     connect(line, &QXYSeries::pointsRemoved, this, &CChartLinesItem::refresh);
     connect(line, &QXYSeries::penChanged, this, &CChartLinesItem::refresh);
+    connect(line, &QXYSeries::colorChanged, this, &CChartLinesItem::refresh);
     connect(line, &QXYSeries::visibleChanged, this, &CChartLinesItem::refresh);
 }
 

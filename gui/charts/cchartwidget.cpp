@@ -315,6 +315,7 @@ void CChartWidget::updateSeriesAxis()
     if (current)
         line->detachAxis(current);
     line->attachAxis(target);
+    m_lines->refresh();
 }
 
 // --- samples shown ---

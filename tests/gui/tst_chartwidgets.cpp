@@ -510,6 +510,21 @@ private slots:
         };
         QCOMPARE(hoverable(spot), 1);
         QCOMPARE(hoverable(spot + (step ? QPoint(40, 0) : QPoint(0, 40))), 0);
+
+        if (step)
+            return;
+        // Moved to the right axis of another range, the line is drawn where that axis puts it.
+        widget.setAxisY2Range(0, 40);
+        QApplication::processEvents();
+        view->viewport()->grab();
+        item(V0)->setYAxis(1);
+        const QPoint moved =
+            view->mapFromScene(widget.chart()->mapToScene(widget.chart()->mapToPosition(QPointF(at, 5), line)));
+        QVERIFY(qAbs(moved.y() - spot.y()) > 10);
+        QApplication::processEvents();
+        const QImage after = view->viewport()->grab().toImage();
+        QCOMPARE(after.pixelColor(moved), colour);
+        QVERIFY(after.pixelColor(spot) != colour);
     }
 
     void markersBetweenCharts()
