@@ -136,6 +136,8 @@ void CChartLinesItem::track(QXYSeries *line)
     QPen pen = line->pen();
     pen.setStyle(Qt::NoPen);
     line->setPen(pen);
+    m_tracked.insert(line);
+    connect(line, &QObject::destroyed, this, [this](QObject *gone) { m_tracked.remove(gone); });
     connect(line, &QXYSeries::pointsReplaced, this, &CChartLinesItem::refresh);
     connect(line, &QXYSeries::pointReplaced, this, &CChartLinesItem::refresh);
     connect(line, &QXYSeries::pointAdded, this, &CChartLinesItem::refresh);
@@ -190,7 +192,8 @@ void CChartLinesItem::render()
     QPolygonF points;
     for (QAbstractSeries *series : m_chart->series()) {
         auto *line = qobject_cast<QXYSeries *>(series);
-        if (!line || !line->isVisible() || line->count() < 2 || !plotPoints(line, m_plot.size(), &points))
+        if (!line || !m_tracked.contains(line) || !line->isVisible() || line->count() < 2
+            || !plotPoints(line, m_plot.size(), &points))
             continue;
         colours.append(qPremultiply(line->color().rgba()));
         const auto number = quint32(colours.size() - 1);

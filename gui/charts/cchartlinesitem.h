@@ -3,6 +3,7 @@
 #include <QGraphicsObject>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 
 namespace QtCharts {
 class QChart;
@@ -41,6 +42,8 @@ private:
     void render();
 
     QPointer<QtCharts::QChart> m_chart;
+    // The lines taken over; other series of the chart draw themselves.
+    QSet<const QObject *> m_tracked;
     QRectF m_plot;
     QImage m_picture;
     QPoint m_origin;
