@@ -83,13 +83,23 @@ int main(int argc, char **argv)
     Page page(model.get());
 
     int appended = 0;
+    // Time spent per phase of a row: the model's input with the charts' refresh, the events
+    // (the page's paint) and the grab.
+    double phases[3] = {0, 0, 0};
     auto append = [&](bool draw) {
+        QElapsedTimer phase;
+        phase.start();
         model->newMultipleData(ChartModelFixture::reply(appended, Values, Bits));
         now = now.addSecs(1);
         ++appended;
         if (draw) {
+            phases[0] += double(phase.nsecsElapsed()) / 1e6;
+            phase.restart();
             QApplication::processEvents();
+            phases[1] += double(phase.nsecsElapsed()) / 1e6;
+            phase.restart();
             page.widget.grab();
+            phases[2] += double(phase.nsecsElapsed()) / 1e6;
         }
     };
 
@@ -116,6 +126,7 @@ int main(int argc, char **argv)
                 const int rows = continuous ? 100 : 20;
                 for (int i = 0; i < 3; ++i)
                     append(true);
+                std::fill(std::begin(phases), std::end(phases), 0.0);
                 QElapsedTimer timer;
                 timer.start();
                 for (int i = 0; i < rows; ++i)
@@ -126,7 +137,8 @@ int main(int argc, char **argv)
                                          .arg(values)
                                          .arg(size.second);
                 perRow.insert(name, ms);
-                out << name << ": " << figure(ms) << " ms/row\n";
+                out << name << ": " << figure(ms) << " ms/row (input " << figure(phases[0] / rows) << ", paint "
+                    << figure(phases[1] / rows) << ", grab " << figure(phases[2] / rows) << ")\n";
                 out.flush();
             }
         }

@@ -30,6 +30,8 @@ void CChartSampleTimes::rebuild()
     for (int row = 0; row < rows; ++row)
         m_times.push_back(timeAt(row));
     m_valid = true;
+    m_dropped = 0;
+    ++m_generation;
 }
 
 const std::deque<double> &CChartSampleTimes::times()
@@ -63,6 +65,7 @@ void CChartSampleTimes::rowsRemoved(const QModelIndex &parent, int first, int la
         return;
     }
     m_times.erase(m_times.begin(), m_times.begin() + count);
+    m_dropped += count;
 }
 
 void CChartSampleTimes::invalidate()

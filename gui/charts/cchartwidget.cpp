@@ -1,6 +1,7 @@
 #include "cchartwidget.h"
 
 #include "cchart.h"
+#include "cchartlinesitem.h"
 #include "cchartmodel.h"
 #include "cchartsampletimes.h"
 #include "cchartview.h"
@@ -110,6 +111,7 @@ CChartWidget::CChartWidget(QWidget *parent)
     m_chart->addAxis(timeAxis, Qt::AlignBottom);
     m_chart->addAxis(y1, Qt::AlignLeft);
     m_chart->addAxis(y2, Qt::AlignRight);
+    m_lines = new CChartLinesItem(m_chart);
 
     m_chartView = new CChartView(m_chart, this);
     connect(m_chartView, qOverload<bool, QPointF>(&CChartView::markerChanged), this,
@@ -188,6 +190,7 @@ QList<QPair<CItem *, CLineSeries *>> CChartWidget::adoptModel(QAbstractItemModel
         connect(item, &CItem::chartVisibleChanged, this, &CChartWidget::setSeriesVisibility);
         if (!digital)
             connect(item, &CItem::yAxisChanged, this, &CChartWidget::updateSeriesAxis);
+        m_lines->track(line);
         connect(line, &CLineSeries::hovered, m_chartView, &CChartView::tooltip);
         connect(line, &CLineSeries::hovered, m_chartView, &CChartView::setMarker);
         built.append({item, line});
@@ -255,6 +258,7 @@ void CChartWidget::attachSeries(CLineSeries *line, bool silent)
                 line->attachAxis(value);
         }
     }
+    m_lines->refresh();
     if (!silent)
         emit seriesAdded(line->objectName());
 }
@@ -270,6 +274,7 @@ void CChartWidget::detachSeries(CLineSeries *line, bool silent)
         mapper->setSeries(nullptr);
         m_linked.remove(mapper);
     }
+    m_lines->refresh();
     if (!silent)
         emit seriesRemoved(line->objectName());
 }
@@ -310,6 +315,7 @@ void CChartWidget::updateSeriesAxis()
     if (current)
         line->detachAxis(current);
     line->attachAxis(target);
+    m_lines->refresh();
 }
 
 // --- samples shown ---

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 
+class CChartLinesItem;
 class CChartModel;
 class CChartSampleTimes;
 class CChartView;
@@ -132,6 +133,7 @@ private:
     QMap<QtCharts::QVXYModelMapper *, CThinnedSeriesModel *> m_windows;
     // Mappers that feed their line: a mapper keeps the address of a line it was taken off.
     QSet<QtCharts::QVXYModelMapper *> m_linked;
+    CChartLinesItem *m_lines = nullptr;
     bool m_holdRefresh = false;
     int m_plotColumns = 0;
 };

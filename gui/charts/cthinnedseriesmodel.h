@@ -4,6 +4,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <deque>
+
 class CChartModel;
 class CChartSampleTimes;
 
@@ -27,13 +29,42 @@ public:
     // and returns true only when they differ from those it holds.
     bool select(CChartSampleTimes *times, double from, double to, int pixelColumns);
     void clear();
-    const QVector<QPointF> &points() const { return m_points; }
+    const QVector<QPointF> &points() const { return m_chosen.points; }
 
 private:
+    // The samples chosen: their points, their numbers (row plus rows dropped at the front) and
+    // the pixel column each falls in (0 throughout when every sample in view is taken).
+    struct Selection
+    {
+        QVector<QPointF> points;
+        QVector<qint64> samples;
+        QVector<double> columns;
+    };
+    // The view a selection was made for; a live row leaves it as it is.
+    struct View
+    {
+        double from = 0;
+        double to = 0;
+        int pixelColumns = 0;
+        int generation = -1;
+        bool operator==(const View &other) const
+        {
+            return from == other.from && to == other.to && pixelColumns == other.pixelColumns
+                   && generation == other.generation;
+        }
+    };
+
     double valueAt(int row) const;
+    // Adds the first, lowest, highest and last sample of each pixel column of rows [first, last].
+    void thin(const std::deque<double> &all, int first, int last, qint64 dropped, Selection *chosen) const;
+    // Renews only the pixel columns at either end, where rows came and went since the last
+    // selection for the same view; false when that selection cannot be carried on.
+    bool thinEnds(const std::deque<double> &all, int begin, int end, qint64 dropped, Selection *chosen) const;
 
     CChartModel *m_model;
     int m_xColumn;
     int m_yColumn;
-    QVector<QPointF> m_points;
+    View m_view;
+    double m_columnWidth = 0;
+    Selection m_chosen;
 };

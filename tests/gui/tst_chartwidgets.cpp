@@ -1,10 +1,12 @@
 #include "cchartmodel.h"
+#include "cchartsampletimes.h"
 #include "cchartview.h"
 #include "cchartwidget.h"
 #include "cdigitalchartwidget.h"
 #include "chartmodelfixture.h"
 #include "citem.h"
 #include "clineseries.h"
+#include "cthinnedseriesmodel.h"
 #include "guitest.h"
 #include "signalspies.h"
 
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -418,6 +421,110 @@ private slots:
         widget.setAxisXRange(Ten.addSecs(3600), Ten.addSecs(3660));
         QCOMPARE(line->count(), 62);
         QCOMPARE(line->at(0).x(), double(Ten.addSecs(3599).toMSecsSinceEpoch()));
+    }
+
+    // Live rows under a fixed view renew only the pixel columns at either end of a thinned
+    // line; the line stays what a fresh selection of the same samples gives, while rows come at
+    // the back and the day's limit drops them at the front.
+    void liveRowsKeepTheThinning()
+    {
+        CChartWidget widget;
+        widget.setModel(model.get());
+        widget.resize(260, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        item(V0)->setChartVisible(true);
+        QDateTime now = Ten;
+        model->setClock([&now] { return now; });
+        model->setOnline(false);
+        model->setOnline(true);
+        widget.continuousProgress(false);
+        // A row every 100 s: a day keeps 864 of them, several per pixel column.
+        widget.setAxisXRange(Ten, Ten.addSecs(86400 + 21600));
+        const CLineSeries *line = widget.series(V0);
+        const int xColumn = model->indexOf(QString::fromLatin1(CItemTexts::AxisXDataName));
+        int checked = 0;
+        for (int row = 0; row < 1000; ++row) {
+            model->newMultipleData(ChartModelFixture::reply(row, 6, 3));
+            now = now.addSecs(100);
+            if (row < 400 || row % 7 != 0)
+                continue;
+            CChartSampleTimes times(model.get());
+            CThinnedSeriesModel fresh(model.get(), xColumn, model->indexOf(V0));
+            fresh.select(&times, double(timeAxis(widget)->min().toMSecsSinceEpoch()),
+                         double(timeAxis(widget)->max().toMSecsSinceEpoch()),
+                         qRound(widget.chart()->plotArea().width()));
+            QCOMPARE(line->pointsVector(), fresh.points());
+            ++checked;
+        }
+        QVERIFY(checked > 50);
+        QVERIFY(model->rowCount() < 1000);
+        QVERIFY2(line->count() < model->rowCount(), qPrintable(QString::number(line->count())));
+    }
+
+    // The lines stand two pixels wide in their item's colour, where Qt Charts hit-tests them
+    // for hover.
+    void linesDrawnAndHovered_data()
+    {
+        QTest::addColumn<bool>("step");
+        QTest::newRow("level line, two pixels high") << false;
+        QTest::newRow("step, two pixels wide") << true;
+    }
+
+    void linesDrawnAndHovered()
+    {
+        QFETCH(bool, step);
+        CChartWidget widget;
+        widget.setModel(model.get());
+        widget.resize(600, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const QColor colour(QStringLiteral("#1f77b4"));
+        item(V0)->setColor(colour);
+        item(V0)->setChartVisible(true);
+        model->insertRecord(ChartModelFixture::record(*model, Ten, 100,
+                                                      [](const QString &, int row) { return row < 50 ? 5.0 : 15.0; }),
+                            QString());
+        widget.setAxisY1Range(0, 20);
+        CLineSeries *line = widget.series(V0);
+        QTRY_VERIFY(widget.chart()->plotArea().width() > 100);
+        const double at = double(Ten.addMSecs(step ? 49500 : 25000).toMSecsSinceEpoch());
+        QChartView *view = widget.chartView();
+        const QPoint spot =
+            view->mapFromScene(widget.chart()->mapToScene(widget.chart()->mapToPosition(QPointF(at, step ? 10 : 5), line)));
+        QApplication::processEvents();
+        const QImage picture = view->viewport()->grab().toImage();
+        int covered = 0;
+        for (int d = -5; d <= 5; ++d) {
+            const QPoint probe = step ? spot + QPoint(d, 0) : spot + QPoint(0, d);
+            if (picture.pixelColor(probe) == colour)
+                ++covered;
+        }
+        QCOMPARE(covered, 2);
+
+        // Hover goes to the topmost item under the pointer that takes it: the line is hit there,
+        // and nothing is hit off the line.
+        const auto hoverable = [view](const QPoint &point) {
+            const QList<QGraphicsItem *> under = view->items(point);
+            return std::count_if(under.cbegin(), under.cend(), [](const QGraphicsItem *item) { return item->acceptHoverEvents(); });
+        };
+        QCOMPARE(hoverable(spot), 1);
+        QCOMPARE(hoverable(spot + (step ? QPoint(40, 0) : QPoint(0, 40))), 0);
+
+        if (step)
+            return;
+        // Moved to the right axis of another range, the line is drawn where that axis puts it.
+        widget.setAxisY2Range(0, 40);
+        QApplication::processEvents();
+        view->viewport()->grab();
+        item(V0)->setYAxis(1);
+        const QPoint moved =
+            view->mapFromScene(widget.chart()->mapToScene(widget.chart()->mapToPosition(QPointF(at, 5), line)));
+        QVERIFY(qAbs(moved.y() - spot.y()) > 10);
+        QApplication::processEvents();
+        const QImage after = view->viewport()->grab().toImage();
+        QCOMPARE(after.pixelColor(moved), colour);
+        QVERIFY(after.pixelColor(spot) != colour);
     }
 
     void markersBetweenCharts()
