@@ -6,6 +6,14 @@ endif()
 add_compile_definitions(QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
                         QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
 
+# gold (part of binutils) links the hundred test programs in a fraction of the default
+# linker's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold KELVARA_HAVE_GOLD)
+if(KELVARA_HAVE_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 if(KELVARA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_san})
