@@ -7,11 +7,13 @@ add_compile_definitions(QT_NO_CAST_FROM_BYTEARRAY QT_NO_NARROWING_CONVERSIONS_IN
                         QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
 
 # gold (part of binutils) links the hundred test programs in a fraction of the default
-# linker's time.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold KELVARA_HAVE_GOLD)
-if(KELVARA_HAVE_GOLD)
-  add_link_options(-fuse-ld=gold)
+# linker's time. Not for clang's fuzz tree: gold warns about every symbol of its runtime.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold KELVARA_HAVE_GOLD)
+  if(KELVARA_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
 endif()
 
 if(KELVARA_SANITIZE)
