@@ -20,9 +20,10 @@ if(KELVARA_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_san})
   add_link_options(${_san})
-  # The sanitizer tree is for running the tests: lighter optimisation and line tables only
-  # keep its build short on small CI machines, and reports still name file and line.
-  add_compile_options(-O1 -g1)
+  # The sanitizer tree is for running the tests: no optimisation and line tables only keep
+  # its build short on small CI machines (-O1 cost a third more compile time of the libraries
+  # to save an eighth of the tests' processor time), and reports still name file and line.
+  add_compile_options(-O0 -g1)
 endif()
 
 if(KELVARA_FUZZ)
