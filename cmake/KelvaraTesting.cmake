@@ -38,7 +38,21 @@ function(kelvara_test_code target)
   if(NOT target STREQUAL "KelvaraTestCommon")
     target_precompile_headers(${target} REUSE_FROM KelvaraTestCommon)
   endif()
+  # The suites include their moc output, which leaves AUTOMOC's own source empty: loading
+  # the precompiled header (over 200 MB) for it took some 2 s a suite, for nothing.
+  get_target_property(bindir ${target} BINARY_DIR)
+  set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
+
+# Run times in seconds (two cores) of the suites that wait longest on devices and time-outs.
+# CTest starts suites in falling order of cost, so these begin first and none is left alone at
+# the end of the run.
+set(KELVARA_TEST_COSTS
+  tst_cupdateprocess=142 tst_cmodbusmaster_lateanswers=95 tst_cdatabackend_links=84
+  tst_cli_update=58 tst_cli_scan=50 tst_cflasher_device=49 tst_cli_record=34
+  tst_cmodbusmaster_timing=33 tst_cli_release=32 tst_cmodbusmaster_device=31
+  tst_ccheckdidprocess=28 tst_cnfcmaster=25 tst_cmodeltransfer=19)
 
 # kelvara_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>]
 #                  [TIMEOUT <seconds>] [RESOURCE_LOCK <locks...>] [FIXTURES <fixtures...>])
@@ -62,6 +76,11 @@ function(kelvara_add_test name)
   endif()
   if(ARG_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  list(FILTER KELVARA_TEST_COSTS INCLUDE REGEX "^${name}=")
+  if(KELVARA_TEST_COSTS)
+    string(REPLACE "${name}=" "" cost "${KELVARA_TEST_COSTS}")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
   endif()
 endfunction()
 
