@@ -43,7 +43,13 @@ FeatureAttributes featureEntry(QList<FeatureElement> attributes);
 // The description when it names a device and an order number, else an empty one.
 CDeviceDescription identifiedOrEmpty(const CDeviceDescription &description);
 
-// The streaming identification of a file's bytes under the given settings.
-CDeviceDescription streamIdentification(const QByteArray &data, const QString &fileName, const Settings &settings);
+// Which parser reads the XML: the quick reader and Qt's parser where it is unsure, either
+// one alone (the quick reader alone reads nothing where it is unsure).
+enum class StreamReader { QuickFirst, Quick, Parser };
+
+// The streaming identification of a file's bytes under the given settings; quick tells
+// whether the quick reader took the bytes (a file refused by its trailer counts as taken).
+CDeviceDescription streamIdentification(const QByteArray &data, const QString &fileName, const Settings &settings,
+                                        StreamReader reader = StreamReader::QuickFirst, bool *quick = nullptr);
 
 } // namespace XmlParserRules
