@@ -31,6 +31,8 @@ using LineParser = std::function<bool(const QByteArray &data, int *errorLine)>;
 // The XML of a file's bytes under the acceptance rules, or empty when the file is refused;
 // parse tells where the XML breaks when trailers are not checked.
 QByteArray acceptedXml(const QByteArray &data, int trailerLength, bool checkCrc, const LineParser &parse);
+// The same as the length of the accepted XML at the start of the bytes, 0 when refused.
+int acceptedXmlLength(const QByteArray &data, int trailerLength, bool checkCrc, const LineParser &parse);
 
 bool tableVersionAccepted(int version, int reference);
 

@@ -439,7 +439,9 @@ CDeviceDescription streamIdentification(const QByteArray &data, const QString &f
         *line = handler.errorLine();
         return parsed;
     };
-    const QByteArray xml = acceptedXml(data, TrailerLength, settings.checkCrc, errorLine);
+    // The accepted XML is read in place, not copied.
+    const QByteArray xml = QByteArray::fromRawData(data.constData(),
+                                                   acceptedXmlLength(data, TrailerLength, settings.checkCrc, errorLine));
     if (quick)
         *quick = quickFirst && !unsure;
     if (xml.isEmpty() || (unsure && reader == StreamReader::Quick))

@@ -2,24 +2,69 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace XmlQuickReader {
 
 namespace {
 
-bool isSpace(char c)
+constexpr bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isNameStart(char c)
+constexpr bool isNameStart(char c)
 {
     const char lower = char(c | 0x20);
     return (lower >= 'a' && lower <= 'z') || c == '_';
 }
 
-bool isNameChar(char c)
+constexpr bool isNameChar(char c)
 {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Byte classes of the scanning loops: each stops at the bytes it must look at.
+enum : uchar {
+    NameByte = 1,
+    TextStop = 2, // '<', '&', ']'
+    ValueStop = 4, // '<', '&', quotes
+    CommentStop = 8, // '-'
+    Unusual = 16, // control characters other than white space, and every byte of a multi-byte character
+};
+
+struct ByteClasses
+{
+    uchar of[256] = {};
+};
+
+constexpr ByteClasses makeByteClasses()
+{
+    ByteClasses table;
+    for (int c = 0; c < 256; ++c) {
+        uchar flags = 0;
+        if (isNameChar(char(c)))
+            flags |= NameByte;
+        if (c == '<' || c == '&' || c == ']')
+            flags |= TextStop;
+        if (c == '<' || c == '&' || c == '"' || c == '\'')
+            flags |= ValueStop;
+        if (c == '-')
+            flags |= CommentStop;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x80)
+            flags |= Unusual;
+        table.of[c] = flags;
+    }
+    return table;
+}
+
+constexpr ByteClasses Classes = makeByteClasses();
+
+uchar classOf(char c)
+{
+    return Classes.of[uchar(c)];
 }
 
 // Qt's parser keeps the low 16 bits of a character reference, so only characters that fit
@@ -81,36 +126,25 @@ int reference(const char *p, const char *end, char16_t *character)
     return 0;
 }
 
-// Strict UTF-8 of one to three bytes, without control characters other than white space and
-// without the non-characters Qt's parser gives a meaning of its own (U+FFFE, U+FFFF).
-bool knownText(const char *data, int size)
+// The length of the character at p when it is one Qt's parser reads as this reader does:
+// ASCII other than control characters (white space aside), or strict UTF-8 of two or three
+// bytes without the non-characters Qt's parser gives a meaning of its own (U+FFFE, U+FFFF);
+// 0 for anything else.
+int knownCharacter(const char *p, const char *end)
 {
-    const auto *b = reinterpret_cast<const uchar *>(data);
-    const uchar *const end = b + size;
-    while (b < end) {
-        const uchar c = *b;
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                return false;
-            ++b;
-            continue;
-        }
-        const auto continuation = [end](const uchar *at) { return at < end && (*at & 0xC0) == 0x80; };
-        if (c >= 0xC2 && c <= 0xDF) {
-            if (!continuation(b + 1))
-                return false;
-            b += 2;
-            continue;
-        }
-        if (c < 0xE0 || c > 0xEF || !continuation(b + 1) || !continuation(b + 2))
-            return false;
-        const uint code = (uint(c & 0x0F) << 12) | (uint(b[1] & 0x3F) << 6) | uint(b[2] & 0x3F);
-        if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0xFDD0 && code <= 0xFDEF)
-            || code >= 0xFFFE)
-            return false;
-        b += 3;
-    }
-    return true;
+    const auto *b = reinterpret_cast<const uchar *>(p);
+    const uchar c = b[0];
+    if (c < 0x80)
+        return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
+    const auto continuation = [end](const uchar *at) { return at < reinterpret_cast<const uchar *>(end) && (*at & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return continuation(b + 1) ? 2 : 0;
+    if (c < 0xE0 || c > 0xEF || !continuation(b + 1) || !continuation(b + 2))
+        return 0;
+    const uint code = (uint(c & 0x0F) << 12) | (uint(b[1] & 0x3F) << 6) | uint(b[2] & 0x3F);
+    if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0xFDD0 && code <= 0xFDEF) || code >= 0xFFFE)
+        return 0;
+    return 3;
 }
 
 class Scanner
@@ -125,7 +159,7 @@ public:
 
     bool run()
     {
-        return knownText(m_p, int(m_end - m_p)) && prolog() && rootElement() && epilog();
+        return prolog() && rootElement() && epilog();
     }
 
 private:
@@ -134,12 +168,56 @@ private:
         return m_end - m_p >= size && std::memcmp(m_p, text, size_t(size)) == 0;
     }
 
+    // Moves on to the next byte of one of the stop classes (or the end), past the known
+    // characters on the way; false at a character this reader does not know. Sixteen bytes
+    // are looked at in one go where SSE2 is there: runs are short, and a branch per byte
+    // costs more than the bytes.
+    template<uchar Stops, char A, char B = A, char C = A, char D = A>
+    bool skipTo()
+    {
+        // A local cursor: the compiler cannot keep the member in a register across byte loads.
+        const char *p = m_p;
+        for (;;) {
+#ifdef __SSE2__
+            while (m_end - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                // Signed: below 0x20 are the control characters and every byte from 0x80 on.
+                const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+                const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+                const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(A)),
+                                                                _mm_cmpeq_epi8(v, _mm_set1_epi8(B))),
+                                                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(C)),
+                                                                _mm_cmpeq_epi8(v, _mm_set1_epi8(D))));
+                const int mask = _mm_movemask_epi8(_mm_or_si128(stops, _mm_andnot_si128(space, low)));
+                if (mask != 0) {
+                    p += __builtin_ctz(uint(mask));
+                    break;
+                }
+                p += 16;
+            }
+#endif
+            while (p < m_end && !(classOf(*p) & (Stops | Unusual)))
+                ++p;
+            m_p = p;
+            if (p == m_end || !(classOf(*p) & Unusual))
+                return true;
+            const int length = knownCharacter(p, m_end);
+            if (length == 0)
+                return false;
+            p += length;
+        }
+    }
+
     bool skipSpace()
     {
         const char *const from = m_p;
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
-        return m_p != from;
+        const char *p = from;
+        while (p < m_end && isSpace(*p))
+            ++p;
+        m_p = p;
+        return p != from;
     }
 
     bool expect(char c)
@@ -153,9 +231,30 @@ private:
     Span name()
     {
         const char *const from = m_p;
-        while (m_p < m_end && isNameChar(*m_p))
-            ++m_p;
-        return Span{from, int(m_p - from)};
+        const char *p = from;
+#ifdef __SSE2__
+        while (m_end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const auto within = [](const __m128i &x, char first, char last) {
+                return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(first - 1))),
+                                     _mm_cmplt_epi8(x, _mm_set1_epi8(char(last + 1))));
+            };
+            const __m128i letter = within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+            const __m128i other = _mm_or_si128(_mm_or_si128(within(v, '0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))),
+                                               within(v, '-', '.'));
+            const int outside = ~_mm_movemask_epi8(_mm_or_si128(letter, other)) & 0xFFFF;
+            if (outside != 0) {
+                p += __builtin_ctz(uint(outside));
+                m_p = p;
+                return Span{from, int(p - from)};
+            }
+            p += 16;
+        }
+#endif
+        while (p < m_end && (classOf(*p) & NameByte))
+            ++p;
+        m_p = p;
+        return Span{from, int(p - from)};
     }
 
     // A quoted value without references, as the XML declaration has them.
@@ -227,17 +326,17 @@ private:
         }
         if (q < m_end && *q == '-')
             return false;
+        m_p = q;
         for (;;) {
-            q = static_cast<const char *>(std::memchr(q, '-', size_t(m_end - q)));
-            if (!q || q + 1 == m_end)
+            if (!skipTo<CommentStop, '-'>() || m_end - m_p < 2)
                 return false;
-            if (q[1] == '-') {
-                if (q + 2 == m_end || q[2] != '>')
+            if (m_p[1] == '-') {
+                if (m_end - m_p < 3 || m_p[2] != '>')
                     return false;
-                m_p = q + 3;
+                m_p += 3;
                 return true;
             }
-            ++q;
+            ++m_p;
         }
     }
 
@@ -274,9 +373,11 @@ private:
             return false;
         const char quote = *m_p++;
         const char *const from = m_p;
-        while (m_p < m_end && *m_p != quote) {
-            if (*m_p == '<')
+        for (;;) {
+            if (!skipTo<ValueStop, '<', '&', '"', '\''>() || m_p == m_end || *m_p == '<')
                 return false;
+            if (*m_p == quote)
+                break;
             if (*m_p == '&') {
                 char16_t character = 0;
                 const int length = reference(m_p, m_end, &character);
@@ -284,12 +385,10 @@ private:
                     return false;
                 attribute->plain = false;
                 m_p += length;
-                continue;
+            } else {
+                ++m_p;
             }
-            ++m_p;
         }
-        if (m_p == m_end)
-            return false;
         attribute->value = Span{from, int(m_p - from)};
         ++m_p;
         return true;
@@ -318,21 +417,25 @@ private:
                 continue;
             if (!isNameStart(*m_p))
                 return false;
-            Attribute attribute;
+            // Filled in place: a copy of the finished attribute stalls on its mixed-size fields.
+            m_attributes.append(Attribute());
+            Attribute &attribute = m_attributes.last();
             attribute.name = name();
             // Namespace declarations and other reserved names are left to Qt's parser.
-            if (attribute.name.size >= 3 && attribute.name.latin1().left(3).compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+            const char *const n = attribute.name.data;
+            if (attribute.name.size >= 3 && (n[0] | 0x20) == 'x' && (n[1] | 0x20) == 'm' && (n[2] | 0x20) == 'l')
                 return false;
             if (!equalsSign() || !attributeValue(&attribute))
                 return false;
-            m_attributes.append(attribute);
         }
     }
 
     // Character data up to the next markup: references of the known kinds, no "]]>".
     bool text()
     {
-        while (m_p < m_end) {
+        for (;;) {
+            if (!skipTo<TextStop, '<', '&', ']'>() || m_p == m_end)
+                return false;
             const char c = *m_p;
             if (c == '<')
                 return true;
@@ -344,11 +447,10 @@ private:
                 m_p += length;
                 continue;
             }
-            if (c == ']' && startsWith("]]>", 3))
+            if (startsWith("]]>", 3))
                 return false;
             ++m_p;
         }
-        return false;
     }
 
     bool rootElement()
