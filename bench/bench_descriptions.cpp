@@ -5,7 +5,8 @@
 // - the whole folder as the backend reads it, wall time with all cores and pinned to two
 //   cores (the benchmark runs itself under "taskset -c CPUS" for that, 0,1 unless --pin);
 // - per file on one core, next to a bare QDomDocument::setContent of the same bytes;
-// - "KelvaraControlsCli -d" from an application directory with 1 and with 200 descriptions
+// - "KelvaraControlsCli -d" from an application directory with 1 and with 200 descriptions,
+//   wall time and processor time
 //   (and the same for an older build of the program when its path is given).
 // Usage: bench_descriptions [DATA_DIR] [--old-cli PATH] [--cli-only] [--pin CPUS]
 //        bench_descriptions --folder old|previous|new FOLDER   (one folder reading, prints its wall time)
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtConcurrentMap>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -125,8 +128,25 @@ qint64 pinnedWall(const QString &self, const QString &cpus, const QString &readi
     return best;
 }
 
+// Processor time (user and system) of the children reaped so far.
+qint64 childrenCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ns = [](const timeval &t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+struct CliTimes
+{
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    qint64 mean = 0;
+    // Processor time of the run, all threads: what the other load on the machine changes least.
+    qint64 leastCpu = std::numeric_limits<qint64>::max();
+};
+
 // Wall time of "-d" from an application directory: the fastest and the mean of a few runs.
-bool cliWall(const QString &program, const QString &appDir, qint64 *fastest, qint64 *mean)
+bool cliWall(const QString &program, const QString &appDir, CliTimes *times)
 {
     const QDir dir(appDir);
     const QString cli = dir.filePath(QStringLiteral("KelvaraControlsCli"));
@@ -142,20 +162,21 @@ bool cliWall(const QString &program, const QString &appDir, qint64 *fastest, qin
             return false;
     }
     QFile::setPermissions(cli, QFile::permissions(program));
-    *fastest = std::numeric_limits<qint64>::max();
     qint64 sum = 0;
     for (int i = 0; i < CliRuns; ++i) {
         QProcess process;
         QElapsedTimer timer;
+        const qint64 cpuBefore = childrenCpu();
         timer.start();
         process.start(cli, {QStringLiteral("-d")});
         if (!process.waitForFinished(120000) || process.exitCode() != 0)
             return false;
         const qint64 wall = timer.nsecsElapsed();
-        *fastest = std::min(*fastest, wall);
+        times->leastCpu = std::min(times->leastCpu, childrenCpu() - cpuBefore);
+        times->fastest = std::min(times->fastest, wall);
         sum += wall;
     }
-    *mean = sum / CliRuns;
+    times->mean = sum / CliRuns;
     return true;
 }
 
@@ -306,15 +327,15 @@ int main(int argc, char *argv[])
         programs.append({QStringLiteral("old"), oldCli});
     for (const auto &program : programs) {
         for (const auto &appDir : {qMakePair(QStringLiteral("1"), one), qMakePair(QStringLiteral("200"), many)}) {
-            qint64 fastest = 0;
-            qint64 mean = 0;
-            if (!cliWall(program.second, appDir.second, &fastest, &mean)) {
+            CliTimes times;
+            if (!cliWall(program.second, appDir.second, &times)) {
                 err << "bench_descriptions: " << program.second << " -d failed\n";
                 return 1;
             }
             const QString prefix = QStringLiteral("cli_devices_%1_%2_files_").arg(program.first, appDir.first);
-            out << prefix << "fastest: " << ms(fastest) << " ms\n";
-            out << prefix << "mean: " << ms(mean) << " ms\n";
+            out << prefix << "fastest: " << ms(times.fastest) << " ms\n";
+            out << prefix << "mean: " << ms(times.mean) << " ms\n";
+            out << prefix << "least_cpu: " << ms(times.leastCpu) << " ms\n";
         }
     }
     out << "load_end: " << load() << "\n";

@@ -373,8 +373,8 @@ QList<CDeviceDescription> CXmlParser::readFileDeviceIds(const QStringList &fileN
     // The application's arguments and version are read here, once, not in the workers.
     const XmlParserRules::Settings settings = XmlParserRules::currentSettings();
     const std::function<CDeviceDescription(const QString &)> identify = [settings](const QString &fileName) {
-        // Each worker reads into a buffer of its own that it keeps for the next file: a
-        // fresh buffer per file costs more in page faults than the quick reader takes to read it.
+        // Each worker reads into a buffer of its own that it keeps for the next file: a fresh
+        // buffer per file is faulted in page by page again, for every file.
         thread_local QByteArray buffer;
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
