@@ -285,7 +285,8 @@ int main(int argc, char *argv[])
                 int known = 0;
                 wall[r] = std::min(wall[r], timed([&] { known = readFolder(readings.at(r), files); }));
                 int knownOneCore = 0;
-                oneCore[r] = std::min(oneCore[r], timed([&] { knownOneCore = readOneCore(files, oneCoreReadings.at(r)); }));
+                const Identification identify = oneCoreReadings.at(r);
+                oneCore[r] = std::min(oneCore[r], timed([&] { knownOneCore = readOneCore(files, identify); }));
                 if (known != count || knownOneCore != count) {
                     err << "bench_descriptions: the " << readings.at(r) << " reading identified " << known << " and "
                         << knownOneCore << " of " << count << "\n";

@@ -440,8 +440,8 @@ CDeviceDescription streamIdentification(const QByteArray &data, const QString &f
         return parsed;
     };
     // The accepted XML is read in place, not copied.
-    const QByteArray xml = QByteArray::fromRawData(data.constData(),
-                                                   acceptedXmlLength(data, TrailerLength, settings.checkCrc, errorLine));
+    const int accepted = acceptedXmlLength(data, TrailerLength, settings.checkCrc, errorLine);
+    const QByteArray xml = QByteArray::fromRawData(data.constData(), accepted);
     if (quick)
         *quick = quickFirst && !unsure;
     if (xml.isEmpty() || (unsure && reader == StreamReader::Quick))

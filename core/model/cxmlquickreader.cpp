@@ -136,7 +136,8 @@ int knownCharacter(const char *p, const char *end)
     const uchar c = b[0];
     if (c < 0x80)
         return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
-    const auto continuation = [end](const uchar *at) { return at < reinterpret_cast<const uchar *>(end) && (*at & 0xC0) == 0x80; };
+    const auto *const last = reinterpret_cast<const uchar *>(end);
+    const auto continuation = [last](const uchar *at) { return at < last && (*at & 0xC0) == 0x80; };
     if (c >= 0xC2 && c <= 0xDF)
         return continuation(b + 1) ? 2 : 0;
     if (c < 0xE0 || c > 0xEF || !continuation(b + 1) || !continuation(b + 2))

@@ -67,8 +67,8 @@ private:
             if (f.size() == 3 && f.at(0) == QLatin1String("folder"))
                 m_folder[noCheck] = Readings{f.at(1), f.at(2), QString(), false, QString()};
             else if (f.size() == 6)
-                m_readings[noCheck].insert(f.at(0),
-                                           Readings{f.at(1), f.at(2), f.at(3), f.at(4) == QLatin1String("quick"), f.at(5)});
+                m_readings[noCheck].insert(
+                    f.at(0), Readings{f.at(1), f.at(2), f.at(3), f.at(4) == QLatin1String("quick"), f.at(5)});
         }
     }
 
@@ -189,7 +189,8 @@ private slots:
             << true << true;
         QTest::newRow("entities with markup")
             << "<!DOCTYPE QZL [<!ENTITY p '" + project + "'><!ENTITY v \"5&#50;0\">]>\n<QZL>&p;"
-                   "<group name=\"QZL_PROJECT\"><value QZL_PROJECT_TABLE_VERSION=\"&v;\"/></group></QZL>\n" << true << false;
+                   "<group name=\"QZL_PROJECT\"><value QZL_PROJECT_TABLE_VERSION=\"&v;\"/></group></QZL>\n"
+            << true << false;
         QTest::newRow("namespaces and prefixes")
             << qzl(project + "<x:group xmlns:x=\"urn:x\" name=\"QZL_PROJECT\"><value QZL_PROJECT_NAME=\"N\"/></x:group>"
                    "<group name=\"QZL_PROJECT_FEATURES\"><group name=\"RTC\"><value xmlns:y=\"urn:y\" y:name=\"a\" "
@@ -200,10 +201,12 @@ private slots:
                    "</group><group name=\"QZL_PROJECT_FEATURES\"><group name=\" RTC \"><value name=\"L\" "
                    "Default=\"a,&#13;b\"/></group></group>") << true << true;
         QTest::newRow("text, CDATA, comments, instructions")
-            << qzl("text<![CDATA[<group name=\"QZL_PROJECT\">]]><!-- <x> --><?pi data?>" + project + version) << true << false;
+            << qzl("text<![CDATA[<group name=\"QZL_PROJECT\">]]><!-- <x> --><?pi data?>" + project + version)
+            << true << false;
         QTest::newRow("Latin-1 text")
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><QZL><group name=\"QZL_PROJECT\"><value "
-                          "QZL_PROJECT_NAME=\"Z\xE4hler\" QZL_PROJECT_ORDER_NUMBER=\"1\"/></group></QZL>") << true << false;
+                          "QZL_PROJECT_NAME=\"Z\xE4hler\" QZL_PROJECT_ORDER_NUMBER=\"1\"/></group></QZL>")
+            << true << false;
         QTest::newRow("invalid UTF-8") << qzl("<group name=\"QZL_PROJECT\"><value QZL_PROJECT_NAME=\"Z\xE4hler\" "
                                               "QZL_PROJECT_ORDER_NUMBER=\"1\"/></group>") << true << false;
         QTest::newRow("text after the root") << qzl(project) + "tail" << false << false;
