@@ -384,10 +384,15 @@ QList<CDeviceDescription> CXmlParser::readFileDeviceIds(const QStringList &fileN
         if (got < 0)
             return CDeviceDescription();
         buffer.resize(int(got));
-        // A file that grew since its size was taken is read to its end the usual way.
-        if (!file.atEnd())
-            buffer += file.readAll();
-        return XmlParserRules::streamIdentification(buffer, fileName, settings);
+        // Whatever its size did not tell (a file that grew, a file without a size) is read to
+        // its end the usual way.
+        buffer += file.readAll();
+        const CDeviceDescription description = XmlParserRules::streamIdentification(buffer, fileName, settings);
+        // A worker of the shared pool does not hold on to the memory of an unusually large file.
+        constexpr int KeptBufferBytes = 4 * 1024 * 1024;
+        if (buffer.capacity() > KeptBufferBytes)
+            buffer = QByteArray();
+        return description;
     };
     // The results come back in the order of the list, whatever order the workers finish in.
     const QList<CDeviceDescription> read = QtConcurrent::blockingMapped<QList<CDeviceDescription>>(fileNames, identify);

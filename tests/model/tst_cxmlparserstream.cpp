@@ -9,6 +9,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -165,6 +166,43 @@ private slots:
         for (int i = 0; i < files.size(); ++i)
             QCOMPARE(read.at(i).fileName, files.at(i));
         QVERIFY(CXmlParser::readFileDeviceIds(QStringList()).isEmpty());
+    }
+
+    // The workers read file after file into buffers they keep: a very large file, small ones
+    // before and after it, and refused ones read as each file on its own does.
+    void filesOfEverySizeInOneList()
+    {
+        QFile source(descriptions(QStringLiteral("Morvane_DT4620_P105.xml")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray description = source.readAll();
+        QByteArray xml = description.left(description.size() - 2);
+        const int root = xml.indexOf("<QZL");
+        QVERIFY(root > 0);
+        QByteArray large = xml;
+        large.insert(root, "<!--" + QByteArray(6 * 1024 * 1024, 'x') + "-->\n");
+        QTemporaryDir dir;
+        const QList<QPair<QString, QByteArray>> contents{
+            {QStringLiteral("large.xml"), withTrailer(large)},
+            {QStringLiteral("small.xml"), description},
+            {QStringLiteral("refused.xml"), xml + "xx"},
+            {QStringLiteral("tiny.xml"), withTrailer("<QZL/>")},
+        };
+        for (const auto &content : contents) {
+            QFile file(dir.filePath(content.first));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content.second), qint64(content.second.size()));
+        }
+        QStringList files;
+        QList<CDeviceDescription> expected;
+        for (int round = 0; round < 16; ++round) {
+            const auto &content = contents.at((round * 3) % contents.size());
+            files.append(dir.filePath(content.first));
+            const CDeviceDescription single = CXmlParser::deviceIdFromDocument(content.second, files.last());
+            if (!single.name.isEmpty())
+                expected.append(single);
+        }
+        QCOMPARE(expected.size(), 8);
+        QCOMPARE(describeDescriptions(CXmlParser::readFileDeviceIds(files)), describeDescriptions(expected));
     }
 
     // XML the two parsers of Qt could tell apart, each with a matching trailer.
