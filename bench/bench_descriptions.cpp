@@ -1,13 +1,15 @@
-// Start-up reading of device descriptions, the old reading (a whole DOM per file, one file
-// after the other) next to the new one (one streaming pass per file, the files on the thread
-// pool), on folders of 50, 200 and 800 large descriptions:
+// Start-up reading of device descriptions, on folders of 50, 200 and 800 large descriptions:
+// the old reading (a whole DOM per file, one file after the other), the previous one (one
+// streaming pass of Qt's parser per file, the files on the thread pool) and the new one (the
+// same with the quick reader first, Qt's parser only where it is unsure):
 // - the whole folder as the backend reads it, wall time with all cores and pinned to two
-//   cores (the benchmark runs itself under "taskset -c 0,1" for that);
+//   cores (the benchmark runs itself under "taskset -c CPUS" for that, 0,1 unless --pin);
 // - per file on one core, next to a bare QDomDocument::setContent of the same bytes;
-// - "KelvaraControlsCli -d" from an application directory with 1 and with 200 descriptions
+// - "KelvaraControlsCli -d" from an application directory with 1 and with 200 descriptions,
+//   wall time and processor time
 //   (and the same for an older build of the program when its path is given).
-// Usage: bench_descriptions [DATA_DIR] [--old-cli PATH] [--cli-only]
-//        bench_descriptions --folder old|new FOLDER   (one folder reading, prints its wall time)
+// Usage: bench_descriptions [DATA_DIR] [--old-cli PATH] [--cli-only] [--pin CPUS]
+//        bench_descriptions --folder old|previous|new FOLDER   (one folder reading, prints its wall time)
 #include "cxmlparser.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QtConcurrentMap>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -58,21 +63,43 @@ int readOld(const QStringList &files)
     return devices.size();
 }
 
+using Identification = CDeviceDescription (*)(const QByteArray &, const QString &);
+
+CDeviceDescription identifyFile(const QString &file, Identification identify)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? identify(f.readAll(), file) : CDeviceDescription();
+}
+
+// The previous reading: Qt's parser streaming every file, on the thread pool.
+int readPrevious(const QStringList &files)
+{
+    const std::function<CDeviceDescription(const QString &)> identify = [](const QString &file) {
+        return identifyFile(file, CXmlParser::deviceIdFromParserStream);
+    };
+    const auto read = QtConcurrent::blockingMapped<QList<CDeviceDescription>>(files, identify);
+    return int(std::count_if(read.begin(), read.end(), [](const CDeviceDescription &d) { return !d.name.isEmpty(); }));
+}
+
 int readNew(const QStringList &files)
 {
     return CXmlParser::readFileDeviceIds(files).size();
 }
 
-// The new reading of each file on this one thread: read, check, stream.
-int readNewOneCore(const QStringList &files)
+// A streaming reading of each file on this one thread: read, check, stream.
+int readOneCore(const QStringList &files, Identification identify)
 {
     int known = 0;
-    for (const QString &file : files) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly) && !CXmlParser::deviceIdFromStream(f.readAll(), file).name.isEmpty())
-            ++known;
-    }
+    for (const QString &file : files)
+        known += !identifyFile(file, identify).name.isEmpty();
     return known;
+}
+
+int readFolder(const QString &reading, const QStringList &files)
+{
+    if (reading == QLatin1String("old"))
+        return readOld(files);
+    return reading == QLatin1String("previous") ? readPrevious(files) : readNew(files);
 }
 
 QString load()
@@ -87,12 +114,12 @@ QString ms(qint64 ns, int decimals = 0)
 }
 
 // The fastest of a few runs of one folder reading in a process pinned to two cores.
-qint64 pinnedWall(const QString &self, const QString &reading, const QString &folder)
+qint64 pinnedWall(const QString &self, const QString &cpus, const QString &reading, const QString &folder)
 {
     qint64 best = std::numeric_limits<qint64>::max();
     for (int i = 0; i < Repeats; ++i) {
         QProcess process;
-        process.start(QStringLiteral("taskset"), {QStringLiteral("-c"), QStringLiteral("0,1"), self,
+        process.start(QStringLiteral("taskset"), {QStringLiteral("-c"), cpus, self,
                                                   QStringLiteral("--folder"), reading, folder});
         if (!process.waitForFinished(300000) || process.exitCode() != 0)
             return -1;
@@ -101,8 +128,25 @@ qint64 pinnedWall(const QString &self, const QString &reading, const QString &fo
     return best;
 }
 
+// Processor time (user and system) of the children reaped so far.
+qint64 childrenCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ns = [](const timeval &t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+struct CliTimes
+{
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    qint64 mean = 0;
+    // Processor time of the run, all threads: what the other load on the machine changes least.
+    qint64 leastCpu = std::numeric_limits<qint64>::max();
+};
+
 // Wall time of "-d" from an application directory: the fastest and the mean of a few runs.
-bool cliWall(const QString &program, const QString &appDir, qint64 *fastest, qint64 *mean)
+bool cliWall(const QString &program, const QString &appDir, CliTimes *times)
 {
     const QDir dir(appDir);
     const QString cli = dir.filePath(QStringLiteral("KelvaraControlsCli"));
@@ -118,20 +162,21 @@ bool cliWall(const QString &program, const QString &appDir, qint64 *fastest, qin
             return false;
     }
     QFile::setPermissions(cli, QFile::permissions(program));
-    *fastest = std::numeric_limits<qint64>::max();
     qint64 sum = 0;
     for (int i = 0; i < CliRuns; ++i) {
         QProcess process;
         QElapsedTimer timer;
+        const qint64 cpuBefore = childrenCpu();
         timer.start();
         process.start(cli, {QStringLiteral("-d")});
         if (!process.waitForFinished(120000) || process.exitCode() != 0)
             return false;
         const qint64 wall = timer.nsecsElapsed();
-        *fastest = std::min(*fastest, wall);
+        times->leastCpu = std::min(times->leastCpu, childrenCpu() - cpuBefore);
+        times->fastest = std::min(times->fastest, wall);
         sum += wall;
     }
-    *mean = sum / CliRuns;
+    times->mean = sum / CliRuns;
     return true;
 }
 
@@ -159,11 +204,10 @@ int main(int argc, char *argv[])
 
     if (arguments.size() == 3 && arguments.at(0) == QLatin1String("--folder")) {
         const QStringList files = descriptionFiles(arguments.at(2));
-        const bool old = arguments.at(1) == QLatin1String("old");
         int known = 0;
         // The first reading of a process loads codecs and starts threads: as at start-up,
         // it counts.
-        const qint64 wall = timed([&] { known = old ? readOld(files) : readNew(files); });
+        const qint64 wall = timed([&] { known = readFolder(arguments.at(1), files); });
         out << wall << "\n";
         return known == files.size() ? 0 : 1;
     }
@@ -174,6 +218,12 @@ int main(int argc, char *argv[])
         oldCli = arguments.at(oldCliAt + 1);
         arguments.erase(arguments.begin() + oldCliAt, arguments.begin() + oldCliAt + 2);
     }
+    QString pin = QStringLiteral("0,1");
+    const int pinAt = arguments.indexOf(QStringLiteral("--pin"));
+    if (pinAt >= 0 && pinAt + 1 < arguments.size()) {
+        pin = arguments.at(pinAt + 1);
+        arguments.erase(arguments.begin() + pinAt, arguments.begin() + pinAt + 2);
+    }
     const bool cliOnly = arguments.removeAll(QStringLiteral("--cli-only")) > 0;
     const QString root = arguments.isEmpty() ? QStringLiteral(BENCH_DESCRIPTIONS_DIR) : arguments.first();
     const QString self = QCoreApplication::applicationFilePath();
@@ -183,6 +233,7 @@ int main(int argc, char *argv[])
     const QStringList first = descriptionFiles(QDir(root).filePath(QStringLiteral("n50")));
     if (!first.isEmpty()) {
         readOld(first.mid(0, 1));
+        readPrevious(first.mid(0, 1));
         readNew(first.mid(0, 1));
     }
 
@@ -206,9 +257,18 @@ int main(int argc, char *argv[])
             bodies.last().chop(2);
         }
 
-        int knownOld = 0;
-        int knownNew = 0;
-        int knownOneCore = 0;
+        // Every file of the set is of the common form, so the figures are those of the quick reader.
+        int quickTook = 0;
+        for (const QString &file : files) {
+            CDeviceDescription quick;
+            QFile f(file);
+            quickTook += f.open(QIODevice::ReadOnly) && CXmlParser::quickDeviceId(f.readAll(), file, &quick);
+        }
+
+        const QStringList readings{QStringLiteral("old"), QStringLiteral("previous"), QStringLiteral("new")};
+        const QList<Identification> oneCoreReadings{CXmlParser::deviceIdFromDocument,
+                                                    CXmlParser::deviceIdFromParserStream,
+                                                    CXmlParser::deviceIdFromStream};
         const auto parseOnly = [&] {
             for (const QByteArray &body : qAsConst(bodies)) {
                 QDomDocument document;
@@ -216,36 +276,42 @@ int main(int argc, char *argv[])
             }
         };
         // All in turn, the fastest run of each: the least disturbed by other load.
-        qint64 oldWall = std::numeric_limits<qint64>::max();
-        qint64 newWall = std::numeric_limits<qint64>::max();
-        qint64 oneCore = std::numeric_limits<qint64>::max();
-        qint64 bare = std::numeric_limits<qint64>::max();
+        const qint64 none = std::numeric_limits<qint64>::max();
+        QVector<qint64> wall(readings.size(), none);
+        QVector<qint64> oneCore(readings.size(), none);
+        qint64 bare = none;
         for (int i = 0; i < Repeats; ++i) {
-            oldWall = std::min(oldWall, timed([&] { knownOld = readOld(files); }));
-            newWall = std::min(newWall, timed([&] { knownNew = readNew(files); }));
-            oneCore = std::min(oneCore, timed([&] { knownOneCore = readNewOneCore(files); }));
+            for (int r = 0; r < readings.size(); ++r) {
+                int known = 0;
+                wall[r] = std::min(wall[r], timed([&] { known = readFolder(readings.at(r), files); }));
+                int knownOneCore = 0;
+                const Identification identify = oneCoreReadings.at(r);
+                oneCore[r] = std::min(oneCore[r], timed([&] { knownOneCore = readOneCore(files, identify); }));
+                if (known != count || knownOneCore != count) {
+                    err << "bench_descriptions: the " << readings.at(r) << " reading identified " << known << " and "
+                        << knownOneCore << " of " << count << "\n";
+                    return 1;
+                }
+            }
             bare = std::min(bare, timed(parseOnly));
         }
-        if (knownOld != count || knownNew != count || knownOneCore != count) {
-            err << "bench_descriptions: not every description identified (" << knownOld << ", " << knownNew << ", "
-                << knownOneCore << " of " << count << ")\n";
-            return 1;
-        }
-        const qint64 oldPinned = pinnedWall(self, QStringLiteral("old"), folder);
-        const qint64 newPinned = pinnedWall(self, QStringLiteral("new"), folder);
+        QVector<qint64> pinned;
+        for (const QString &reading : readings)
+            pinned.append(pinnedWall(self, pin, reading, folder));
 
         const QString prefix = QStringLiteral("descriptions_%1_").arg(count);
         const auto perFile = [count](qint64 ns) { return QString::number(double(ns) / count / 1e6, 'f', 3); };
         out << prefix << "file_size: " << QString::number(double(bytes) / count / 1024.0, 'f', 0) << " KB\n";
+        out << prefix << "quick_reader_took: " << quickTook << " of " << count << "\n";
         out << prefix << "setcontent_one_core: " << perFile(bare) << " ms/file\n";
-        out << prefix << "old_one_core: " << perFile(oldWall) << " ms/file\n";
-        out << prefix << "new_one_core: " << perFile(oneCore) << " ms/file\n";
-        out << prefix << "old_ratio: " << QString::number(double(oldWall) / double(bare), 'f', 2) << " x\n";
-        out << prefix << "new_ratio: " << QString::number(double(oneCore) / double(bare), 'f', 2) << " x\n";
-        out << prefix << "old_wall_all_cores: " << ms(oldWall) << " ms\n";
-        out << prefix << "new_wall_all_cores: " << ms(newWall) << " ms\n";
-        out << prefix << "old_wall_2_cores: " << ms(oldPinned) << " ms\n";
-        out << prefix << "new_wall_2_cores: " << ms(newPinned) << " ms\n";
+        for (int r = 0; r < readings.size(); ++r) {
+            out << prefix << readings.at(r) << "_one_core: " << perFile(oneCore[r]) << " ms/file ("
+                << QString::number(double(oneCore[r]) / double(bare), 'f', 2) << " x setContent)\n";
+        }
+        for (int r = 0; r < readings.size(); ++r)
+            out << prefix << readings.at(r) << "_wall_all_cores: " << ms(wall[r]) << " ms\n";
+        for (int r = 0; r < readings.size(); ++r)
+            out << prefix << readings.at(r) << "_wall_2_cores: " << ms(pinned[r]) << " ms (taskset -c " << pin << ")\n";
         out.flush();
     }
 
@@ -262,15 +328,15 @@ int main(int argc, char *argv[])
         programs.append({QStringLiteral("old"), oldCli});
     for (const auto &program : programs) {
         for (const auto &appDir : {qMakePair(QStringLiteral("1"), one), qMakePair(QStringLiteral("200"), many)}) {
-            qint64 fastest = 0;
-            qint64 mean = 0;
-            if (!cliWall(program.second, appDir.second, &fastest, &mean)) {
+            CliTimes times;
+            if (!cliWall(program.second, appDir.second, &times)) {
                 err << "bench_descriptions: " << program.second << " -d failed\n";
                 return 1;
             }
             const QString prefix = QStringLiteral("cli_devices_%1_%2_files_").arg(program.first, appDir.first);
-            out << prefix << "fastest: " << ms(fastest) << " ms\n";
-            out << prefix << "mean: " << ms(mean) << " ms\n";
+            out << prefix << "fastest: " << ms(times.fastest) << " ms\n";
+            out << prefix << "mean: " << ms(times.mean) << " ms\n";
+            out << prefix << "least_cpu: " << ms(times.leastCpu) << " ms\n";
         }
     }
     out << "load_end: " << load() << "\n";

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 const QString CXmlParser::QZL = QStringLiteral("QZL");
@@ -265,25 +266,29 @@ Settings currentSettings()
     return Settings{CXmlParser::checkXmlCrc(), CXmlParser::projectTableRefVersion()};
 }
 
-QByteArray acceptedXml(const QByteArray &data, int trailerLength, bool checkCrc, const LineParser &parse)
+int acceptedXmlLength(const QByteArray &data, int trailerLength, bool checkCrc, const LineParser &parse)
 {
+    const int withoutTrailer = std::max(0, data.size() - trailerLength);
     // A matching trailer decides on its own: the XML before it is taken whether or not the
     // whole file happens to parse (trailer bytes that are both white space do).
     if (CXmlParser::checkXmlData(data))
-        return data.left(std::max(0, data.size() - trailerLength));
+        return withoutTrailer;
     if (checkCrc)
-        return QByteArray();
+        return 0;
 
     int errorLine = 0;
     if (parse(data, &errorLine))
-        return data;
+        return data.size();
     // Without checks a trailer is recognised by an XML error in the last line.
     const int nul = data.indexOf('\0');
     const QByteArray text = nul < 0 ? data : data.left(nul);
     const int lines = text.count('\n') + 1;
-    if (errorLine == lines)
-        return data.left(std::max(0, data.size() - trailerLength));
-    return QByteArray();
+    return errorLine == lines ? withoutTrailer : 0;
+}
+
+QByteArray acceptedXml(const QByteArray &data, int trailerLength, bool checkCrc, const LineParser &parse)
+{
+    return data.left(acceptedXmlLength(data, trailerLength, checkCrc, parse));
 }
 
 bool tableVersionAccepted(int version, int reference)
@@ -368,9 +373,26 @@ QList<CDeviceDescription> CXmlParser::readFileDeviceIds(const QStringList &fileN
     // The application's arguments and version are read here, once, not in the workers.
     const XmlParserRules::Settings settings = XmlParserRules::currentSettings();
     const std::function<CDeviceDescription(const QString &)> identify = [settings](const QString &fileName) {
-        bool opened = false;
-        const QByteArray data = readFile(fileName, QIODevice::ReadOnly, &opened);
-        return opened ? XmlParserRules::streamIdentification(data, fileName, settings) : CDeviceDescription();
+        // Each worker reads into a buffer of its own that it keeps for the next file: a fresh
+        // buffer per file is faulted in page by page again, for every file.
+        thread_local QByteArray buffer;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return CDeviceDescription();
+        buffer.resize(int(std::min<qint64>(file.size(), std::numeric_limits<int>::max() - 1)));
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return CDeviceDescription();
+        buffer.resize(int(got));
+        // Whatever its size did not tell (a file that grew, a file without a size) is read to
+        // its end the usual way.
+        buffer += file.readAll();
+        const CDeviceDescription description = XmlParserRules::streamIdentification(buffer, fileName, settings);
+        // A worker of the shared pool does not hold on to the memory of an unusually large file.
+        constexpr int KeptBufferBytes = 4 * 1024 * 1024;
+        if (buffer.capacity() > KeptBufferBytes)
+            buffer = QByteArray();
+        return description;
     };
     // The results come back in the order of the list, whatever order the workers finish in.
     const QList<CDeviceDescription> read = QtConcurrent::blockingMapped<QList<CDeviceDescription>>(fileNames, identify);

@@ -84,9 +84,15 @@ public:
     // The identification of a description file's bytes under the acceptance rules: the
     // description when it has a name and an order number, else an empty one. The first
     // builds the whole document (readFileDeviceId reads this way); the second reads the same
-    // result in one streaming pass without a document.
+    // result in one streaming pass without a document: a quick reader for the common form of
+    // description files, Qt's parser for everything else.
     static CDeviceDescription deviceIdFromDocument(const QByteArray &data, const QString &fileName);
     static CDeviceDescription deviceIdFromStream(const QByteArray &data, const QString &fileName);
+    // The streaming reading with one parser alone, to compare them: Qt's parser for every
+    // file, or the quick reader of the common form, which returns false (and an empty
+    // description) where it is unsure and the streaming reading hands the bytes to Qt's parser.
+    static CDeviceDescription deviceIdFromParserStream(const QByteArray &data, const QString &fileName);
+    static bool quickDeviceId(const QByteArray &data, const QString &fileName, CDeviceDescription *description);
     // The identified descriptions of the given files, in the order of the list; the files
     // are read on the global thread pool with the streaming reading. Refused and unreadable
     // files are left out.

@@ -1,14 +1,17 @@
 // The streaming identification of description files. Qt 5's DOM parses with QXmlSimpleReader,
-// and the identification must accept, refuse and read exactly what the DOM reading does, so it
-// runs that same parser with a handler that keeps only the identification and builds no
-// document. The parser is deprecated from Qt 5.15 on, hence the lowered gate for this file
-// alone; with Qt 6 the DOM parses with QXmlStreamReader and this reading must follow it.
+// and the identification must accept, refuse and read exactly what the DOM reading does. The
+// common form of description files is read by a quick reader of its own, which gives up on
+// anything it is not sure Qt's parser reads alike; those bytes go through that same parser with
+// a handler that keeps only the identification and builds no document. The parser is
+// deprecated from Qt 5.15 on, hence the lowered gate for this file alone; with Qt 6 the DOM
+// parses with QXmlStreamReader and this reading must follow it.
 #undef QT_DISABLE_DEPRECATED_BEFORE
 #define QT_DISABLE_DEPRECATED_BEFORE 0x050E00
 
 #include "cglobals.h"
 #include "cxmlparser.h"
 #include "cxmlparser_p.h"
+#include "cxmlquickreader_p.h"
 
 #include <QBuffer>
 #include <QVector>
@@ -38,31 +41,101 @@ enum class Kind {
     Class,
 };
 
-// An attribute as the DOM keeps it: a repeated name holds its last value.
-bool findAttribute(const QXmlAttributes &attributes, const QString &name, QString *value)
+// The attributes of one element as the reading asks for them, from either parser.
+class AttributeList
 {
-    for (int i = attributes.length() - 1; i >= 0; --i) {
-        if (attributes.qName(i) == name) {
-            *value = attributes.value(i);
-            return true;
+public:
+    virtual int size() const = 0;
+    virtual QString name(int i) const = 0;
+    virtual QString value(int i) const = 0;
+
+    // As the DOM keeps attributes: a repeated name holds its last value.
+    virtual bool find(const QString &name, QString *value) const
+    {
+        for (int i = size() - 1; i >= 0; --i) {
+            if (this->name(i) == name) {
+                *value = this->value(i);
+                return true;
+            }
         }
+        return false;
     }
-    return false;
-}
 
-QString attribute(const QXmlAttributes &attributes, const QString &name)
+    QString operator[](const QString &name) const
+    {
+        QString value;
+        find(name, &value);
+        return value;
+    }
+
+protected:
+    ~AttributeList() = default;
+};
+
+class SaxAttributes final : public AttributeList
 {
-    QString value;
-    findAttribute(attributes, name, &value);
-    return value;
+public:
+    explicit SaxAttributes(const QXmlAttributes &attributes)
+        : m_attributes(attributes)
+    {
+    }
+    int size() const override { return m_attributes.length(); }
+    QString name(int i) const override { return m_attributes.qName(i); }
+    QString value(int i) const override { return m_attributes.value(i); }
+
+private:
+    const QXmlAttributes &m_attributes;
+};
+
+// The quick reader's attributes, values decoded only when asked for.
+class QuickAttributes final : public AttributeList
+{
+public:
+    explicit QuickAttributes(const XmlQuickReader::Attributes &attributes)
+        : m_attributes(attributes)
+    {
+    }
+    int size() const override { return m_attributes.size(); }
+    QString name(int i) const override { return m_attributes.at(i).name.latin1(); }
+    QString value(int i) const override { return XmlQuickReader::attributeValue(m_attributes.at(i)); }
+    bool find(const QString &name, QString *value) const override
+    {
+        for (int i = size() - 1; i >= 0; --i) {
+            if (m_attributes.at(i).name.latin1() == name) {
+                *value = this->value(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const XmlQuickReader::Attributes &m_attributes;
+};
+
+enum class Tag {
+    Qzl,
+    Group,
+    Value,
+    Other,
+};
+
+template<typename Name>
+Tag tagOf(const Name &name)
+{
+    if (name == CXmlParser::QZL_TAG_GROUP)
+        return Tag::Group;
+    if (name == CXmlParser::QZL_TAG_VALUE)
+        return Tag::Value;
+    return name == CXmlParser::QZL ? Tag::Qzl : Tag::Other;
 }
 
-FeatureAttributes featureEntry(const QXmlAttributes &attributes)
+FeatureAttributes featureEntry(const AttributeList &attributes)
 {
     QList<FeatureElement> pairs;
-    pairs.reserve(attributes.length());
-    for (int i = 0; i < attributes.length(); ++i) {
-        const QString name = attributes.qName(i);
+    pairs.reserve(attributes.size());
+    for (int i = 0; i < attributes.size(); ++i) {
+        const QString name = attributes.name(i);
         const auto sameName = [&name](const FeatureElement &pair) { return pair.first == name; };
         const auto known = std::find_if(pairs.begin(), pairs.end(), sameName);
         if (known != pairs.end())
@@ -73,20 +146,19 @@ FeatureAttributes featureEntry(const QXmlAttributes &attributes)
     return XmlParserRules::featureEntry(pairs);
 }
 
-// Walks the parser's events the way the document reading walks the finished tree. Its
-// answers to the parser are those of Qt's DOM builder, so both readings fail on the same
-// input at the same line.
-class IdentificationHandler : public QXmlDefaultHandler
+// Walks the elements in document order the way the document reading walks the finished
+// tree, keeping only the identification.
+class IdentificationReading
 {
 public:
-    IdentificationHandler(const QString &fileName, const XmlParserRules::Settings &settings)
+    IdentificationReading(const QString &fileName, const XmlParserRules::Settings &settings)
         : m_fileName(fileName)
         , m_settings(settings)
     {
         m_open.reserve(16);
     }
 
-    int errorLine() const { return m_errorLine; }
+    bool isOpen() const { return !m_open.isEmpty(); }
 
     // The identification after a successful parse, as the document reading gives it.
     CDeviceDescription result() const
@@ -98,18 +170,14 @@ public:
         return description;
     }
 
-    bool startElement(const QString &, const QString &, const QString &qName, const QXmlAttributes &attributes) override
+    void open(Tag tag, const AttributeList &attributes)
     {
-        // The DOM builder refuses an element it cannot name.
-        if (qName.isEmpty())
-            return false;
-        const Kind parent = m_open.isEmpty() ? Kind::Ignored : m_open.last();
-        const Kind kind = m_open.isEmpty() ? openRoot(qName) : openChild(parent, qName, attributes);
+        const Kind kind = m_open.isEmpty() ? openRoot(tag) : openChild(m_open.last(), tag, attributes);
         m_open.append(kind);
-        return true;
     }
 
-    bool endElement(const QString &, const QString &, const QString &) override
+    // False when no element is open.
+    bool close()
     {
         if (m_open.isEmpty())
             return false;
@@ -117,32 +185,19 @@ public:
         return true;
     }
 
-    // The DOM builder takes no text outside the root element.
-    bool characters(const QString &) override { return !m_open.isEmpty(); }
-
-    bool processingInstruction(const QString &target, const QString &) override { return !target.isEmpty(); }
-
-    bool endDocument() override { return m_open.isEmpty(); }
-
-    bool fatalError(const QXmlParseException &exception) override
-    {
-        m_errorLine = exception.lineNumber();
-        return false;
-    }
-
 private:
-    Kind openRoot(const QString &qName)
+    Kind openRoot(Tag tag)
     {
-        m_root = qName == CXmlParser::QZL;
+        m_root = tag == Tag::Qzl;
         return m_root ? Kind::Root : Kind::Ignored;
     }
 
-    Kind openChild(Kind parent, const QString &qName, const QXmlAttributes &attributes)
+    Kind openChild(Kind parent, Tag tag, const AttributeList &attributes)
     {
         if (m_refused)
             return Kind::Ignored;
-        const bool group = qName == CXmlParser::QZL_TAG_GROUP;
-        const bool value = qName == CXmlParser::QZL_TAG_VALUE;
+        const bool group = tag == Tag::Group;
+        const bool value = tag == Tag::Value;
         switch (parent) {
         case Kind::Root:
             return group ? openSection(attributes) : Kind::Ignored;
@@ -153,7 +208,7 @@ private:
         case Kind::Features:
             if (!group)
                 return Kind::Ignored;
-            m_featureName = attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME);
+            m_featureName = attributes[CXmlParser::QZL_ATTRIBUTE_NAME];
             m_featureGroups.clear();
             m_directEntries.clear();
             return Kind::Feature;
@@ -161,7 +216,7 @@ private:
             if (value) {
                 m_directEntries.append(featureEntry(attributes));
             } else if (group) {
-                if (!findAttribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME, &m_subgroupName))
+                if (!attributes.find(CXmlParser::QZL_ATTRIBUTE_NAME, &m_subgroupName))
                     m_subgroupName = CFunctionalFeature::Feature_Entry_Key;
                 m_subgroupEntries.clear();
                 return Kind::FeatureSubgroup;
@@ -174,18 +229,18 @@ private:
         case Kind::Object:
             if (value) {
                 QString name;
-                if (findAttribute(attributes, CXmlParser::QZL_OBJECT_NAME, &name)) {
+                if (attributes.find(CXmlParser::QZL_OBJECT_NAME, &name)) {
                     m_parameterObject = name == CGlobals::ModelName_Parameter;
                     m_processDataObject = name.contains(CGlobals::ModelName_Pab);
                 }
-            } else if (group && attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME) == CXmlParser::QZL_LINE) {
+            } else if (group && attributes[CXmlParser::QZL_ATTRIBUTE_NAME] == CXmlParser::QZL_LINE) {
                 return Kind::Line;
             }
             return Kind::Ignored;
         case Kind::Line:
             return group ? Kind::Class : Kind::Ignored;
         case Kind::Class:
-            if (value && attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME) == VersionFeatureName)
+            if (value && attributes[CXmlParser::QZL_ATTRIBUTE_NAME] == VersionFeatureName)
                 readVersion(attributes);
             return Kind::Ignored;
         case Kind::Ignored:
@@ -194,9 +249,9 @@ private:
         return Kind::Ignored;
     }
 
-    Kind openSection(const QXmlAttributes &attributes)
+    Kind openSection(const AttributeList &attributes)
     {
-        const QString name = attribute(attributes, CXmlParser::QZL_ATTRIBUTE_NAME);
+        const QString name = attributes[CXmlParser::QZL_ATTRIBUTE_NAME];
         if (name == CXmlParser::QZL_PROJECT)
             return Kind::Project;
         if (name == CXmlParser::QZL_PROJECT_FEATURES) {
@@ -211,21 +266,21 @@ private:
         return Kind::Ignored;
     }
 
-    void readProjectValue(const QXmlAttributes &attributes)
+    void readProjectValue(const AttributeList &attributes)
     {
-        findAttribute(attributes, CXmlParser::QZL_PROJECT_NAME, &m_description.name);
-        findAttribute(attributes, CXmlParser::QZL_PROJECT_ORDER_NUMBER, &m_description.orderNumber);
-        findAttribute(attributes, CXmlParser::QZL_PROJECT_SW_VERSION, &m_description.swVersion);
+        attributes.find(CXmlParser::QZL_PROJECT_NAME, &m_description.name);
+        attributes.find(CXmlParser::QZL_PROJECT_ORDER_NUMBER, &m_description.orderNumber);
+        attributes.find(CXmlParser::QZL_PROJECT_SW_VERSION, &m_description.swVersion);
         QString table;
-        if (findAttribute(attributes, CXmlParser::QZL_PROJECT_TABLE_VERSION, &table)
+        if (attributes.find(CXmlParser::QZL_PROJECT_TABLE_VERSION, &table)
             && !XmlParserRules::tableVersionAccepted(table.toInt(), m_settings.tableReference))
             m_refused = true;
     }
 
-    void readVersion(const QXmlAttributes &attributes)
+    void readVersion(const AttributeList &attributes)
     {
-        const QString version = XmlParserRules::versionText(attribute(attributes, CXmlParser::QZL_ATTRIBUTE_DEFAULT),
-                                                            attribute(attributes, CXmlParser::QZL_ATTRIBUTE_DIVIDER));
+        const QString version = XmlParserRules::versionText(attributes[CXmlParser::QZL_ATTRIBUTE_DEFAULT],
+                                                            attributes[CXmlParser::QZL_ATTRIBUTE_DIVIDER]);
         if (m_parameterObject)
             m_description.paraVersion = version;
         if (m_processDataObject)
@@ -268,7 +323,6 @@ private:
     QVector<Kind> m_open;
     bool m_root = false;
     bool m_refused = false;
-    int m_errorLine = 0;
     CDeviceDescription m_description;
     QHash<QString, FeatureGroups> m_features;
     QString m_featureName;
@@ -278,6 +332,70 @@ private:
     QList<FeatureAttributes> m_subgroupEntries;
     bool m_parameterObject = false;
     bool m_processDataObject = false;
+};
+
+// Qt's parser feeds the reading. Its answers to the parser are those of Qt's DOM builder, so
+// both readings fail on the same input at the same line.
+class IdentificationHandler : public QXmlDefaultHandler
+{
+public:
+    IdentificationHandler(const QString &fileName, const XmlParserRules::Settings &settings)
+        : m_reading(fileName, settings)
+    {
+    }
+
+    int errorLine() const { return m_errorLine; }
+    CDeviceDescription result() const { return m_reading.result(); }
+
+    bool startElement(const QString &, const QString &, const QString &qName, const QXmlAttributes &attributes) override
+    {
+        // The DOM builder refuses an element it cannot name.
+        if (qName.isEmpty())
+            return false;
+        m_reading.open(tagOf(qName), SaxAttributes(attributes));
+        return true;
+    }
+
+    bool endElement(const QString &, const QString &, const QString &) override { return m_reading.close(); }
+
+    // The DOM builder takes no text outside the root element.
+    bool characters(const QString &) override { return m_reading.isOpen(); }
+
+    bool processingInstruction(const QString &target, const QString &) override { return !target.isEmpty(); }
+
+    bool endDocument() override { return !m_reading.isOpen(); }
+
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        m_errorLine = exception.lineNumber();
+        return false;
+    }
+
+private:
+    IdentificationReading m_reading;
+    int m_errorLine = 0;
+};
+
+// The quick reader feeds the reading; it reports only well-formed elements.
+class QuickIdentification final : public XmlQuickReader::Visitor
+{
+public:
+    QuickIdentification(const QString &fileName, const XmlParserRules::Settings &settings)
+        : m_reading(fileName, settings)
+    {
+    }
+
+    CDeviceDescription result() const { return m_reading.result(); }
+
+    void startElement(const XmlQuickReader::Span &name, const XmlQuickReader::Attributes &attributes) override
+    {
+        m_reading.open(tagOf(name.latin1()), QuickAttributes(attributes));
+    }
+
+    void endElement() override { m_reading.close(); }
+
+private:
+    IdentificationReading m_reading;
 };
 
 // Parses as Qt's DOM does for QDomDocument::setContent of a byte array: the same input source,
@@ -303,17 +421,40 @@ bool parse(const QByteArray &xml, IdentificationHandler *handler)
 
 namespace XmlParserRules {
 
-CDeviceDescription streamIdentification(const QByteArray &data, const QString &fileName, const Settings &settings)
+CDeviceDescription streamIdentification(const QByteArray &data, const QString &fileName, const Settings &settings,
+                                        StreamReader reader, bool *quick)
 {
-    const LineParser errorLine = [&fileName, &settings](const QByteArray &bytes, int *line) {
+    const bool quickFirst = reader != StreamReader::Parser;
+    bool unsure = false;
+    const LineParser errorLine = [&](const QByteArray &bytes, int *line) {
+        if (quickFirst) {
+            if (XmlQuickReader::read(bytes, nullptr))
+                return true;
+            unsure = true;
+            if (reader == StreamReader::Quick)
+                return false;
+        }
         IdentificationHandler handler(fileName, settings);
         const bool parsed = parse(bytes, &handler);
         *line = handler.errorLine();
         return parsed;
     };
-    const QByteArray xml = acceptedXml(data, TrailerLength, settings.checkCrc, errorLine);
-    if (xml.isEmpty())
+    // The accepted XML is read in place, not copied.
+    const int accepted = acceptedXmlLength(data, TrailerLength, settings.checkCrc, errorLine);
+    const QByteArray xml = QByteArray::fromRawData(data.constData(), accepted);
+    if (quick)
+        *quick = quickFirst && !unsure;
+    if (xml.isEmpty() || (unsure && reader == StreamReader::Quick))
         return CDeviceDescription();
+    if (quickFirst) {
+        QuickIdentification reading(fileName, settings);
+        if (XmlQuickReader::read(xml, &reading))
+            return identifiedOrEmpty(reading.result());
+        if (quick)
+            *quick = false;
+        if (reader == StreamReader::Quick)
+            return CDeviceDescription();
+    }
     IdentificationHandler handler(fileName, settings);
     if (!parse(xml, &handler))
         return CDeviceDescription();
@@ -325,6 +466,20 @@ CDeviceDescription streamIdentification(const QByteArray &data, const QString &f
 CDeviceDescription CXmlParser::deviceIdFromStream(const QByteArray &data, const QString &fileName)
 {
     return XmlParserRules::streamIdentification(data, fileName, XmlParserRules::currentSettings());
+}
+
+CDeviceDescription CXmlParser::deviceIdFromParserStream(const QByteArray &data, const QString &fileName)
+{
+    return XmlParserRules::streamIdentification(data, fileName, XmlParserRules::currentSettings(),
+                                                XmlParserRules::StreamReader::Parser);
+}
+
+bool CXmlParser::quickDeviceId(const QByteArray &data, const QString &fileName, CDeviceDescription *description)
+{
+    bool quick = false;
+    *description = XmlParserRules::streamIdentification(data, fileName, XmlParserRules::currentSettings(),
+                                                        XmlParserRules::StreamReader::Quick, &quick);
+    return quick;
 }
 
 QT_WARNING_POP

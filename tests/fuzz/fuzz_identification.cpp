@@ -1,5 +1,6 @@
-// The same bytes through the document reading and the streaming reading of a description's
-// identification; any difference in any field aborts. With trailer checks off (the path that
+// The same bytes through the document reading and the streaming readings of a description's
+// identification (the quick reader first, Qt's parser alone, the quick reader alone where it
+// takes the bytes); any difference in any field aborts. With trailer checks off (the path that
 // parses and counts lines), as they stand and once more followed by their matching trailer.
 #include "crc16.h"
 #include "cxmlparser.h"
@@ -26,16 +27,26 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 namespace {
 
+void report(const char *reading, const CDeviceDescription &dom, const CDeviceDescription &other)
+{
+    fprintf(stderr, "document: %s\n%s: %s\n", qPrintable(describeDescription(dom)), reading,
+            qPrintable(describeDescription(other)));
+    abort();
+}
+
 void compare(const QByteArray &data)
 {
     const QString fileName = QStringLiteral("fuzz.xml");
     const CDeviceDescription dom = CXmlParser::deviceIdFromDocument(data, fileName);
     const CDeviceDescription stream = CXmlParser::deviceIdFromStream(data, fileName);
-    if (sameDescription(dom, stream))
-        return;
-    fprintf(stderr, "document: %s\nstream:   %s\n", qPrintable(describeDescription(dom)),
-            qPrintable(describeDescription(stream)));
-    abort();
+    if (!sameDescription(dom, stream))
+        report("stream", dom, stream);
+    const CDeviceDescription parser = CXmlParser::deviceIdFromParserStream(data, fileName);
+    if (!sameDescription(dom, parser))
+        report("parser", dom, parser);
+    CDeviceDescription quick;
+    if (CXmlParser::quickDeviceId(data, fileName, &quick) && !sameDescription(dom, quick))
+        report("quick", dom, quick);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Reads the identification of each file given on the command line with the document reading
-// and with the streaming reading, under the program's own arguments (so with or without
-// "--no-xml-check"), and prints per file one tab-separated line: the path as given, "dom" reading,
-// "stream" reading, each as the full description text. A last line "folder" holds the
+// and with the streaming readings, under the program's own arguments (so with or without
+// "--no-xml-check"), and prints per file one tab-separated line: the path as given, the document
+// reading, the streaming reading, the streaming reading with Qt's parser alone, each as the full
+// description text, then "quick" and the quick reader's alone where it takes the file, "-"
+// and nothing where it is unsure. A last line "folder" holds the
 // descriptions the document reading keeps file by file and those of the parallel reading of
 // the whole list.
 #include "cxmlparser.h"
@@ -32,8 +34,12 @@ int main(int argc, char *argv[])
         QFile file(path);
         const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         const CDeviceDescription stream = CXmlParser::deviceIdFromStream(data, path);
-        out << path << '\t' << describeDescription(dom) << '\t' << describeDescription(stream)
-            << '\n';
+        const CDeviceDescription parserStream = CXmlParser::deviceIdFromParserStream(data, path);
+        CDeviceDescription quick;
+        const bool took = CXmlParser::quickDeviceId(data, path, &quick);
+        out << path << '\t' << describeDescription(dom) << '\t' << describeDescription(stream) << '\t'
+            << describeDescription(parserStream) << '\t' << (took ? "quick" : "-") << '\t'
+            << (took ? describeDescription(quick) : QString()) << '\n';
     }
     const QList<CDeviceDescription> parallel = CXmlParser::readFileDeviceIds(files);
     out << "folder\t" << describeDescriptions(kept) << '\t' << describeDescriptions(parallel) << '\n';
