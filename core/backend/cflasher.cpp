@@ -274,8 +274,10 @@ void CFlasher::enterState()
         timer->stop();
         break;
     case STATE_NOT_NEEDED:
-        emit updateDone(2);
+        // The flash counts as ended before its result goes out: what the result starts
+        // (a re-scan, a message box) must not find it running and abort it.
         finish(0);
+        emit updateDone(2);
         break;
     case STATE_START: {
         count = 0;
@@ -333,12 +335,12 @@ void CFlasher::enterState()
         break;
     case STATE_DONE:
         emit updateProgress(100);
-        emit updateDone(1);
         finish(0);
+        emit updateDone(1);
         break;
     case STATE_FAILED:
-        emit updateDone(0);
         finish(-1);
+        emit updateDone(0);
         break;
     }
 }

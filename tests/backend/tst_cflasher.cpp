@@ -264,8 +264,13 @@ private slots:
         QSignalSpy started(&flasher, &CFlasher::updateStarted);
         QSignalSpy percent(&flasher, &CFlasher::updateProgress);
         QSignalSpy done(&flasher, &CFlasher::updateDone);
+        // Whatever the result sets off (a re-scan, a message box) finds the flash ended, so
+        // an abort from there cannot report a second, failed end.
+        bool runningAtResult = true;
+        connect(&flasher, &CFlasher::updateDone, &flasher, [&] { runningAtResult = flasher.isRunning(); });
 
         QCOMPARE(flasher.exec(), 0);
+        QVERIFY(!runningAtResult);
         QCOMPARE(device.image, TestEnv::readFile(m_file300));
         QCOMPARE(started.count(), 1);
         QList<int> values;
@@ -345,8 +350,11 @@ private slots:
         else if (scenario == "noconfig")
             device.answerFlashConfig = false;
         QSignalSpy done(&flasher, &CFlasher::updateDone);
+        bool runningAtResult = true;
+        connect(&flasher, &CFlasher::updateDone, &flasher, [&] { runningAtResult = flasher.isRunning(); });
         const int expected = scenario == "noconfig" ? 0 : -1;
         QCOMPARE(flasher.exec(), expected);
+        QVERIFY(!runningAtResult);
         QCOMPARE(device.blocks, blocksSent);
         QCOMPARE(done.last().at(0).toInt(), expected == 0 ? 1 : 0);
     }
