@@ -642,6 +642,17 @@ private slots:
         QCOMPARE(analog->axisY2Range(), qMakePair(10.0, 250.0));
     }
 
+    // A page without any item to chart writes no profile and asks for no file.
+    void profileWithoutItems()
+    {
+        QVERIFY(openPage(QStringLiteral("Setup")));
+        page->setConnected(true);
+        ModalWatch watch;
+        barOf(page.get())->button(CPushButton::BUTTON_SAVE_SETTINGS)->click();
+        QCOMPARE(watch.titles, QStringList{"Save diagram settings"});
+        QCOMPARE(watch.texts, QStringList{"No selection made, settings will not be saved!"});
+    }
+
     // Another device's profile is refused with the connected device named first; nothing changes.
     void profileOfAnotherDevice()
     {
