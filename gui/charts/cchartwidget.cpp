@@ -527,7 +527,8 @@ void CChartWidget::updateChart()
 void CChartWidget::resetChart()
 {
     m_chartView->resetMarkers();
-    m_pendingSeries.clear();
+    // Lines that an earlier reset took out wait for the next data as well: a second reset
+    // before any data (play stopped at once, then a record loaded) must not lose them.
     const QList<QAbstractSeries *> inChart = m_chart->series();
     for (QAbstractSeries *shown : inChart) {
         auto *line = qobject_cast<CLineSeries *>(shown);

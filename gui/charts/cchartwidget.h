@@ -49,6 +49,9 @@ public:
 
     CChartView *chartView() const { return m_chartView; }
     QtCharts::QChart *chart() const { return m_chart; }
+    // The stored value-axis ranges (minimum, maximum), as the last setAxisY1Range/Y2Range left them.
+    QPair<double, double> axisY1Range() const { return {m_y1Min, m_y1Max}; }
+    QPair<double, double> axisY2Range() const { return {m_y2Min, m_y2Max}; }
     // The line of the item of that object name; null when it has none.
     CLineSeries *series(const QString &name) const;
 

@@ -6,14 +6,19 @@
 #include "cchartmodel.h"
 #include "cchartwidget.h"
 #include "cdatabackend.h"
+#include "cdevicerecordreader.h"
+#include "cdiagramprofile.h"
 #include "cdigitalchartwidget.h"
 #include "cglobals.h"
 #include "citem.h"
 #include "clistframe.h"
 #include "cmarkertablemodel.h"
+#include "cmessagebox.h"
 #include "cpixmapwidget.h"
+#include "cprogressdialog.h"
 #include "cpushbutton.h"
 #include "crecordfile.h"
+#include "crecordfilereader.h"
 #include "cselecttableitemdelegate.h"
 #include "cselecttablemodel.h"
 #include "ctreemodel.h"
@@ -24,8 +29,10 @@
 #include "settingskeys.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSettings>
@@ -64,8 +71,10 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     : CBaseWidget(parent)
     , ui(new Ui::CDiagramWidget)
     , languageFiles(languageFiles)
+    , recordReader(new CDeviceRecordReader(this))
 {
     ui->setupUi(this);
+    connectRecordReader();
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &CDiagramWidget::tabChanged);
 
     buttonBar = new CButtonBar(nullptr);
@@ -171,6 +180,7 @@ void CDiagramWidget::setModel(QAbstractItemModel *model)
                 &CMarkerTableModel::setLiveData);
         connect(chartModel, &CChartModel::newMarkerData, markerModel, &CMarkerTableModel::setMarkerData);
         connect(chartModel, &CChartModel::dataReseted, markerModel, &CMarkerTableModel::resetData);
+        recordReader->setChartModel(chartModel);
         analogChart->setModel(chartModel);
         digitalChart->setModel(chartModel);
         analogChart->updateModelTranslation();
@@ -289,6 +299,7 @@ bool CDiagramWidget::hasLogger() const
 void CDiagramWidget::setFeature(const CFunctionalFeature &feature)
 {
     this->feature = feature;
+    recordReader->setFeature(feature);
     updateButtonVisibility(currentTab);
 }
 
@@ -693,28 +704,206 @@ void CDiagramWidget::recordChanged(bool state)
     }
 }
 
-// Record-file loading, the device's data logger and diagram profiles come with their own
-// classes; their buttons are placed and enabled already.
-void CDiagramWidget::loadRecord()
+void CDiagramWidget::connectRecordReader()
 {
+    recordReader->setBackend(CDataBackend::instance());
+    connect(recordReader, &CDeviceRecordReader::buildRequest, this, &CDiagramWidget::buildRequest);
+    connect(recordReader, &CDeviceRecordReader::countRead, this, &CDiagramWidget::recordCountRead);
+    connect(recordReader, &CDeviceRecordReader::progress, this, [this](int n) {
+        if (recordProgress)
+            recordProgress->setProgress(n);
+    });
+    connect(recordReader, &CDeviceRecordReader::finished, this, &CDiagramWidget::recordReadFinished);
+    connect(recordReader, &CDeviceRecordReader::eraseFinished, this, [this](bool acknowledged) {
+        if (acknowledged)
+            CMessageBox::information(this, tr("Erase device record"), tr("Device record erased!"), QDialogButtonBox::Ok);
+        else
+            CMessageBox::critical(this, tr("Erase device record"), tr("Could not erase device record!"),
+                                  QDialogButtonBox::Ok);
+    });
+}
+
+void CDiagramWidget::recordCountRead(int count)
+{
+    if (count < 1) {
+        CMessageBox::information(this, tr("Read data records"), tr("No data record to read!"), QDialogButtonBox::Ok);
+        return;
+    }
+    delete recordProgress;
+    recordProgress = new CProgressDialog(this);
+    recordProgress->setWindowTitle(tr("Read Device Record Data"));
+    recordProgress->setRange(0, count);
+    recordProgress->setRangeVisible(true);
+    // Closing the window asks for no further record; the outstanding one still counts.
+    connect(recordProgress, &QDialog::finished, recordReader, &CDeviceRecordReader::cancel);
+    recordProgress->show();
+}
+
+void CDiagramWidget::recordReadFinished()
+{
+    delete recordProgress;
+    const RecordTable &record = recordReader->record();
+    if (record.isEmpty() || !chartModel)
+        return;
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString language = settings.value(Language, DefaultLanguage).toString();
+    const int samples = recordReader->validRecords();
+    if (samples > 0) {
+        chartModel->insertRecord(record, language);
+        CMessageBox::information(this, tr("Read data records"), tr("%1 data record successfully read!").arg(samples),
+                                 QDialogButtonBox::Ok);
+    } else {
+        CMessageBox::information(this, tr("Read data records"), tr("No valid data read!"), QDialogButtonBox::Ok);
+    }
 }
 
 void CDiagramWidget::readDeviceRecord()
 {
+    delete recordProgress;
+    recordReader->start();
 }
 
 void CDiagramWidget::clearDeviceRecord()
 {
+    recordReader->erase();
 }
 
 void CDiagramWidget::saveDeviceRecord()
 {
+    const QString title = tr("Save data record");
+    if (recording) {
+        CMessageBox::critical(this, title, tr("Could not save data record! Live recording is still running!"),
+                              QDialogButtonBox::Ok);
+        return;
+    }
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    const QString language = settings.value(Language, DefaultLanguage).toString();
+    const QPointer<CDiagramWidget> self(this);
+    const QString fileName = QFileDialog::getSaveFileName(this, title, folder, QStringLiteral("CSV (*.csv)"));
+    if (!self || fileName.isEmpty() || !chartModel)
+        return;
+
+    CProgressDialog progress;
+    progress.setWindowTitle(title);
+    progress.show();
+    const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+    const bool saved = DeviceRecord::saveChartData(chartModel, fileName, description.name, description.pabVersion,
+                                                   language, CDataBackend::instance(), &progress);
+    // The event loop ran for the progress window: the page may have gone meanwhile.
+    if (!self || !saved)
+        return;
+    progress.close();
+    CMessageBox::information(this, title, tr("Successfully saved recorded data in file '%1'!").arg(fileName),
+                             QDialogButtonBox::Ok);
+}
+
+void CDiagramWidget::loadRecord()
+{
+    if (CPushButton *continuous = buttonBar->button(CPushButton::BUTTON_CONTINUOUS))
+        continuous->setChecked(false);
+    startRead(false);
+    recordChanged(false);
+
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString loadPath = settings.value(LoadPath, QDir::homePath()).toString();
+    const QPointer<CDiagramWidget> self(this);
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, tr("Load Data file"), loadPath, QStringLiteral("CSV (*.csv)"));
+    if (!self || fileName.isEmpty() || !chartModel)
+        return;
+
+    RecordFileResult result;
+    {
+        CProgressDialog progress;
+        progress.setWindowTitle(tr("Load Recorded Data"));
+        progress.setModal(true);
+        connect(this, &CDiagramWidget::setProgress, &progress, &CProgressDialog::setProgress, Qt::DirectConnection);
+        progress.show();
+        const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+        result = RecordFileReader::readRecordFile(fileName, {description.name, description.pabVersion, languageFiles},
+                                                  [self](int step) {
+                                                      if (!self)
+                                                          return;
+                                                      emit self->setProgress(step);
+                                                      QCoreApplication::processEvents();
+                                                  });
+    }
+    if (!self || !chartModel)
+        return;
+    if (!result.isValid()) {
+        CMessageBox::critical(this, RecordFileReader::title(), result.message, QDialogButtonBox::Ok);
+        return;
+    }
+    chartModel->insertRecord(result.record, result.language);
+    const int points = result.record.value(QLatin1String(CItemTexts::AxisXDataName)).size();
+    CMessageBox::information(this, RecordFileReader::title(),
+                             tr("%1 data records with \n%2 data points successfully loaded!")
+                                 .arg(result.record.size())
+                                 .arg(points),
+                             QDialogButtonBox::Ok);
+    if (!self)
+        return;
+    settings.setValue(LoadPath, fileName);
+    emit fileLoaded(fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 void CDiagramWidget::saveSettings()
 {
+    const QString title = CDiagramProfile::saveTitle();
+    QList<CTableModel *> models;
+    for (CSelectTableModel *model : qAsConst(selectionModels))
+        models.append(model);
+    const SelectedItemsMap items = selectedItemsMap(models);
+    if (items.isEmpty()) {
+        CMessageBox::information(this, title, tr("No selection made, settings will not be saved!"),
+                                 QDialogButtonBox::Ok);
+        return;
+    }
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+    const QPointer<CDiagramWidget> self(this);
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, title, folder + QLatin1Char('/') + description.name + QStringLiteral(" DiagramSettings.dgx"),
+        tr("Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)"));
+    if (!self || fileName.isEmpty())
+        return;
+    if (!CDiagramProfile::write(fileName, description.name, description.pabVersion, analogChart->axisY1Range(),
+                                analogChart->axisY2Range(), items)) {
+        CMessageBox::critical(this, title,
+                              tr("Could not save diagram settings file '%1'!").arg(QDir::toNativeSeparators(fileName)),
+                              QDialogButtonBox::Ok);
+    }
 }
 
 void CDiagramWidget::loadSettings()
 {
+    const QString title = CDiagramProfile::loadTitle();
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    const QPointer<CDiagramWidget> self(this);
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, title, folder, tr("Kelvara Zudozevi Diagram Settings (*.dgx)"));
+    if (!self || fileName.isEmpty())
+        return;
+    const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+    QString message;
+    const CDiagramProfile profile = CDiagramProfile::read(fileName, description.name, description.pabVersion, &message);
+    if (!profile.isValid()) {
+        CMessageBox::critical(this, title, message, QDialogButtonBox::Ok);
+        return;
+    }
+    if (profile.hasSelectedItems())
+        applySelectedItems(selectionModels, profile.selectedItems(),
+                           [this](CSelectTableModel *model) { setAllItemsVisible(model, false); });
+    if (profile.axisY1().valid)
+        analogChart->setAxisY1Range(profile.axisY1().minimum, profile.axisY1().maximum);
+    if (profile.axisY2().valid)
+        analogChart->setAxisY2Range(profile.axisY2().minimum, profile.axisY2().maximum);
 }

@@ -7,15 +7,18 @@
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 
 class CButtonBar;
 class CChartModel;
 class CChartWidget;
+class CDeviceRecordReader;
 class CDigitalChartWidget;
 class CItem;
 class CListFrame;
 class CMarkerTableModel;
+class CProgressDialog;
 class CPushButton;
 class CSelectTableModel;
 class CTreeModel;
@@ -92,6 +95,9 @@ private:
     void connectCharts();
     void setButtonTooltip(CPushButton *button);
     void failedRecordStart();
+    void connectRecordReader();
+    void recordCountRead(int count);
+    void recordReadFinished();
     bool hasLogger() const;
     // The group caption frames in their layout, in group order.
     QList<CListFrame *> captionFrames() const;
@@ -113,4 +119,7 @@ private:
     // with the language.
     QHash<CListFrame *, CSelectTableModel *> frameModels;
     QHash<CSelectTableModel *, CItem *> modelGroups;
+    // Reads the device's data logger; the page shows its progress and outcome.
+    CDeviceRecordReader *recordReader;
+    QPointer<CProgressDialog> recordProgress;
 };

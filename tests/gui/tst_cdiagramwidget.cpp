@@ -14,6 +14,8 @@
 #include "crecordfile.h"
 #include "cselecttablemodel.h"
 #include "ctreemodel.h"
+#include "cdiagramprofile.h"
+#include "cmessagebox.h"
 #include "dialoganswerer.h"
 #include "guitest.h"
 #include "pagesfixture.h"
@@ -124,25 +126,58 @@ void resetItems()
     }
 }
 
-// Records every modal dialog that opens while it lives and closes it.
+// Records every modal dialog that opens while it lives and closes it; with messagesOnly
+// only the message boxes, so that progress windows and file dialogs go their own way.
 class ModalWatch : public QObject
 {
 public:
-    ModalWatch()
+    explicit ModalWatch(bool messagesOnly = false)
     {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
+        connect(&timer, &QTimer::timeout, this, [this, messagesOnly] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *box = qobject_cast<CMessageBox *>(modal);
+            if (modal && modal->isVisible() && (box || !messagesOnly)) {
                 titles << modal->windowTitle();
+                texts << (box ? box->text() : QString());
                 modal->close();
             }
         });
         timer.start(20);
     }
     QStringList titles;
+    QStringList texts;
 
 private:
     QTimer timer;
 };
+
+CChartWidget *analogOf(CDiagramWidget *page)
+{
+    for (CChartWidget *chart : page->findChildren<CChartWidget *>()) {
+        if (!qobject_cast<CDigitalChartWidget *>(chart))
+            return chart;
+    }
+    return nullptr;
+}
+
+// What a profile keeps of each row: shown, colour, value axis.
+QStringList chartSettings(CSelectTableModel *model)
+{
+    QStringList settings;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const CItem *item = model->itemAt(row);
+        settings << QStringLiteral("%1 %2 %3").arg(item->isChartVisible()).arg(colorOf(item)).arg(item->yAxis());
+    }
+    return settings;
+}
+
+QVector<double> seriesValues(const CChartModel *model, const QString &name)
+{
+    QVector<double> values;
+    for (int row = 0; row < model->rowCount(); ++row)
+        values << model->valueAtIndex(name, row).toDouble();
+    return values;
+}
 
 QStringList readLines(const QString &path)
 {
@@ -168,7 +203,10 @@ private:
 
     CDiagramWidget *openPage(const QString &modelName = ProcessModel)
     {
-        page.reset(new CDiagramWidget(QHash<QString, QString>(), nullptr));
+        const QString languages = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
+        const QHash<QString, QString> files{{QStringLiteral("deutsch"), languages + QStringLiteral("lang_de.qm")},
+                                            {QStringLiteral("english"), languages + QStringLiteral("lang_en.qm")}};
+        page.reset(new CDiagramWidget(files, nullptr));
         page->setObjectName(modelName);
         page->setModel(model(modelName));
         page->resize(1200, 700);
@@ -181,6 +219,34 @@ private:
     CFunctionalFeature logger() const
     {
         return CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_DATA_LOGGER);
+    }
+
+    // The main window connected over TCP to the simulated device started with options, the
+    // process-data page in front.
+    void openWindow(CMainWindow &window, SimulatedDevice &device, const QStringList &options, const QString &savePath,
+                    CDiagramWidget **diagram)
+    {
+        CDataBackend *backend = CDataBackend::instance();
+        backend->deactivateDevice();
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200), qPrintable(device.errorString()));
+        store(SettingsTool, Language, QStringLiteral("english"));
+        store(SettingsTool, SavePath, savePath);
+        store(SettingsInterface, Protocol, 1);
+        store(SettingsInterface, Interface, 2);
+        store(SettingsInterface, TcpPort, device.portName());
+        window.resize(1400, 1000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
+        QVERIFY(backend->isConnected());
+        window.findChild<QPushButton *>(QStringLiteral("pb_scan"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<CDiagramWidget *>(), 15000);
+        CDiagramWidget *page = window.findChild<CDiagramWidget *>();
+        QCOMPARE(page->objectName(), ProcessModel);
+        auto *mainTabs = window.findChild<CMainWidget *>()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        mainTabs->setCurrentWidget(mainTabs->findChild<QWidget *>(QStringLiteral("Tab_") + ProcessModel));
+        QTRY_VERIFY(page->isVisible());
+        *diagram = page;
     }
 
 private slots:
@@ -200,6 +266,8 @@ private slots:
     {
         page.reset();
         resetItems();
+        if (CChartModel *model = chartModel())
+            model->resetData();
         GuiTest::setLanguage(QString());
         store(SettingsTool, SavePath, temp.path());
     }
@@ -474,33 +542,228 @@ private slots:
         page->applyModelTranslation();
     }
 
+    // Saving the chart data while a live recording writes its own file is refused.
+    void saveWhileRecording()
+    {
+        QVERIFY(openPage());
+        page->setConnected(true);
+        CPushButton *record = barOf(page.get())->button(CPushButton::BUTTON_RECORD);
+        record->click();
+        QVERIFY(page->findChild<CRecordFile *>());
+        ModalWatch watch(true);
+        // The save button is off while recording; the slot refuses all the same.
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "saveDeviceRecord"));
+        QCOMPARE(watch.titles, QStringList{"Save data record"});
+        QCOMPARE(watch.texts, QStringList{"Could not save data record! Live recording is still running!"});
+        record->click();
+    }
+
+    // A refused record file gives the reader's message; chart, "LoadPath" and the loaded
+    // file's name stay as they were, live reading and following are off.
+    void loadRecordRefused_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("message");
+        const QString connected = CDataBackend::instance()->currentDescription().name;
+        QTest::newRow("old version") << "1.3.0" << connected << "Header version of file '%1' is incorrect! (<1.3.0> < <1.4>)";
+        QTest::newRow("other device") << "1.12.1" << "DT 9999"
+                                      << QString("Device name of file '%1' does not match! (<DT 9999> != <%2>)").arg("%1", connected);
+    }
+    void loadRecordRefused()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, device);
+        QFETCH(QString, message);
+        const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+        const QString file = temp.filePath(QStringLiteral("refused.csv"));
+        QVERIFY(TestEnv::writeFile(file, QStringLiteral("#;Kelvara;Version %1;english;\n#;Date:;15.03.2023 14:45:30;\n"
+                                                        "#;Device:;%2;\n#;Process data version:;%3;\n\n"
+                                                        "Time of day;x;\n15.03.2023 14:45:30,000;1;\n")
+                                             .arg(version, device, description.pabVersion)
+                                             .toUtf8()));
+        QVERIFY(openPage());
+        page->setConnected(true);
+        chartModel()->insertRecord({{QStringLiteral("Time of day"), {QDateTime(QDate(2023, 3, 15), QTime(9, 0))}}}, QString());
+        store(SettingsTool, LoadPath, temp.path());
+        QSignalSpy loaded(page.get(), &CDiagramWidget::fileLoaded);
+        CPushButton *continuous = barOf(page.get())->button(CPushButton::BUTTON_CONTINUOUS);
+        QVERIFY(continuous->isChecked());
+        ModalWatch watch(true);
+        DialogAnswerer answerer;
+        answerer.file(file);
+        barOf(page.get())->button(CPushButton::BUTTON_LOAD)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Load Data file"));
+        QCOMPARE(watch.titles, QStringList{"Data recording"});
+        QCOMPARE(watch.texts, QStringList{message.arg(QDir::toNativeSeparators(file))});
+        QCOMPARE(chartModel()->rowCount(), 1);
+        QCOMPARE(GuiTest::stored(SettingsTool, LoadPath).toString(), temp.path());
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!continuous->isChecked());
+    }
+
+    // A profile brings back the shown items, their colours and axes and both value ranges.
+    void profileRoundTrip()
+    {
+        QVERIFY(openPage());
+        page->setConnected(true);
+        CSelectTableModel *values = shownModel(page.get());
+        for (int row : {0, 2})
+            clickCell(page.get(), row, 5);
+        QVERIFY(values->setData(values->index(2, 2), 1, Qt::EditRole));
+        CChartWidget *analog = analogOf(page.get());
+        analog->setAxisY1Range(-5, 0.123456789);
+        analog->setAxisY2Range(10, 250);
+        const QStringList saved = chartSettings(values);
+        QVERIFY(saved.at(2).endsWith(QStringLiteral(" 1")));
+
+        const QString file = temp.filePath(QStringLiteral("profile.dgx"));
+        DialogAnswerer answerer;
+        answerer.file(file);
+        barOf(page.get())->button(CPushButton::BUTTON_SAVE_SETTINGS)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Save diagram settings"));
+        QVERIFY(QFileInfo::exists(file));
+
+        page->findChild<QPushButton *>(QStringLiteral("pb_clearAll"))->click();
+        clickCell(page.get(), 5, 5);
+        analog->setAxisY1Range(0, 1);
+        analog->setAxisY2Range(0, 1);
+        QVERIFY(chartSettings(values) != saved);
+        ModalWatch watch(true);
+        answerer.file(file);
+        barOf(page.get())->button(CPushButton::BUTTON_LOAD_SETTINGS)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Load diagram settings"));
+        QCOMPARE(watch.texts, QStringList());
+        QCOMPARE(chartSettings(values), saved);
+        QCOMPARE(analog->axisY1Range(), qMakePair(-5.0, double(0.123456789f)));
+        QCOMPARE(analog->axisY2Range(), qMakePair(10.0, 250.0));
+    }
+
+    // A page without any item to chart writes no profile and asks for no file.
+    void profileWithoutItems()
+    {
+        QVERIFY(openPage(QStringLiteral("Setup")));
+        page->setConnected(true);
+        ModalWatch watch;
+        barOf(page.get())->button(CPushButton::BUTTON_SAVE_SETTINGS)->click();
+        QCOMPARE(watch.titles, QStringList{"Save diagram settings"});
+        QCOMPARE(watch.texts, QStringList{"No selection made, settings will not be saved!"});
+    }
+
+    // Another device's profile is refused with the connected device named first; nothing changes.
+    void profileOfAnotherDevice()
+    {
+        QVERIFY(openPage());
+        page->setConnected(true);
+        CSelectTableModel *values = shownModel(page.get());
+        clickCell(page.get(), 0, 5);
+        const QStringList before = chartSettings(values);
+        const QPair<double, double> range = analogOf(page.get())->axisY1Range();
+        const CDeviceDescription description = CDataBackend::instance()->currentDescription();
+        const QString file = temp.filePath(QStringLiteral("other.dgx"));
+        const SelectedItemsMap items{{values->itemAt(1)->objectName(),
+                                      {{"visibility", "true"}, {"color", "#123456"}, {"axis", "right"}}}};
+        QVERIFY(CDiagramProfile::write(file, QStringLiteral("DT 9999"), description.pabVersion, {-1, 1}, {-2, 2}, items));
+        ModalWatch watch(true);
+        DialogAnswerer answerer;
+        answerer.file(file);
+        barOf(page.get())->button(CPushButton::BUTTON_LOAD_SETTINGS)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(watch.titles, QStringList{"Load diagram settings"});
+        QCOMPARE(watch.texts, QStringList{QStringLiteral("Could not load diagram settings! Wrong device selected! "
+                                                         "('%1' != 'DT 9999')").arg(description.name)});
+        QCOMPARE(chartSettings(values), before);
+        QCOMPARE(analogOf(page.get())->axisY1Range(), range);
+    }
+
+    // The device's data logger through the main window: three records read into the charts,
+    // saved as chart data and loaded back from that file, then the memory erased.
+    void loggerThroughMainWindow()
+    {
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        openWindow(window, device,
+                   {"--logger-record", "030f0e171e2d", "--logger-record", "030f0e171e2c", "--logger-record",
+                    "030f0e171e2e"},
+                   dir.path(), &diagram);
+        QVERIFY(diagram);
+        for (int row : {0, 1})
+            clickCell(diagram, row, 5);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CButtonBar *bar = barOf(diagram);
+        CChartModel *samples = chartModel();
+        CChartWidget *analog = analogOf(diagram);
+
+        ModalWatch watch(true);
+        CPushButton *readRecord = bar->button(CPushButton::BUTTON_READ_RECORD);
+        QVERIFY(readRecord->isVisible() && readRecord->isEnabled());
+        readRecord->click();
+        QTRY_COMPARE_WITH_TIMEOUT(watch.texts, QStringList{"3 data record successfully read!"}, 15000);
+        QCOMPARE(watch.titles, QStringList{"Read data records"});
+        QVERIFY(!diagram->findChild<QDialog *>());
+        // Sorted by time: record 2 holds the earliest stamp.
+        QCOMPARE(samples->rowCount(), 3);
+        const QVector<double> read = seriesValues(samples, ActualValue);
+        QCOMPARE(read, (QVector<double>{2, 1, 3}));
+        QTRY_COMPARE(analog->series(ActualValue)->count(), 3);
+
+        const QString file = dir.filePath(QStringLiteral("logger.csv"));
+        DialogAnswerer answerer;
+        answerer.file(file);
+        bar->button(CPushButton::BUTTON_SAVE)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(watch.texts.last(), QStringLiteral("Successfully saved recorded data in file '%1'!").arg(file));
+        const QStringList lines = readLines(file);
+        QCOMPARE(lines.size(), 6 + 3);
+
+        samples->resetData();
+        QCOMPARE(samples->rowCount(), 0);
+        QSignalSpy loaded(diagram, &CDiagramWidget::fileLoaded);
+        answerer.file(file);
+        bar->button(CPushButton::BUTTON_LOAD)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        const int columns = lines.at(5).split(QLatin1Char(';'), Qt::SkipEmptyParts).size();
+        QCOMPARE(watch.titles.last(), QStringLiteral("Data recording"));
+        QCOMPARE(watch.texts.last(), QStringLiteral("%1 data records with \n3 data points successfully loaded!").arg(columns));
+        QCOMPARE(seriesValues(samples, ActualValue), read);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toString(), QStringLiteral("logger.csv"));
+        QCOMPARE(GuiTest::stored(SettingsTool, LoadPath).toString(), file);
+        QTRY_COMPARE(analog->series(ActualValue)->count(), 3);
+
+        bar->button(CPushButton::BUTTON_ERASE_RECORD)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(watch.texts.last(), QStringLiteral("Device record erased!"), 10000);
+        QCOMPARE(watch.titles.last(), QStringLiteral("Erase device record"));
+
+        // Scaled to the record, as the technician would look at it.
+        bar->button(CPushButton::BUTTON_AUTOSCALE)->click();
+        QVERIFY(analog->axisY1Range().second < 100);
+        GuiTest::saveScreenshot(&window, QStringLiteral("diagram_record_en"));
+        store(SettingsTool, Language, QStringLiteral("deutsch"));
+        window.hide();
+        window.show();
+        QTRY_COMPARE(readRecord->toolTip(), QStringLiteral("Geräteaufzeichnung lesen"));
+        GuiTest::saveScreenshot(&window, QStringLiteral("diagram_record_de"));
+        backend->deactivateDevice();
+        backend->closeInterface();
+    }
+
     // Against the simulated device through the main window: reading, charts, recording.
     void liveThroughMainWindow()
     {
         CDataBackend *backend = CDataBackend::instance();
-        backend->deactivateDevice();
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
-        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {"--live-values"}, 200),
-                 qPrintable(device.errorString()));
-        store(SettingsTool, Language, QStringLiteral("english"));
-        store(SettingsTool, SavePath, dir.path());
-        store(SettingsInterface, Protocol, 1);
-        store(SettingsInterface, Interface, 2);
-        store(SettingsInterface, TcpPort, device.portName());
         CMainWindow window;
-        window.resize(1400, 1000);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
-        QVERIFY(backend->isConnected());
-        window.findChild<QPushButton *>(QStringLiteral("pb_scan"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<CDiagramWidget *>(), 15000);
-        CDiagramWidget *diagram = window.findChild<CDiagramWidget *>();
-        QCOMPARE(diagram->objectName(), ProcessModel);
-        auto *mainTabs = window.findChild<CMainWidget *>()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-        mainTabs->setCurrentWidget(mainTabs->findChild<QWidget *>(QStringLiteral("Tab_") + ProcessModel));
-        QTRY_VERIFY(diagram->isVisible());
+        CDiagramWidget *diagram = nullptr;
+        openWindow(window, device, {"--live-values"}, dir.path(), &diagram);
+        QVERIFY(diagram);
 
         // The first value (a ramp), the second (a sine) and one bit go into the charts.
         for (int row : {0, 1, 3})
@@ -528,11 +791,7 @@ private slots:
         QCOMPARE(samples->valueAtIndex(ActualValue, count - 2).toDouble()
                      - samples->valueAtIndex(ActualValue, count - 3).toDouble(),
                  step);
-        CChartWidget *analog = nullptr;
-        for (CChartWidget *chart : diagram->findChildren<CChartWidget *>()) {
-            if (!qobject_cast<CDigitalChartWidget *>(chart))
-                analog = chart;
-        }
+        CChartWidget *analog = analogOf(diagram);
         QVERIFY(analog && analog->series(ActualValue));
         QTRY_VERIFY(analog->series(ActualValue)->count() >= 2);
         QVERIFY(bar->button(CPushButton::BUTTON_AUTOSCALE)->isEnabled());
