@@ -1,10 +1,11 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
     <name>A</name>
     <message>
-        <location filename="../main/clanguagemanager.cpp" line="20" />
-        <location filename="../main/main.cpp" line="9" />
+        <location filename="../main/clanguagemanager.cpp" line="20"/>
+        <location filename="../main/main.cpp" line="9"/>
         <source>Sprache</source>
         <extracomment>Hier den Namen der Sprache eintragen!</extracomment>
         <translation>deutsch</translation>
@@ -13,37 +14,37 @@
 <context>
     <name>CBluetoothInterface</name>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="55" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="55"/>
         <source>An operation was attempted while the wireless service was not ready!</source>
         <translation>Es wurde eine Operation versucht, während der Funkdienst nicht bereit war!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="58" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="58"/>
         <source>An attempt to write a new value to a characteristic failed!</source>
         <translation>Das Schreiben eines neuen Werts in eine Charakteristik ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="61" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="61"/>
         <source>An attempt to write a new value to a descriptor failed!</source>
         <translation>Das Schreiben eines neuen Werts in einen Deskriptor ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
         <source>An attempt to read a characteristic value failed!</source>
         <translation>Das Lesen eines Charakteristikwerts ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="66" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="66"/>
         <source>An attempt to read a descriptor value failed!</source>
         <translation>Das Lesen eines Deskriptorwerts ist fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="71" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="71"/>
         <source>An unknown error occurred when interacting with the service!</source>
         <translation>Bei der Kommunikation mit dem Dienst ist ein unbekannter Fehler aufgetreten!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="154" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="154"/>
         <source>The wireless module offers no UART configuration for the serial settings of the device; its configuration is left unchanged.</source>
         <translation>Das Funkmodul bietet keine UART-Konfiguration für die seriellen Einstellungen des Geräts; seine Konfiguration bleibt unverändert.</translation>
     </message>
@@ -51,17 +52,17 @@
 <context>
     <name>CBrakkoFront</name>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="19" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="19"/>
         <source>Brakko TXQ</source>
         <translation>Brakko TXQ</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="20" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="20"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="21" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="21"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
@@ -69,7 +70,7 @@
 <context>
     <name>CBubbleWidget</name>
     <message>
-        <location filename="../kit/cbubblewidget.ui" line="13" />
+        <location filename="../kit/cbubblewidget.ui" line="13"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -77,7 +78,7 @@
 <context>
     <name>CButtonBar</name>
     <message>
-        <location filename="../kit/cbuttonbar.ui" line="15" />
+        <location filename="../kit/cbuttonbar.ui" line="15"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -85,7 +86,7 @@
 <context>
     <name>CChartView</name>
     <message>
-        <location filename="../charts/cchartview.cpp" line="368" />
+        <location filename="../charts/cchartview.cpp" line="368"/>
         <source>sec</source>
         <translation>s</translation>
     </message>
@@ -93,38 +94,38 @@
 <context>
     <name>CDT4170Front</name>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20" />
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69" />
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158" />
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158"/>
         <source>HELP_TEXT_PLUGIN_DT4170_FRONT</source>
         <translation>Vorderansicht des Geräts. Solange die Wiedergabe-Taste gedrückt ist, liest das Programm die Anzeige des Geräts zyklisch und zeigt sie hier mit der Status-LED.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
         <source>Front Stop</source>
         <translation>Lesen der Anzeige beenden</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56"/>
         <source>Front Play</source>
         <translation>Anzeige zyklisch lesen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73"/>
         <source>DT 4170</source>
         <translation>DT 4170</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75"/>
         <source>DT 4190</source>
         <translation>DT 4190</translation>
     </message>
@@ -132,27 +133,27 @@
 <context>
     <name>CDT4180Front</name>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="14" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="14"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="54" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="54"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="107" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="107"/>
         <source>HELP_TEXT_PLUGIN_DT4180_FRONT</source>
         <translation>Frontansicht des DT 4180. Anzeige, Leuchten und Tasten sind ein festes Bild: sie zeigen keine Werte des Geräts und lösen nichts aus.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="198" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="198"/>
         <source>-26.9</source>
         <translation>-26.9</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.cpp" line="26" />
+        <location filename="../../plugins/dt4180/cdt4180front.cpp" line="26"/>
         <source>DT 4180</source>
         <translation>DT 4180</translation>
     </message>
@@ -160,28 +161,28 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98" />
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
         <source>Read error log data failed!</source>
         <translation>Lesen des Fehlerspeichers fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216"/>
         <source>Write Parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319"/>
         <source>Reset Device</source>
         <translation>Gerät zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324"/>
         <source>Clear Error Log</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
@@ -189,49 +190,49 @@
 <context>
     <name>CDT4620ErrorTableWidget</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="9" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="9"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="25" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="25"/>
         <source>HELP_TEXT_PLUGIN_DT4620_ERROR_LOG_TABLE</source>
         <translation>Die Einträge des Fehlerspeichers: Zeitstempel (Tage.Stunden:Minuten:Sekunden), Funktionsindex, Fehlerklasse und Fehlercode. Der neueste Eintrag ist markiert.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="40" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="40"/>
         <source>Timestamp</source>
         <translation>Zeitstempel</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="41" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="41"/>
         <source>Function Index</source>
         <translation>Funktionsindex</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="42" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="42"/>
         <source>Error Class</source>
         <translation>Fehlerklasse</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="43" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="43"/>
         <source>Error Code</source>
         <translation>Fehlercode</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="24" />
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="47" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="24"/>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="47"/>
         <source>Read error log</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="26" />
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="49" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="26"/>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="49"/>
         <source>Erase error log</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40"/>
         <source>ErrorLog</source>
         <translation>Fehlerspeicher</translation>
     </message>
@@ -239,23 +240,23 @@
 <context>
     <name>CDT4620Front</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.ui" line="9" />
+        <location filename="../../plugins/dt4620/cdt4620front.ui" line="9"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.ui" line="32" />
+        <location filename="../../plugins/dt4620/cdt4620front.ui" line="32"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="17" />
-        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="35" />
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="17"/>
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="35"/>
         <source>Reset device</source>
         <translation>Gerät zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="28" />
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="28"/>
         <source>ZAREX-STB DT 4620</source>
         <translation>ZAREX-STB DT 4620</translation>
     </message>
@@ -263,52 +264,52 @@
 <context>
     <name>CDT4620ParameterDialog</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="6" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="6"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="28" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="28"/>
         <source>Enter PIN</source>
         <translation>PIN eingeben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="30" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="30"/>
         <source>Send PIN</source>
         <translation>PIN senden</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="33" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="33"/>
         <source>Write Parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="35" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="35"/>
         <source>Read Parameter</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="37" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="37"/>
         <source>Verify Parameter</source>
         <translation>Parameter prüfen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="39" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="39"/>
         <source>Result</source>
         <translation>Ergebnis</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
         <source>%1/%2 completed.</source>
         <translation>%1/%2 abgeschlossen.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -316,27 +317,27 @@
 <context>
     <name>CDT4620PinDialog</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="6" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="6"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="28" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="28"/>
         <source>Enter PIN</source>
         <translation>PIN eingeben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="30" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="30"/>
         <source>Send PIN</source>
         <translation>PIN senden</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -344,17 +345,17 @@
 <context>
     <name>CDT4620PinEntry</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47"/>
         <source>PIN is too short! Enter a valid PIN (4 digits)!</source>
         <translation>PIN ist zu kurz! Bitte eine gültige PIN (4 Ziffern) eingeben!</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -362,144 +363,144 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="269" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="261" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="741" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="757" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="765" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="787" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="797" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="946" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="966" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="981" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739" />
-        <source>Device '%1' not supported!</source>
-        <translation>Gerät '%1' wird nicht unterstützt!</translation>
+        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <source>Device &apos;%1&apos; not supported!</source>
+        <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754" />
-        <source>Device with order number '%1' and parameter version '%2' not supported!</source>
-        <translation>Gerät mit Bestellnummer '%1' und Parameterversion '%2' wird nicht unterstützt!</translation>
+        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
+        <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783" />
-        <source>No device file with a matching parameter version for device with order number '%1' found! Device parameter version: '%2'!</source>
-        <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer '%1' gefunden! Parameterversion des Geräts: '%2'!</translation>
+        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
+        <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795" />
-        <source>Could not setup data model for device '%1'!</source>
-        <translation>Datenmodell für Gerät '%1' konnte nicht aufgebaut werden!</translation>
+        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <source>Could not setup data model for device &apos;%1&apos;!</source>
+        <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822" />
-        <source>Device '%1' %2.</source>
-        <translation>Gerät '%1' %2.</translation>
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <source>Device &apos;%1&apos; %2.</source>
+        <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
         <source>Mismatch beetween selected device and read data.
-Wrong device selected! ('%1' != '%2')</source>
+Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
-Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
+Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Parameter version mismatch beetween selected device and read data!
-('%1' != '%2')</source>
+(&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
-('%1' != '%2')</translation>
+(&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -507,59 +508,59 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CDateTimeDialog</name>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="9" />
+        <location filename="../pages/cdatetimedialog.ui" line="9"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="55" />
+        <location filename="../pages/cdatetimedialog.ui" line="55"/>
         <source>HELP_TEXT_DEVICE_DATETIME</source>
         <translation>Datum und Uhrzeit der Geräteuhr, wie sie zuletzt gelesen wurden.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="56" />
+        <location filename="../pages/cdatetimedialog.ui" line="56"/>
         <source>Device DateTime</source>
         <translation>Geräteuhr</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="70" />
-        <location filename="../pages/cdatetimedialog.ui" line="110" />
+        <location filename="../pages/cdatetimedialog.ui" line="70"/>
+        <location filename="../pages/cdatetimedialog.ui" line="110"/>
         <source>HH:mm:ss</source>
         <translation>HH:mm:ss</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="80" />
-        <location filename="../pages/cdatetimedialog.ui" line="120" />
+        <location filename="../pages/cdatetimedialog.ui" line="80"/>
+        <location filename="../pages/cdatetimedialog.ui" line="120"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="86" />
+        <location filename="../pages/cdatetimedialog.ui" line="86"/>
         <source>HELP_TEXT_READ_DATETIME</source>
         <translation>Liest Datum und Uhrzeit aus dem Gerät.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="87" />
+        <location filename="../pages/cdatetimedialog.ui" line="87"/>
         <source>Read DateTime</source>
         <translation>Uhr lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="95" />
+        <location filename="../pages/cdatetimedialog.ui" line="95"/>
         <source>HELP_TEXT_SYSTEM_DATETIME</source>
         <translation>Datum und Uhrzeit dieses PCs.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="96" />
+        <location filename="../pages/cdatetimedialog.ui" line="96"/>
         <source>PC DateTime</source>
         <translation>PC-Uhr</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="126" />
+        <location filename="../pages/cdatetimedialog.ui" line="126"/>
         <source>HELP_TEXT_WRITE_DATETIME</source>
         <translation>Stellt die Geräteuhr auf Datum und Uhrzeit dieses PCs.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="127" />
+        <location filename="../pages/cdatetimedialog.ui" line="127"/>
         <source>Set DateTime</source>
         <translation>Uhr stellen</translation>
     </message>
@@ -567,13 +568,13 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CDefaultFront</name>
     <message>
-        <location filename="../kit/cdefaultfront.ui" line="13" />
+        <location filename="../kit/cdefaultfront.ui" line="13"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../kit/cdefaultfront.ui" line="31" />
-        <location filename="../kit/cdefaultfront.cpp" line="7" />
+        <location filename="../kit/cdefaultfront.ui" line="31"/>
+        <location filename="../kit/cdefaultfront.cpp" line="7"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
@@ -581,21 +582,21 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CDeviceInfoWidget</name>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="24" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="64" />
+        <location filename="../pages/cdeviceinfowidget.cpp" line="24"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="64"/>
         <source>Read device info</source>
         <translation>Geräteinformationen lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="31" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="58" />
+        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="58"/>
         <source>Write device info</source>
         <translation>Geräteinformationen schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="36" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="61" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="76" />
+        <location filename="../pages/cdeviceinfowidget.cpp" line="36"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="61"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
         <source>Set DateTime</source>
         <translation>Datum und Uhrzeit stellen</translation>
     </message>
@@ -603,249 +604,251 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CDiagramProfile</name>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="19" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="19"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="20" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="22" />
-        <source>Could not load diagram settings file '%1'!</source>
-        <translation>Diagrammeinstellungsdatei '%1' konnte nicht geladen werden!</translation>
+        <location filename="../diagram/cdiagramprofile.cpp" line="22"/>
+        <source>Could not load diagram settings file &apos;%1&apos;!</source>
+        <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="24" />
-        <source>Could not load diagram settings! File version does not match! ('%1' &lt; '%2')</source>
-        <translation>Diagrammeinstellungen konnten nicht geladen werden! Dateiversion passt nicht! ('%1' &lt; '%2')</translation>
+        <location filename="../diagram/cdiagramprofile.cpp" line="24"/>
+        <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
+        <translation>Diagrammeinstellungen konnten nicht geladen werden! Dateiversion passt nicht! (&apos;%1&apos; &lt; &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="26" />
-        <source>Could not load diagram settings! Wrong device selected! ('%1' != '%2')</source>
-        <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
+        <location filename="../diagram/cdiagramprofile.cpp" line="26"/>
+        <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="28" />
-        <source>Could not load diagram settings! Wrong pab version! ('%1' != '%2')</source>
-        <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsche Prozessdatenversion! ('%1' != '%2')</translation>
+        <location filename="../diagram/cdiagramprofile.cpp" line="28"/>
+        <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsche Prozessdatenversion! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
     <name>CDiagramWidget</name>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="7" />
+        <location filename="../diagram/cdiagramwidget.ui" line="7"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="108" />
+        <location filename="../diagram/cdiagramwidget.ui" line="108"/>
         <source>Selection</source>
         <translation>Auswahl</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="166" />
+        <location filename="../diagram/cdiagramwidget.ui" line="166"/>
         <source>Clear selection</source>
         <translation>Auswahl aufheben</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="176" />
+        <location filename="../diagram/cdiagramwidget.ui" line="176"/>
         <source>Select all</source>
         <translation>Alle auswählen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="250" />
+        <location filename="../diagram/cdiagramwidget.ui" line="250"/>
         <source>Diagram</source>
         <translation>Diagramm</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="307" />
+        <location filename="../diagram/cdiagramwidget.ui" line="307"/>
         <source>Analog</source>
         <translation>Analog</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="340" />
+        <location filename="../diagram/cdiagramwidget.ui" line="340"/>
         <source>Digital</source>
         <translation>Digital</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="396" />
+        <location filename="../diagram/cdiagramwidget.ui" line="396"/>
         <source>Live</source>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="241" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="241" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="244" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="244" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="247" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="247" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="250" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="253" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="256" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="259" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="262" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="265" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="268" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="271" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="573" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="610" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="610" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
-<message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719" />
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729" />
-        <location filename="../diagram/cdiagramwidget.cpp" line="754" />
-        <location filename="../diagram/cdiagramwidget.cpp" line="757" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799" />
-        <source>Successfully saved recorded data in file '%1'!</source>
-        <translation>Aufgezeichnete Daten erfolgreich in Datei '%1' gespeichert!</translation>
+        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
+        <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879" />
-        <source>Could not save diagram settings file '%1'!</source>
-        <translation>Diagrammeinstellungsdatei '%1' konnte nicht gespeichert werden!</translation>
+        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <source>Could not save diagram settings file &apos;%1&apos;!</source>
+        <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -853,237 +856,237 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CErrorTableWidget</name>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="7" />
+        <location filename="../pages/cerrortablewidget.ui" line="7"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="42" />
+        <location filename="../pages/cerrortablewidget.ui" line="42"/>
         <source>HELP_TEXT_ERROR_LOG_TABLE</source>
         <translation>Die Tabelle zeigt die im Fehlerspeicher des Geräts eingetragenen Fehler mit Fehlercode, Fehlertext sowie Uhrzeit und Datum ihres Auftretens.</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="62" />
+        <location filename="../pages/cerrortablewidget.ui" line="62"/>
         <source>Error code</source>
         <translation>Fehlercode</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="63" />
+        <location filename="../pages/cerrortablewidget.ui" line="63"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="64" />
+        <location filename="../pages/cerrortablewidget.ui" line="64"/>
         <source>Occurance time</source>
         <translation>Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="65" />
+        <location filename="../pages/cerrortablewidget.ui" line="65"/>
         <source>Occurance date</source>
         <translation>Datum</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="18" />
+        <location filename="../pages/cerrortablewidget.cpp" line="18"/>
         <source>No Error</source>
         <translation>Kein Fehler</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="19" />
+        <location filename="../pages/cerrortablewidget.cpp" line="19"/>
         <source>Error 1</source>
         <translation>Fehler 1</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="20" />
+        <location filename="../pages/cerrortablewidget.cpp" line="20"/>
         <source>Error 2</source>
         <translation>Fehler 2</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="21" />
+        <location filename="../pages/cerrortablewidget.cpp" line="21"/>
         <source>Error 3</source>
         <translation>Fehler 3</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="22" />
+        <location filename="../pages/cerrortablewidget.cpp" line="22"/>
         <source>Error 4</source>
         <translation>Fehler 4</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="23" />
+        <location filename="../pages/cerrortablewidget.cpp" line="23"/>
         <source>Error 5</source>
         <translation>Fehler 5</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="24" />
+        <location filename="../pages/cerrortablewidget.cpp" line="24"/>
         <source>Error 6</source>
         <translation>Fehler 6</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="25" />
+        <location filename="../pages/cerrortablewidget.cpp" line="25"/>
         <source>Error 7</source>
         <translation>Fehler 7</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="26" />
+        <location filename="../pages/cerrortablewidget.cpp" line="26"/>
         <source>Error 8</source>
         <translation>Fehler 8</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="27" />
+        <location filename="../pages/cerrortablewidget.cpp" line="27"/>
         <source>Error 9</source>
         <translation>Fehler 9</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="28" />
+        <location filename="../pages/cerrortablewidget.cpp" line="28"/>
         <source>Error 10</source>
         <translation>Fehler 10</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="29" />
+        <location filename="../pages/cerrortablewidget.cpp" line="29"/>
         <source>Error 11</source>
         <translation>Fehler 11</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="30" />
+        <location filename="../pages/cerrortablewidget.cpp" line="30"/>
         <source>Error 12</source>
         <translation>Fehler 12</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="31" />
+        <location filename="../pages/cerrortablewidget.cpp" line="31"/>
         <source>Error 13</source>
         <translation>Fehler 13</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="32" />
+        <location filename="../pages/cerrortablewidget.cpp" line="32"/>
         <source>Error 14</source>
         <translation>Fehler 14</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="33" />
+        <location filename="../pages/cerrortablewidget.cpp" line="33"/>
         <source>Error 15</source>
         <translation>Fehler 15</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="34" />
+        <location filename="../pages/cerrortablewidget.cpp" line="34"/>
         <source>Error 16</source>
         <translation>Fehler 16</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="35" />
+        <location filename="../pages/cerrortablewidget.cpp" line="35"/>
         <source>Error 17</source>
         <translation>Fehler 17</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="36" />
+        <location filename="../pages/cerrortablewidget.cpp" line="36"/>
         <source>Error 18</source>
         <translation>Fehler 18</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="37" />
+        <location filename="../pages/cerrortablewidget.cpp" line="37"/>
         <source>Error 19</source>
         <translation>Fehler 19</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="38" />
+        <location filename="../pages/cerrortablewidget.cpp" line="38"/>
         <source>Error 20</source>
         <translation>Fehler 20</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="39" />
+        <location filename="../pages/cerrortablewidget.cpp" line="39"/>
         <source>Error 21</source>
         <translation>Fehler 21</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="40" />
+        <location filename="../pages/cerrortablewidget.cpp" line="40"/>
         <source>Error 22</source>
         <translation>Fehler 22</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="41" />
+        <location filename="../pages/cerrortablewidget.cpp" line="41"/>
         <source>Error 23</source>
         <translation>Fehler 23</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="42" />
+        <location filename="../pages/cerrortablewidget.cpp" line="42"/>
         <source>Error 24</source>
         <translation>Fehler 24</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="43" />
+        <location filename="../pages/cerrortablewidget.cpp" line="43"/>
         <source>Error 25</source>
         <translation>Fehler 25</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="44" />
+        <location filename="../pages/cerrortablewidget.cpp" line="44"/>
         <source>Error 26</source>
         <translation>Fehler 26</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="45" />
+        <location filename="../pages/cerrortablewidget.cpp" line="45"/>
         <source>Error 27</source>
         <translation>Fehler 27</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="46" />
+        <location filename="../pages/cerrortablewidget.cpp" line="46"/>
         <source>Error 28</source>
         <translation>Fehler 28</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="47" />
+        <location filename="../pages/cerrortablewidget.cpp" line="47"/>
         <source>Error 29</source>
         <translation>Fehler 29</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="48" />
+        <location filename="../pages/cerrortablewidget.cpp" line="48"/>
         <source>Error 30</source>
         <translation>Fehler 30</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="49" />
+        <location filename="../pages/cerrortablewidget.cpp" line="49"/>
         <source>Error 31</source>
         <translation>Fehler 31</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="50" />
+        <location filename="../pages/cerrortablewidget.cpp" line="50"/>
         <source>Error 32</source>
         <translation>Fehler 32</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="51" />
+        <location filename="../pages/cerrortablewidget.cpp" line="51"/>
         <source>Error 33</source>
         <translation>Fehler 33</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="52" />
+        <location filename="../pages/cerrortablewidget.cpp" line="52"/>
         <source>Error 34</source>
         <translation>Fehler 34</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="83" />
-        <location filename="../pages/cerrortablewidget.cpp" line="86" />
-        <location filename="../pages/cerrortablewidget.cpp" line="212" />
+        <location filename="../pages/cerrortablewidget.cpp" line="83"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="86"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="212"/>
         <source>Read error log</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="89" />
-        <location filename="../pages/cerrortablewidget.cpp" line="215" />
+        <location filename="../pages/cerrortablewidget.cpp" line="89"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="215"/>
         <source>Erase error log</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="96" />
-        <location filename="../pages/cerrortablewidget.cpp" line="190" />
-        <location filename="../pages/cerrortablewidget.cpp" line="232" />
+        <location filename="../pages/cerrortablewidget.cpp" line="96"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="190"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="232"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="187" />
+        <location filename="../pages/cerrortablewidget.cpp" line="187"/>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="225" />
+        <location filename="../pages/cerrortablewidget.cpp" line="225"/>
         <source>Log</source>
         <translation>Fehlerspeicher</translation>
     </message>
@@ -1091,17 +1094,17 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CGM2500Backend</name>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108" />
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108"/>
         <source>GM2500 Factory Defaults</source>
         <translation>GM2500 Werkseinstellungen</translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="125" />
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="125"/>
         <source>Load factory defaults failed!</source>
         <translation>Laden der Werkseinstellungen fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="154" />
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="154"/>
         <source>Save factory defaults failed!</source>
         <translation>Speichern der Werkseinstellungen fehlgeschlagen!</translation>
     </message>
@@ -1109,22 +1112,22 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CGM2500FactoryWidget</name>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.ui" line="14" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.ui" line="14"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="37" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="37"/>
         <source>Load factory defaults</source>
         <translation>Werkseinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="39" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="39"/>
         <source>Save factory defaults</source>
         <translation>Werkseinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="45" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="45"/>
         <source>GM2500 Factory Defaults</source>
         <translation>GM2500 Werkseinstellungen</translation>
     </message>
@@ -1132,12 +1135,12 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CGlobals</name>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="35" />
+        <location filename="../../core/model/cglobals.cpp" line="35"/>
         <source>Parameter version:</source>
         <translation>Parameterversion:</translation>
     </message>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="37" />
+        <location filename="../../core/model/cglobals.cpp" line="37"/>
         <source>Order number:</source>
         <translation>Bestellnummer:</translation>
     </message>
@@ -1145,7 +1148,7 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CIOMappingScrollForm</name>
     <message>
-        <location filename="../pages/ciomappingwidget.ui" line="6" />
+        <location filename="../pages/ciomappingwidget.ui" line="6"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -1153,39 +1156,39 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CIOMappingWidget</name>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="34" />
-        <location filename="../pages/ciomappingwidget.cpp" line="164" />
+        <location filename="../pages/ciomappingwidget.cpp" line="34"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
         <source>Read I/O mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="40" />
-        <location filename="../pages/ciomappingwidget.cpp" line="166" />
+        <location filename="../pages/ciomappingwidget.cpp" line="40"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
         <source>Write I/O mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122" />
-        <source>I/O mapping of type '%1' not written: the page shows no mapping.</source>
-        <translation>E/A-Zuordnung vom Typ '%1' nicht geschrieben: die Seite zeigt keine Zuordnung.</translation>
+        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
+        <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
+        <translation>E/A-Zuordnung vom Typ &apos;%1&apos; nicht geschrieben: die Seite zeigt keine Zuordnung.</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174" />
+        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
         <source>IOMapping DIn</source>
         <translation>E/A-Zuordnung DIn</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176" />
+        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
         <source>IOMapping AIn</source>
         <translation>E/A-Zuordnung AIn</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178" />
+        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
         <source>IOMapping DOut</source>
         <translation>E/A-Zuordnung DOut</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180" />
+        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
         <source>IOMapping AOut</source>
         <translation>E/A-Zuordnung AOut</translation>
     </message>
@@ -1193,8 +1196,8 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CIOTableWidget</name>
     <message>
-        <location filename="../pages/ciotablewidget.ui" line="6" />
-        <location filename="../pages/ciotablewidget.cpp" line="58" />
+        <location filename="../pages/ciotablewidget.ui" line="6"/>
+        <location filename="../pages/ciotablewidget.cpp" line="58"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -1202,17 +1205,17 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CInfoDialog</name>
     <message>
-        <location filename="../kit/cinfodialog.cpp" line="20" />
+        <location filename="../kit/cinfodialog.cpp" line="20"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../kit/cinfodialog.cpp" line="22" />
+        <location filename="../kit/cinfodialog.cpp" line="22"/>
         <source>Built</source>
         <translation>Erstellt</translation>
     </message>
     <message>
-        <location filename="../kit/cinfodialog.cpp" line="23" />
+        <location filename="../kit/cinfodialog.cpp" line="23"/>
         <source>Qt Version</source>
         <translation>Qt-Version</translation>
     </message>
@@ -1220,112 +1223,112 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CItem</name>
     <message>
-        <location filename="../../core/model/citem.cpp" line="12" />
+        <location filename="../../core/model/citem.cpp" line="12"/>
         <source>digital</source>
         <translation>digital</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="13" />
+        <location filename="../../core/model/citem.cpp" line="13"/>
         <source>analog</source>
         <translation>analog</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="14" />
+        <location filename="../../core/model/citem.cpp" line="14"/>
         <source>right</source>
         <translation>rechts</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="15" />
+        <location filename="../../core/model/citem.cpp" line="15"/>
         <source>left</source>
         <translation>links</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="16" />
+        <location filename="../../core/model/citem.cpp" line="16"/>
         <source>Time of day</source>
         <translation>Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="17" />
+        <location filename="../../core/model/citem.cpp" line="17"/>
         <source>On</source>
         <translation>Ein</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="18" />
+        <location filename="../../core/model/citem.cpp" line="18"/>
         <source>Off</source>
         <translation>Aus</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="19" />
+        <location filename="../../core/model/citem.cpp" line="19"/>
         <source>M2 - M1</source>
         <translation>M2 - M1</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="20" />
+        <location filename="../../core/model/citem.cpp" line="20"/>
         <source>M 2</source>
         <translation>M 2</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="21" />
+        <location filename="../../core/model/citem.cpp" line="21"/>
         <source>M 1</source>
         <translation>M 1</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="22" />
+        <location filename="../../core/model/citem.cpp" line="22"/>
         <source>Live</source>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="23" />
+        <location filename="../../core/model/citem.cpp" line="23"/>
         <source>Axis</source>
         <translation>Achse</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="24" />
+        <location filename="../../core/model/citem.cpp" line="24"/>
         <source>Color</source>
         <translation>Farbe</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="25" />
+        <location filename="../../core/model/citem.cpp" line="25"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="26" />
+        <location filename="../../core/model/citem.cpp" line="26"/>
         <source>Type</source>
         <translation>Typ</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="27" />
+        <location filename="../../core/model/citem.cpp" line="27"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="28" />
+        <location filename="../../core/model/citem.cpp" line="28"/>
         <source>Caption</source>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000" />
+        <location filename="../../core/model/citem.cpp" line="1000"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation>dd.MM.yyyy hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1001" />
+        <location filename="../../core/model/citem.cpp" line="1001"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation>dd.MM.yyyy hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006" />
+        <location filename="../../core/model/citem.cpp" line="1006"/>
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1007" />
+        <location filename="../../core/model/citem.cpp" line="1007"/>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1012" />
+        <location filename="../../core/model/citem.cpp" line="1012"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
     </message>
@@ -1333,12 +1336,12 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CListDialog</name>
     <message>
-        <location filename="../kit/clistdialog.ui" line="25" />
+        <location filename="../kit/clistdialog.ui" line="25"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/clistdialog.ui" line="56" />
+        <location filename="../kit/clistdialog.ui" line="56"/>
         <source>Text</source>
         <translation>Text</translation>
     </message>
@@ -1346,17 +1349,17 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CListFrame</name>
     <message>
-        <location filename="../kit/clistframe.ui" line="11" />
+        <location filename="../kit/clistframe.ui" line="11"/>
         <source>Frame</source>
         <translation>Rahmen</translation>
     </message>
     <message>
-        <location filename="../kit/clistframe.ui" line="29" />
+        <location filename="../kit/clistframe.ui" line="29"/>
         <source>Text</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../kit/clistframe.ui" line="37" />
+        <location filename="../kit/clistframe.ui" line="37"/>
         <source>Nr.</source>
         <translation>Nr.</translation>
     </message>
@@ -1364,539 +1367,539 @@ Falsches Gerät ausgewählt! ('%1' != '%2')</translation>
 <context>
     <name>CLogWidget</name>
     <message>
-        <location filename="../main/clogwidget.ui" line="32" />
+        <location filename="../main/clogwidget.ui" line="32"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="42" />
+        <location filename="../main/clogwidget.ui" line="42"/>
         <source>HELP_TEXT_LOG_TEXT_BROWSER</source>
         <translation>Hier erscheint die Kommunikation mit dem Gerät, eine Zeile je Meldung. Es werden höchstens 10000 Zeilen behalten.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="69" />
+        <location filename="../main/clogwidget.ui" line="69"/>
         <source>Ausgabe speichern</source>
         <translation>Ausgabe speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="70" />
+        <location filename="../main/clogwidget.ui" line="70"/>
         <source>HELP_TEXT_LOG_SAVE</source>
         <translation>Speichert die Ausgabe in eine Textdatei.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="81" />
+        <location filename="../main/clogwidget.ui" line="81"/>
         <source>in Zwischenablage kopieren</source>
         <translation>in Zwischenablage kopieren</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="82" />
+        <location filename="../main/clogwidget.ui" line="82"/>
         <source>HELP_TEXT_LOG_COPY_TO_CLIPBOARD</source>
         <translation>Kopiert die ganze Ausgabe in die Zwischenablage.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="92" />
+        <location filename="../main/clogwidget.ui" line="92"/>
         <source>Ausgabe leeren</source>
         <translation>Ausgabe leeren</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="93" />
+        <location filename="../main/clogwidget.ui" line="93"/>
         <source>HELP_TEXT_LOG_TRASH</source>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59" />
+        <location filename="../main/clogwidget.cpp" line="59"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61" />
+        <location filename="../main/clogwidget.cpp" line="61"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70" />
+        <location filename="../main/clogwidget.cpp" line="70"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81" />
-        <source>Could not open file '%1'!</source>
-        <translation>Datei '%1' konnte nicht geöffnet werden!</translation>
+        <location filename="../main/clogwidget.cpp" line="81"/>
+        <source>Could not open file &apos;%1&apos;!</source>
+        <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
 </context>
 <context>
     <name>CMainWidget</name>
     <message>
-        <location filename="../main/cmainwidget.ui" line="7" />
+        <location filename="../main/cmainwidget.ui" line="7"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="31" />
-        <location filename="../main/cmainwidget.ui" line="177" />
-        <location filename="../main/cmainwidget.cpp" line="460" />
+        <location filename="../main/cmainwidget.ui" line="31"/>
+        <location filename="../main/cmainwidget.ui" line="177"/>
+        <location filename="../main/cmainwidget.cpp" line="460"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="32" />
-        <location filename="../main/cmainwidget.ui" line="178" />
+        <location filename="../main/cmainwidget.ui" line="32"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
         <source>HELP_TEXT_SCAN</source>
         <translation>Sucht das Gerät an der gewählten Schnittstelle.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="41" />
-        <location filename="../main/cmainwidget.cpp" line="906" />
-        <location filename="../main/cmainwidget.cpp" line="946" />
+        <location filename="../main/cmainwidget.ui" line="41"/>
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="946"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="42" />
+        <location filename="../main/cmainwidget.ui" line="42"/>
         <source>HELP_TEXT_AUTO_UPDATE</source>
         <translation>Aktualisiert die Firmware des verbundenen Geräts.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="65" />
+        <location filename="../main/cmainwidget.ui" line="65"/>
         <source>HELP_TEXT_CONNECT</source>
         <translation>Öffnet oder schließt die gewählte Schnittstelle.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="83" />
+        <location filename="../main/cmainwidget.ui" line="83"/>
         <source>HELP_TEXT_INTERFACES</source>
         <translation>Die serielle Schnittstelle oder das Funkgerät, über das verbunden wird.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="109" />
+        <location filename="../main/cmainwidget.ui" line="109"/>
         <source>Read</source>
         <translation>Lesen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="119" />
+        <location filename="../main/cmainwidget.ui" line="119"/>
         <source>Write</source>
         <translation>Schreiben</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="124" />
+        <location filename="../main/cmainwidget.ui" line="124"/>
         <source>Remove Device</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="125" />
+        <location filename="../main/cmainwidget.ui" line="125"/>
         <source>HELP_TEXT_REMOVE_DEVICE</source>
         <translation>Schließt die Daten des gewählten Geräts.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="134" />
-        <location filename="../main/cmainwidget.cpp" line="406" />
+        <location filename="../main/cmainwidget.ui" line="134"/>
+        <location filename="../main/cmainwidget.cpp" line="406"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="135" />
+        <location filename="../main/cmainwidget.ui" line="135"/>
         <source>HELP_TEXT_SETTINGS</source>
         <translation>Öffnet die Einstellungen: Sprache, Schnittstelle, Geräteadresse und Zykluszeit.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="182" />
+        <location filename="../main/cmainwidget.ui" line="182"/>
         <source>Gerät suchen</source>
         <translation>Gerät suchen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="189" />
+        <location filename="../main/cmainwidget.ui" line="189"/>
         <source>Zuletzt benutzte Geräte</source>
         <translation>Zuletzt benutzte Geräte</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="196" />
+        <location filename="../main/cmainwidget.ui" line="196"/>
         <source>Last used Devices</source>
         <translation>Zuletzt benutzte Geräte</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="197" />
+        <location filename="../main/cmainwidget.ui" line="197"/>
         <source>HELP_TEXT_LAST_DEVICES</source>
         <translation>Die zuletzt benutzten Geräte; ein Doppelklick lädt ihre Daten.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="210" />
-        <location filename="../main/cmainwidget.cpp" line="472" />
+        <location filename="../main/cmainwidget.ui" line="210"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="212" />
-        <location filename="../main/cmainwidget.cpp" line="472" />
+        <location filename="../main/cmainwidget.ui" line="212"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="214" />
-        <location filename="../main/cmainwidget.cpp" line="472" />
+        <location filename="../main/cmainwidget.ui" line="214"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="216" />
+        <location filename="../main/cmainwidget.ui" line="216"/>
         <source>Adresse</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="218" />
+        <location filename="../main/cmainwidget.ui" line="218"/>
         <source>Schnittstelle</source>
         <translation>Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="226" />
+        <location filename="../main/cmainwidget.ui" line="226"/>
         <source>Load and Connect</source>
         <translation>Laden und verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="227" />
+        <location filename="../main/cmainwidget.ui" line="227"/>
         <source>HELP_TEXT_LOAD_AND_CONNECT</source>
         <translation>Lädt die Daten des gewählten Geräts und verbindet es.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="231" />
+        <location filename="../main/cmainwidget.ui" line="231"/>
         <source>Gerätedaten laden und Verbindung herstellen</source>
         <translation>Gerätedaten laden und Verbindung herstellen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="235" />
+        <location filename="../main/cmainwidget.ui" line="235"/>
         <source>Load Offline</source>
         <translation>Offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="236" />
+        <location filename="../main/cmainwidget.ui" line="236"/>
         <source>HELP_TEXT_LOAD_OFFLINE</source>
         <translation>Lädt die Daten des gewählten Geräts ohne Verbindung.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="240" />
+        <location filename="../main/cmainwidget.ui" line="240"/>
         <source>Gerätedaten offline laden</source>
         <translation>Gerätedaten offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="244" />
+        <location filename="../main/cmainwidget.ui" line="244"/>
         <source>New Device Offline</source>
         <translation>Neues Gerät offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="245" />
+        <location filename="../main/cmainwidget.ui" line="245"/>
         <source>HELP_TEXT_NEW_DEVICE</source>
         <translation>Wählt ein Gerät aus allen bekannten Geräten, ohne Verbindung.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="249" />
+        <location filename="../main/cmainwidget.ui" line="249"/>
         <source>Neues Gerät offline laden</source>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163" />
-        <location filename="../main/cmainwidget.cpp" line="176" />
+        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163" />
+        <location filename="../main/cmainwidget.cpp" line="163"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176" />
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184" />
-        <location filename="../main/cmainwidget.cpp" line="190" />
+        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184" />
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190" />
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196" />
-        <location filename="../main/cmainwidget.cpp" line="201" />
+        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196" />
+        <location filename="../main/cmainwidget.cpp" line="196"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201" />
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208" />
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208" />
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233" />
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233" />
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235" />
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235" />
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237" />
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237" />
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262" />
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262" />
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44" />
+        <location filename="../main/cmainwidget.cpp" line="44"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45" />
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460" />
-        <location filename="../main/cmainwidget.cpp" line="504" />
+        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470" />
+        <location filename="../main/cmainwidget.cpp" line="470"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471" />
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504" />
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529" />
+        <location filename="../main/cmainwidget.cpp" line="529"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906" />
-        <location filename="../main/cmainwidget.cpp" line="975" />
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="975"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937" />
+        <location filename="../main/cmainwidget.cpp" line="937"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941" />
+        <location filename="../main/cmainwidget.cpp" line="941"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944" />
+        <location filename="../main/cmainwidget.cpp" line="944"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958" />
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958" />
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962" />
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969" />
+        <location filename="../main/cmainwidget.cpp" line="969"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972" />
+        <location filename="../main/cmainwidget.cpp" line="972"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974" />
-        <source>'unknown'</source>
-        <translation>'unbekannt'</translation>
+        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <source>&apos;unknown&apos;</source>
+        <translation>&apos;unbekannt&apos;</translation>
     </message>
 </context>
 <context>
     <name>CMainWindow</name>
     <message>
-        <location filename="../main/cmainwindow.ui" line="18" />
+        <location filename="../main/cmainwindow.ui" line="18"/>
         <source>CMainWindow</source>
         <translation>CMainWindow</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="46" />
+        <location filename="../main/cmainwindow.ui" line="46"/>
         <source>File</source>
         <translation>Datei</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="52" />
+        <location filename="../main/cmainwindow.ui" line="52"/>
         <source>Interface</source>
         <translation>Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="58" />
+        <location filename="../main/cmainwindow.ui" line="58"/>
         <source>&amp;Device</source>
         <translation>&amp;Gerät</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="70" />
+        <location filename="../main/cmainwindow.ui" line="70"/>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="94" />
+        <location filename="../main/cmainwindow.ui" line="94"/>
         <source>Output</source>
         <translation>Ausgabe</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="99" />
+        <location filename="../main/cmainwindow.ui" line="99"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="102" />
+        <location filename="../main/cmainwindow.ui" line="102"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="105" />
+        <location filename="../main/cmainwindow.ui" line="105"/>
         <source>&amp;Connect</source>
         <translation>&amp;Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="108" />
+        <location filename="../main/cmainwindow.ui" line="108"/>
         <source>&amp;Disconnect</source>
         <translation>&amp;Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="111" />
+        <location filename="../main/cmainwindow.ui" line="111"/>
         <source>&amp;Scan</source>
         <translation>Gerät &amp;suchen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="114" />
+        <location filename="../main/cmainwindow.ui" line="114"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="117" />
+        <location filename="../main/cmainwindow.ui" line="117"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="120" />
+        <location filename="../main/cmainwindow.ui" line="120"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="123" />
+        <location filename="../main/cmainwindow.ui" line="123"/>
         <source>Version History</source>
         <translation>Versionshistorie</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="126" />
+        <location filename="../main/cmainwindow.ui" line="126"/>
         <source>&amp;About Kelvara Zudozevi</source>
         <translation>&amp;Über Kelvara Zudozevi</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="127" />
+        <location filename="../main/cmainwindow.ui" line="127"/>
         <source>Ctrl+A</source>
         <translation>Ctrl+A</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="34" />
+        <location filename="../main/cmainwindow.cpp" line="34"/>
         <source>Connected interface: %1</source>
         <translation>Verbundene Schnittstelle: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35" />
+        <location filename="../main/cmainwindow.cpp" line="35"/>
         <source>Device address: %1</source>
         <translation>Geräteadresse: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36" />
+        <location filename="../main/cmainwindow.cpp" line="36"/>
         <source>Selected device: %1</source>
         <translation>Ausgewähltes Gerät: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37" />
+        <location filename="../main/cmainwindow.cpp" line="37"/>
         <source>Last loaded file: %1</source>
         <translation>Zuletzt geladene Datei: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="177" />
+        <location filename="../main/cmainwindow.cpp" line="177"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 Versionshistorie</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245" />
+        <location filename="../main/cmainwindow.cpp" line="245"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245" />
+        <location filename="../main/cmainwindow.cpp" line="245"/>
         <source>Firmware update is running, please wait!</source>
         <translation>Das Firmware-Update läuft, bitte warten!</translation>
     </message>
@@ -1904,17 +1907,17 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CMarkerTableModel</name>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="86" />
+        <location filename="../diagram/cmarkertablemodel.cpp" line="86"/>
         <source>Timestamp</source>
         <translation>Zeitstempel</translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="88" />
+        <location filename="../diagram/cmarkertablemodel.cpp" line="88"/>
         <source>sec</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="99" />
+        <location filename="../diagram/cmarkertablemodel.cpp" line="99"/>
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
     </message>
@@ -1922,7 +1925,7 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CMessageBox</name>
     <message>
-        <location filename="../kit/cmessagebox.ui" line="14" />
+        <location filename="../kit/cmessagebox.ui" line="14"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
@@ -1930,122 +1933,122 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CModbusMaster</name>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="130" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="130"/>
         <source>%1 bytes to write, but only %2 bytes of data</source>
         <translation>%1 Bytes zu schreiben, aber nur %2 Bytes Daten</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="134" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
         <source>odd number of bytes to write (%1)</source>
         <translation>ungerade Anzahl zu schreibender Bytes (%1)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="136" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
         <source>%1 bytes to write exceed the limit of %2 bytes</source>
         <translation>%1 zu schreibende Bytes überschreiten die Grenze von %2 Bytes</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="140" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
         <source>one register takes 2 bytes to write and 2 bytes of data, not %1 and %2</source>
         <translation>ein Register braucht 2 zu schreibende Bytes und 2 Bytes Daten, nicht %1 und %2</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="155" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="155"/>
         <source>Illegal Function</source>
         <translation>Unzulässige Funktion</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="156" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="156"/>
         <source>Illegal Data Address</source>
         <translation>Unzulässige Datenadresse</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="157" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="157"/>
         <source>Illegal Data Value</source>
         <translation>Unzulässiger Datenwert</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="158" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="158"/>
         <source>Slave Device Failure</source>
         <translation>Gerätefehler</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="159" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="159"/>
         <source>Acknowledge</source>
         <translation>Bestätigung</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="160" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="160"/>
         <source>Slave Device Busy</source>
         <translation>Gerät beschäftigt</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="161" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="161"/>
         <source>Negative Acknowledge</source>
         <translation>Negative Bestätigung</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="162" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="162"/>
         <source>Gateway Path Unavailable</source>
         <translation>Gateway-Pfad nicht verfügbar</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="163" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="163"/>
         <source>Gateway Target Device Failed to Respond</source>
         <translation>Zielgerät hinter dem Gateway antwortet nicht</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="276" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="276"/>
         <source>Start Firmware Update...</source>
         <translation>Firmware-Update starten...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="285" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="285"/>
         <source>Abort Firmware Update...</source>
         <translation>Firmware-Update abbrechen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="317" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="317"/>
         <source>%1: Request not sent! Function code %2, Register %3, %4</source>
         <translation>%1: Anfrage nicht gesendet! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="456" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="483" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="493" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="456"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="483"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="493"/>
         <source>Answer to another telegram dropped.</source>
         <translation>Antwort auf ein anderes Telegramm verworfen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="565" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
         <source>%1: No valid answer from device!</source>
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="567" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="647" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="732" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
         <source>Device communication</source>
         <translation>Gerätekommunikation</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="642" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation>%1: Funktion abgelehnt! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="661" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="668" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
         <source>Exception code %1 (%2)</source>
         <translation>Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="663" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation>MEI-Typ %3, Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="718" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation>%1: Keine Antwort vom Gerät (Geräteadresse: %2)! Funktionscode %3, Register %4</translation>
     </message>
@@ -2053,42 +2056,42 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="46" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
         <source>A transfer is already running.</source>
         <translation>Eine Übertragung läuft bereits.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
         <source>No model to transfer.</source>
         <translation>Kein Modell zu übertragen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
         <source>No connection to the device.</source>
         <translation>Keine Verbindung zum Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88" />
-        <source>The model '%1' has nothing to read.</source>
-        <translation>Das Modell '%1' hat nichts zu lesen.</translation>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <source>The model &apos;%1&apos; has nothing to read.</source>
+        <translation>Das Modell &apos;%1&apos; hat nichts zu lesen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89" />
-        <source>The model '%1' has nothing to write.</source>
-        <translation>Das Modell '%1' hat nichts zu schreiben.</translation>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <source>The model &apos;%1&apos; has nothing to write.</source>
+        <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133" />
-        <source>The device refused a request of model '%1' (%2 of %3 requests answered).</source>
-        <translation>Das Gerät hat eine Anfrage des Modells '%1' abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
+        <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143" />
-        <source>No answer from the device within %1 ms for model '%2' (%3 of %4 requests answered).</source>
-        <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell '%2' (%3 von %4 Anfragen beantwortet).</translation>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
+        <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
         <source>The model was removed before the transfer ended.</source>
         <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
     </message>
@@ -2096,22 +2099,22 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CNfcInterface</name>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="121" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="121"/>
         <source>NFC interface is ready!</source>
         <translation>NFC-Schnittstelle ist bereit!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="123" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="123"/>
         <source>NFC interface</source>
         <translation>NFC-Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="129" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="129"/>
         <source>Device connected.</source>
         <translation>Gerät verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="136" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="136"/>
         <source>Device removed.</source>
         <translation>Gerät entfernt.</translation>
     </message>
@@ -2119,62 +2122,62 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CNfcMaster</name>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="272" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="272"/>
         <source>no data to write</source>
         <translation>keine Daten zu schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="274" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="274"/>
         <source>one register takes 2 bytes of data, not %1</source>
         <translation>ein Register braucht 2 Bytes Daten, nicht %1</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="276" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="276"/>
         <source>odd number of bytes to write (%1)</source>
         <translation>ungerade Anzahl zu schreibender Bytes (%1)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="278" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="283" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="278"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="283"/>
         <source>%1 bytes and their CRC run past the last block</source>
         <translation>%1 Bytes und ihre CRC reichen über den letzten Block hinaus</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="285" />
-        <source>%1 bytes to read exceed the reader's answer of at most %2 bytes</source>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="285"/>
+        <source>%1 bytes to read exceed the reader&apos;s answer of at most %2 bytes</source>
         <translation>%1 zu lesende Bytes überschreiten die Antwort des Lesegeräts von höchstens %2 Bytes</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="306" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="306"/>
         <source>%1: Request not sent! Register %2, %3</source>
         <translation>%1: Anfrage nicht gesendet! Register %2, %3</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="433" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="433"/>
         <source>%1: No valid answer from device!</source>
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="435" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="466" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="518" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="566" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="435"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="466"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="518"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="566"/>
         <source>Device communication</source>
         <translation>Gerätekommunikation</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="464" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="464"/>
         <source>%1: Scan for NFC device went wrong!</source>
         <translation>%1: Suche nach NFC-Gerät fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="513" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="513"/>
         <source>%1: Function denied! Error code %2</source>
         <translation>%1: Funktion abgelehnt! Fehlercode %2</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="397" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="547" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="397"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="547"/>
         <source>%1: No answer from device!</source>
         <translation>%1: Keine Antwort vom Gerät!</translation>
     </message>
@@ -2182,17 +2185,17 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>COstra04Front</name>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="20" />
+        <location filename="../../plugins/ostra/costra04front.ui" line="20"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="87" />
+        <location filename="../../plugins/ostra/costra04front.ui" line="87"/>
         <source>HELP_TEXT_PLUGIN_OSTRA04_FRONT</source>
         <translation>Frontansicht des OSTRA 04. Die Differenzdruckanzeige erscheint nur bei Geräten mit Differenzdruckmessung; Anzeige und Leuchten zeigen keine Werte des Geräts.</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="178" />
+        <location filename="../../plugins/ostra/costra04front.ui" line="178"/>
         <source>26.9</source>
         <translation>26.9</translation>
     </message>
@@ -2200,17 +2203,17 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>COstra10Front</name>
     <message>
-        <location filename="../../plugins/ostra/costra10front.ui" line="14" />
+        <location filename="../../plugins/ostra/costra10front.ui" line="14"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra10front.ui" line="81" />
+        <location filename="../../plugins/ostra/costra10front.ui" line="81"/>
         <source>HELP_TEXT_PLUGIN_OSTRA10_FRONT</source>
         <translation>Frontansicht des OSTRA 10. Die Differenzdruckanzeige erscheint nur bei Geräten mit Differenzdruckmessung; Anzeige und Leuchten zeigen keine Werte des Geräts.</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra10front.ui" line="172" />
+        <location filename="../../plugins/ostra/costra10front.ui" line="172"/>
         <source>26.9</source>
         <translation>26.9</translation>
     </message>
@@ -2218,17 +2221,17 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>COstraFront</name>
     <message>
-        <location filename="../../plugins/ostra/costrafront.ui" line="14" />
+        <location filename="../../plugins/ostra/costrafront.ui" line="14"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costrafront.ui" line="70" />
+        <location filename="../../plugins/ostra/costrafront.ui" line="70"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costrafront.cpp" line="32" />
+        <location filename="../../plugins/ostra/costrafront.cpp" line="32"/>
         <source>OSTRA 04/10</source>
         <translation>OSTRA 04/10</translation>
     </message>
@@ -2236,313 +2239,313 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CPCSCAdapter</name>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="26" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="26"/>
         <source>No error was encountered.</source>
         <translation>Es ist kein Fehler aufgetreten.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="29" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="29"/>
         <source>An internal consistency check failed.</source>
         <translation>Eine interne Konsistenzprüfung ist fehlgeschlagen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="30" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
         <source>The action was cancelled by an SCardCancel request.</source>
         <translation>Die Aktion wurde durch eine SCardCancel-Anforderung abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="31" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
         <source>The supplied handle was invalid.</source>
         <translation>Das übergebene Handle war ungültig.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="32" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
         <source>One or more of the supplied parameters could not be properly interpreted.</source>
         <translation>Einer oder mehrere der übergebenen Parameter konnten nicht richtig interpretiert werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="33" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
         <source>Registry startup information is missing or invalid.</source>
         <translation>Die Startinformationen in der Registrierung fehlen oder sind ungültig.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="34" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
         <source>Not enough memory available to complete this command.</source>
         <translation>Nicht genügend Speicher verfügbar, um diesen Befehl auszuführen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="35" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
         <source>An internal consistency timer has expired.</source>
         <translation>Ein interner Konsistenz-Timer ist abgelaufen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="36" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
         <source>The data buffer to receive returned data is too small for the returned data.</source>
         <translation>Der Datenpuffer für die zurückgegebenen Daten ist zu klein.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="37" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
         <source>The specified reader name is not recognized.</source>
         <translation>Der angegebene Lesegerätname wird nicht erkannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="38" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
         <source>The user-specified timeout value has expired.</source>
         <translation>Die vom Benutzer angegebene Zeitüberschreitung ist abgelaufen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="39" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
         <source>The smart card cannot be accessed because of other connections outstanding.</source>
         <translation>Auf die Smartcard kann wegen anderer offener Verbindungen nicht zugegriffen werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="40" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
         <source>The operation requires a Smart Card, but no Smart Card is currently in the device.</source>
         <translation>Die Operation erfordert eine Smartcard, aber im Gerät befindet sich zurzeit keine Smartcard.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="41" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
         <source>The specified smart card name is not recognized.</source>
         <translation>Der angegebene Smartcard-Name wird nicht erkannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="42" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
         <source>The system could not dispose of the media in the requested manner.</source>
         <translation>Das System konnte das Medium nicht wie angefordert auswerfen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="43" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
         <source>The requested protocols are incompatible with the protocol currently in use with the smart card.</source>
         <translation>Die angeforderten Protokolle sind mit dem zurzeit mit der Smartcard verwendeten Protokoll nicht vereinbar.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="44" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
         <source>The reader or smart card is not ready to accept commands.</source>
         <translation>Das Lesegerät oder die Smartcard ist nicht bereit, Befehle anzunehmen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="45" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
         <source>One or more of the supplied parameters values could not be properly interpreted.</source>
         <translation>Einer oder mehrere der übergebenen Parameterwerte konnten nicht richtig interpretiert werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="46" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
         <source>The action was cancelled by the system, presumably to log off or shut down.</source>
         <translation>Die Aktion wurde vom System abgebrochen, vermutlich wegen Abmelden oder Herunterfahren.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="47" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
         <source>An internal communications error has been detected.</source>
         <translation>Ein interner Kommunikationsfehler wurde erkannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="48" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
         <source>An internal error has been detected, but the source is unknown.</source>
         <translation>Ein interner Fehler wurde erkannt, seine Ursache ist unbekannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="49" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
         <source>An ATR obtained from the registry is not a valid ATR string.</source>
         <translation>Ein aus der Registrierung gelesener ATR ist keine gültige ATR-Zeichenfolge.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="50" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
         <source>An attempt was made to end a non-existent transaction.</source>
         <translation>Es wurde versucht, eine nicht vorhandene Transaktion zu beenden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="51" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
         <source>The specified reader is not currently available for use.</source>
         <translation>Das angegebene Lesegerät ist zurzeit nicht verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="52" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
         <source>The operation has been aborted to allow the server application to exit.</source>
         <translation>Die Operation wurde abgebrochen, damit sich die Serveranwendung beenden kann.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="53" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
         <source>The PCI Receive buffer was too small.</source>
         <translation>Der PCI-Empfangspuffer war zu klein.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="54" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
         <source>The reader driver does not meet minimal requirements for support.</source>
         <translation>Der Lesegerätetreiber erfüllt die Mindestanforderungen nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="55" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
         <source>The reader driver did not produce a unique reader name.</source>
         <translation>Der Lesegerätetreiber hat keinen eindeutigen Lesegerätnamen geliefert.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="56" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
         <source>The smart card does not meet minimal requirements for support.</source>
         <translation>Die Smartcard erfüllt die Mindestanforderungen nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="57" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
         <source>The Smart card resource manager is not running.</source>
         <translation>Der Smartcard-Ressourcenmanager läuft nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="58" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
         <source>The Smart card resource manager has shut down.</source>
         <translation>Der Smartcard-Ressourcenmanager wurde beendet.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="59" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
         <source>An unexpected card error has occurred.</source>
         <translation>Ein unerwarteter Kartenfehler ist aufgetreten.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="60" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
         <source>No primary provider can be found for the smart card.</source>
         <translation>Für die Smartcard wurde kein primärer Anbieter gefunden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="61" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
         <source>The requested order of object creation is not supported.</source>
         <translation>Die angeforderte Reihenfolge der Objekterstellung wird nicht unterstützt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="62" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
         <source>This smart card does not support the requested feature.</source>
         <translation>Diese Smartcard unterstützt die angeforderte Funktion nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="63" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
         <source>The identified directory does not exist in the smart card.</source>
         <translation>Das angegebene Verzeichnis existiert auf der Smartcard nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="64" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
         <source>The identified file does not exist in the smart card.</source>
         <translation>Die angegebene Datei existiert auf der Smartcard nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="65" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
         <source>The supplied path does not represent a smart card directory.</source>
         <translation>Der angegebene Pfad ist kein Smartcard-Verzeichnis.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="66" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
         <source>The supplied path does not represent a smart card file.</source>
         <translation>Der angegebene Pfad ist keine Smartcard-Datei.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="67" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
         <source>Access is denied to this file.</source>
         <translation>Der Zugriff auf diese Datei wird verweigert.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="68" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
         <source>The smart card does not have enough memory to store the information.</source>
         <translation>Die Smartcard hat nicht genügend Speicher, um die Informationen abzulegen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="69" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
         <source>There was an error trying to set the smart card file object pointer.</source>
         <translation>Beim Setzen des Dateizeigers der Smartcard ist ein Fehler aufgetreten.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="70" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
         <source>The supplied PIN is incorrect.</source>
         <translation>Die angegebene PIN ist falsch.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="71" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
         <source>An unrecognized error code was returned from a layered component.</source>
         <translation>Eine unterlagerte Komponente hat einen unbekannten Fehlercode zurückgegeben.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="72" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
         <source>The requested certificate does not exist.</source>
         <translation>Das angeforderte Zertifikat existiert nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="73" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
         <source>The requested certificate could not be obtained.</source>
         <translation>Das angeforderte Zertifikat konnte nicht abgerufen werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="74" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
         <source>Cannot find a smart card reader.</source>
         <translation>Es wurde kein Smartcard-Lesegerät gefunden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="75" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
         <source>A communications error with the smart card has been detected. Retry the operation.</source>
         <translation>Ein Kommunikationsfehler mit der Smartcard wurde erkannt. Wiederholen Sie den Vorgang.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="76" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
         <source>The requested key container does not exist on the smart card.</source>
         <translation>Der angeforderte Schlüsselcontainer existiert auf der Smartcard nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="77" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
         <source>The Smart Card Resource Manager is too busy to complete this operation.</source>
         <translation>Der Smartcard-Ressourcenmanager ist zu beschäftigt, um diesen Vorgang auszuführen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="83" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="83"/>
         <source>The reader cannot communicate with the card, due to ATR string configuration conflicts.</source>
         <translation>Das Lesegerät kann wegen widersprüchlicher ATR-Konfiguration nicht mit der Karte kommunizieren.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="84" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
         <source>The smart card is not responding to a reset.</source>
         <translation>Die Smartcard reagiert nicht auf ein Zurücksetzen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="85" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
         <source>Power has been removed from the smart card, so that further communication is not possible.</source>
         <translation>Die Smartcard ist nicht mehr mit Strom versorgt; eine weitere Kommunikation ist nicht möglich.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="86" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
         <source>The smart card has been reset, so any shared state information is invalid.</source>
         <translation>Die Smartcard wurde zurückgesetzt; gemeinsame Zustandsinformationen sind ungültig.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="87" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
         <source>The smart card has been removed, so further communication is not possible.</source>
         <translation>Die Smartcard wurde entfernt; eine weitere Kommunikation ist nicht möglich.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="88" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
         <source>Access was denied because of a security violation.</source>
         <translation>Der Zugriff wurde wegen einer Sicherheitsverletzung verweigert.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="89" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
         <source>The card cannot be accessed because the wrong PIN was presented.</source>
         <translation>Auf die Karte kann nicht zugegriffen werden, weil eine falsche PIN angegeben wurde.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="90" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
         <source>The card cannot be accessed because the maximum number of PIN entry attempts has been reached.</source>
         <translation>Auf die Karte kann nicht zugegriffen werden, weil die höchste Zahl an PIN-Eingabeversuchen erreicht ist.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="91" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
         <source>The end of the smart card file has been reached.</source>
         <translation>Das Ende der Smartcard-Datei wurde erreicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="92" />
-        <source>The user pressed "Cancel" on a Smart Card Selection Dialog.</source>
-        <translation>Der Benutzer hat in einem Smartcard-Auswahldialog "Abbrechen" gedrückt.</translation>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
+        <source>The user pressed &quot;Cancel&quot; on a Smart Card Selection Dialog.</source>
+        <translation>Der Benutzer hat in einem Smartcard-Auswahldialog &quot;Abbrechen&quot; gedrückt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="93" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
         <source>No PIN was presented to the smart card.</source>
         <translation>Der Smartcard wurde keine PIN übergeben.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="217" />
-        <location filename="../../core/comm/cpcscadapter.cpp" line="219" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="217"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="219"/>
         <source>NFC Adapter</source>
         <translation>NFC-Adapter</translation>
     </message>
@@ -2550,134 +2553,134 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CParameterDialog</name>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="9" />
+        <location filename="../pages/cparameterdialog.ui" line="9"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="49" />
+        <location filename="../pages/cparameterdialog.ui" line="49"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="61" />
+        <location filename="../pages/cparameterdialog.ui" line="61"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="62" />
+        <location filename="../pages/cparameterdialog.ui" line="62"/>
         <source>HELP_TEXT_PARA_INFO_DEVICE</source>
         <translation>Das Gerät, zu dem die Parameter gehören.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="69" />
+        <location filename="../pages/cparameterdialog.ui" line="69"/>
         <source>Order Number:</source>
         <translation>Bestellnummer:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="81" />
+        <location filename="../pages/cparameterdialog.ui" line="81"/>
         <source>Order number</source>
         <translation>Bestellnummer</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="82" />
+        <location filename="../pages/cparameterdialog.ui" line="82"/>
         <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
         <translation>Die Bestellnummer des Geräts.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="89" />
+        <location filename="../pages/cparameterdialog.ui" line="89"/>
         <source>Serial Number:</source>
         <translation>Seriennummer:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="101" />
+        <location filename="../pages/cparameterdialog.ui" line="101"/>
         <source>Serial number</source>
         <translation>Seriennummer</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="108" />
+        <location filename="../pages/cparameterdialog.ui" line="108"/>
         <source>Parameter Version:</source>
         <translation>Parameterversion:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="120" />
+        <location filename="../pages/cparameterdialog.ui" line="120"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="121" />
+        <location filename="../pages/cparameterdialog.ui" line="121"/>
         <source>HELP_TEXT_PARA_INFO_VERSION</source>
         <translation>Die Parameterversion des Geräts.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="128" />
+        <location filename="../pages/cparameterdialog.ui" line="128"/>
         <source>Device Name:</source>
         <translation>Gerätename:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="136" />
+        <location filename="../pages/cparameterdialog.ui" line="136"/>
         <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
         <translation>Ein Name für das Gerät in der Anlage.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="143" />
+        <location filename="../pages/cparameterdialog.ui" line="143"/>
         <source>Customer:</source>
         <translation>Kunde:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="151" />
+        <location filename="../pages/cparameterdialog.ui" line="151"/>
         <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
         <translation>Der Kunde, bei dem das Gerät eingesetzt ist.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="158" />
-        <location filename="../pages/cparameterdialog.ui" line="203" />
+        <location filename="../pages/cparameterdialog.ui" line="158"/>
+        <location filename="../pages/cparameterdialog.ui" line="203"/>
         <source>Street:</source>
         <translation>Straße:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="166" />
+        <location filename="../pages/cparameterdialog.ui" line="166"/>
         <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
         <translation>Die Straße des Kunden.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="173" />
-        <location filename="../pages/cparameterdialog.ui" line="218" />
+        <location filename="../pages/cparameterdialog.ui" line="173"/>
+        <location filename="../pages/cparameterdialog.ui" line="218"/>
         <source>Postcode, Location:</source>
         <translation>PLZ, Ort:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="181" />
+        <location filename="../pages/cparameterdialog.ui" line="181"/>
         <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
         <translation>Postleitzahl und Ort des Kunden.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="188" />
+        <location filename="../pages/cparameterdialog.ui" line="188"/>
         <source>Installer:</source>
         <translation>Errichter:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="196" />
+        <location filename="../pages/cparameterdialog.ui" line="196"/>
         <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
         <translation>Die Firma, die das Gerät eingebaut hat.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="211" />
+        <location filename="../pages/cparameterdialog.ui" line="211"/>
         <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
         <translation>Die Straße des Errichters.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="226" />
+        <location filename="../pages/cparameterdialog.ui" line="226"/>
         <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
         <translation>Postleitzahl und Ort des Errichters.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="233" />
+        <location filename="../pages/cparameterdialog.ui" line="233"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="241" />
+        <location filename="../pages/cparameterdialog.ui" line="241"/>
         <source>HELP_TEXT_PARA_INFO_DATE</source>
         <translation>Das Datum der Parametrierung.</translation>
     </message>
@@ -2685,71 +2688,71 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="60" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="61" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
         <source>Order number:</source>
         <translation>Bestellnummer:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="62" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
         <source>Serial number:</source>
         <translation>Seriennummer:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="63" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
         <source>Version:</source>
         <translation>Version:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="64" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
         <source>Device name:</source>
         <translation>Gerätename:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="66" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="67" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Customer:</source>
         <translation>Kunde:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="69" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="70" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <source>Installer:</source>
         <translation>Errichter:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="71" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="75" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
         <source>Number</source>
         <translation>Nummer</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Caption</source>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="77" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="78" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="487" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
@@ -2757,117 +2760,117 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67" />
-        <location filename="../pages/cparameterwidget.cpp" line="115" />
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="115"/>
         <source>Read parameter</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67" />
-        <location filename="../pages/cparameterwidget.cpp" line="119" />
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Write parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67" />
-        <location filename="../pages/cparameterwidget.cpp" line="123" />
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="123"/>
         <source>ReadWrite parameter</source>
         <translation>Parameter lesen und schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77" />
-        <location filename="../pages/cparameterwidget.cpp" line="135" />
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="135"/>
         <source>Load parameter</source>
         <translation>Parameter laden</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78" />
-        <location filename="../pages/cparameterwidget.cpp" line="138" />
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="138"/>
         <source>Store parameter</source>
         <translation>Parameter speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79" />
-        <location filename="../pages/cparameterwidget.cpp" line="126" />
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="126"/>
         <source>Print parameter</source>
         <translation>Parameter drucken</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="80" />
-        <location filename="../pages/cparameterwidget.cpp" line="129" />
+        <location filename="../pages/cparameterwidget.cpp" line="80"/>
+        <location filename="../pages/cparameterwidget.cpp" line="129"/>
         <source>Print parameter to PDF</source>
         <translation>Parameter als PDF speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="82" />
-        <location filename="../pages/cparameterwidget.cpp" line="132" />
+        <location filename="../pages/cparameterwidget.cpp" line="82"/>
+        <location filename="../pages/cparameterwidget.cpp" line="132"/>
         <source>Show parameter info</source>
         <translation>Parameterbeschreibung anzeigen</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197" />
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
         <source>Save Parameter to PDF</source>
         <translation>Parameter als PDF speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197" />
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
         <source>Save Parameter</source>
         <translation>Parameter speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205" />
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205" />
-        <location filename="../pages/cparameterwidget.cpp" line="239" />
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="239"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
         <translation>Kelvara Zudozevi Parameterdateien (*.prx)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212" />
-        <source>Could not save pdf file '%1'!</source>
-        <translation>Die PDF-Datei '%1' konnte nicht gespeichert werden!</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save pdf file &apos;%1&apos;!</source>
+        <translation>Die PDF-Datei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212" />
-        <source>Could not save parameter file '%1'!</source>
-        <translation>Die Parameterdatei '%1' konnte nicht gespeichert werden!</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation>Die Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="223" />
-        <location filename="../pages/cparameterwidget.cpp" line="232" />
+        <location filename="../pages/cparameterwidget.cpp" line="223"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Print Parameter</source>
         <translation>Parameter drucken</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="232" />
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Could not print parameter file!</source>
         <translation>Die Parameterdatei konnte nicht gedruckt werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="237" />
+        <location filename="../pages/cparameterwidget.cpp" line="237"/>
         <source>Load Parameter</source>
         <translation>Parameter laden</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245" />
-        <source>Could not load parameter file '%1'!</source>
-        <translation>Die Parameterdatei '%1' konnte nicht geladen werden!</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <source>Could not load parameter file &apos;%1&apos;!</source>
+        <translation>Die Parameterdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="252" />
-        <source>Parameter file '%1' does not match to device '%2'! (&lt;%2&gt; != &lt;%3&gt;</source>
-        <translation>Die Parameterdatei '%1' passt nicht zum Gerät '%2'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
+        <translation>Die Parameterdatei &apos;%1&apos; passt nicht zum Gerät &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="261" />
-        <source>Parameter version missmatch with parameter version from file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei '%1' ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei &apos;%1&apos; ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="292" />
+        <location filename="../pages/cparameterwidget.cpp" line="292"/>
         <source>Parameter Descritpion</source>
         <translation>Parameterbeschreibung</translation>
     </message>
@@ -2875,7 +2878,7 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CPixmapWidget</name>
     <message>
-        <location filename="../kit/cpixmapwidget.ui" line="8" />
+        <location filename="../kit/cpixmapwidget.ui" line="8"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -2883,7 +2886,7 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203" />
+        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
         <source>Settings range min: 00:00
 Settings range max: 24:00</source>
         <translation>Einstellbereich min: 00:00
@@ -2893,25 +2896,25 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CProgramTableWidget</name>
     <message>
-        <location filename="../pages/cprogramtablewidget.ui" line="6" />
-        <location filename="../pages/cprogramtablewidget.cpp" line="178" />
+        <location filename="../pages/cprogramtablewidget.ui" line="6"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="178"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="31" />
-        <location filename="../pages/cprogramtablewidget.cpp" line="164" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="31"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="164"/>
         <source>Read program data</source>
         <translation>Programmdaten lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="37" />
-        <location filename="../pages/cprogramtablewidget.cpp" line="166" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="37"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="166"/>
         <source>Write program data</source>
         <translation>Programmdaten schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="172" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="172"/>
         <source>Programme</source>
         <translation>Programme</translation>
     </message>
@@ -2919,18 +2922,18 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CProgressDialog</name>
     <message>
-        <location filename="../kit/cprogressdialog.ui" line="10" />
+        <location filename="../kit/cprogressdialog.ui" line="10"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/cprogressdialog.ui" line="36" />
-        <location filename="../kit/cprogressdialog.cpp" line="39" />
+        <location filename="../kit/cprogressdialog.ui" line="36"/>
+        <location filename="../kit/cprogressdialog.cpp" line="39"/>
         <source>Progress:</source>
         <translation>Fortschritt:</translation>
     </message>
     <message>
-        <location filename="../kit/cprogressdialog.ui" line="44" />
+        <location filename="../kit/cprogressdialog.ui" line="44"/>
         <source>%1 of %2</source>
         <translation>%1 von %2</translation>
     </message>
@@ -2938,183 +2941,183 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
         <source>Scan</source>
         <translation>Suche</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
         <source>Read DeviceInfo</source>
         <translation>Geräteinfo lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="96" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
         <source>Read DeviceId</source>
         <translation>Gerätekennung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
         <source>Read Para</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
         <source>Read Generic</source>
         <translation>Allgemein lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
         <source>Read DateTime</source>
         <translation>Datum/Uhrzeit lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
         <source>Read IO Mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="103" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
         <source>Read Program</source>
         <translation>Programm lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
         <source>Read Device Record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
         <source>Read Write Generic</source>
         <translation>Allgemein lesen/schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
         <source>Write Para</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108" />
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
         <source>Write Generic</source>
         <translation>Allgemein schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
         <source>Write DateTime</source>
         <translation>Datum/Uhrzeit schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
         <source>Clear ErrorLog</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
         <source>Write IO Mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
         <source>Write Program</source>
         <translation>Programm schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
         <source>Go to Bootloader</source>
         <translation>Zum Bootloader wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="115" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
         <source>Go to Application</source>
         <translation>Zur Anwendung wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="116" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
         <source>Firmware update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
         <source>Scan for Device...</source>
         <translation>Suche nach Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
         <source>Read Device Info...</source>
         <translation>Geräteinfo lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
         <source>Read Device Identification...</source>
         <translation>Gerätekennung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
         <source>Read Parameter...</source>
         <translation>Parameter lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
         <source>Read DateTime...</source>
         <translation>Datum/Uhrzeit lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
         <source>Read ErrorLog...</source>
         <translation>Fehlerspeicher lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
         <source>Read IO Mapping...</source>
         <translation>E/A-Zuordnung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
         <source>Read Program...</source>
         <translation>Programm lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Inbetriebnahmedaten lesen/schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
         <source>Write Parameter...</source>
         <translation>Parameter schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
         <source>Write DateTime...</source>
         <translation>Datum/Uhrzeit schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
         <source>Clear ErrorLog...</source>
         <translation>Fehlerspeicher löschen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
         <source>Write IO Mapping...</source>
         <translation>E/A-Zuordnung schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
         <source>Write Program...</source>
         <translation>Programm schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="138" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
         <source>Go to Bootloader...</source>
         <translation>Zum Bootloader wechseln...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="139" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Go to Application...</source>
         <translation>Zur Anwendung wechseln...</translation>
     </message>
@@ -3122,17 +3125,17 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CRKT907Front</name>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
         <source>RKT907 Zentraleinheit</source>
         <translation>RKT907 Zentraleinheit</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="17" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="17"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="18" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="18"/>
         <source>Device name</source>
         <translation>Gerätename</translation>
     </message>
@@ -3140,49 +3143,49 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CRecordFile</name>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="12" />
+        <location filename="../../core/backend/crecordfile.cpp" line="12"/>
         <source>Data recording</source>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="55" />
-        <location filename="../../core/backend/crecordfile.cpp" line="81" />
-        <location filename="../../core/backend/crecordfile.cpp" line="105" />
+        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>unnamed</source>
         <translation>unbenannt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96" />
-        <source>Could not create file '%1'!</source>
-        <translation>Datei '%1' konnte nicht angelegt werden!</translation>
+        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <source>Could not create file &apos;%1&apos;!</source>
+        <translation>Datei &apos;%1&apos; konnte nicht angelegt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99" />
+        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
         <source>File created: %1</source>
         <translation>Datei angelegt: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102" />
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104" />
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="105" />
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="106" />
+        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
         <source>Process data version:</source>
         <translation>Prozessdatenversion:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="119" />
+        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
     </message>
@@ -3190,76 +3193,76 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="41" />
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Data recording</source>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="21" />
+        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
         <source>File name is empty!</source>
         <translation>Dateiname ist leer!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="22" />
-        <source>Could not read file '%1'!</source>
-        <translation>Datei '%1' konnte nicht gelesen werden!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
+        <source>Could not read file &apos;%1&apos;!</source>
+        <translation>Datei &apos;%1&apos; konnte nicht gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="24" />
-        <source>Header data are incorrect in file '%1'!</source>
-        <translation>Kopfdaten in Datei '%1' sind fehlerhaft!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
+        <source>Header data are incorrect in file &apos;%1&apos;!</source>
+        <translation>Kopfdaten in Datei &apos;%1&apos; sind fehlerhaft!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="26" />
-        <source>Could not read application version from file '%1'!</source>
-        <translation>Programmversion konnte nicht aus Datei '%1' gelesen werden!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
+        <source>Could not read application version from file &apos;%1&apos;!</source>
+        <translation>Programmversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="28" />
-        <source>Header version of file '%1' is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
-        <translation>Kopfversion der Datei '%1' ist ungültig! (&lt;%2&gt; &lt; &lt;%3&gt;)</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
+        <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
+        <translation>Kopfversion der Datei &apos;%1&apos; ist ungültig! (&lt;%2&gt; &lt; &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="30" />
-        <source>Language '%1' in file '%2' is not supported!</source>
-        <translation>Sprache '%1' in Datei '%2' wird nicht unterstützt!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
+        <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
+        <translation>Sprache &apos;%1&apos; in Datei &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="32" />
-        <source>Could not read device name from file '%1'!</source>
-        <translation>Gerätename konnte nicht aus Datei '%1' gelesen werden!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
+        <source>Could not read device name from file &apos;%1&apos;!</source>
+        <translation>Gerätename konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="34" />
-        <source>Device name of file '%1' does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation>Gerätename der Datei '%1' passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
+        <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Gerätename der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="36" />
-        <source>Could not read process data version from file '%1'!</source>
-        <translation>Prozessdatenversion konnte nicht aus Datei '%1' gelesen werden!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
+        <source>Could not read process data version from file &apos;%1&apos;!</source>
+        <translation>Prozessdatenversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="38" />
-        <source>Process data version of file '%1' does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation>Prozessdatenversion der Datei '%1' passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
+        <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Prozessdatenversion der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="39" />
-        <source>Could not find any data in file '%1'!</source>
-        <translation>Keine Daten in Datei '%1' gefunden!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
+        <source>Could not find any data in file &apos;%1&apos;!</source>
+        <translation>Keine Daten in Datei &apos;%1&apos; gefunden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="40" />
-        <source>Incorrect data in file '%1'!</source>
-        <translation>Fehlerhafte Daten in Datei '%1'!</translation>
+        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
+        <source>Incorrect data in file &apos;%1&apos;!</source>
+        <translation>Fehlerhafte Daten in Datei &apos;%1&apos;!</translation>
     </message>
 </context>
 <context>
     <name>CScrollWidget</name>
     <message>
-        <location filename="../charts/cscrollwidget.ui" line="8" />
-        <location filename="../pages/ciomappingwidget.cpp" line="189" />
+        <location filename="../charts/cscrollwidget.ui" line="8"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -3267,247 +3270,247 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CSettingsDialog</name>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="14" />
+        <location filename="../kit/csettingsdialog.ui" line="14"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="133" />
-        <location filename="../kit/csettingsdialog.ui" line="188" />
+        <location filename="../kit/csettingsdialog.ui" line="133"/>
+        <location filename="../kit/csettingsdialog.ui" line="188"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="138" />
+        <location filename="../kit/csettingsdialog.ui" line="138"/>
         <source>Interface / Device</source>
         <translation>Schnittstelle / Gerät</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="143" />
-        <location filename="../kit/csettingsdialog.ui" line="1277" />
+        <location filename="../kit/csettingsdialog.ui" line="143"/>
+        <location filename="../kit/csettingsdialog.ui" line="1277"/>
         <source>Diagram</source>
         <translation>Diagramm</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="253" />
+        <location filename="../kit/csettingsdialog.ui" line="253"/>
         <source>Language</source>
         <translation>Sprache</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="295" />
+        <location filename="../kit/csettingsdialog.ui" line="295"/>
         <source>Show log widget</source>
         <translation>Protokollfenster anzeigen</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="348" />
-        <location filename="../kit/csettingsdialog.ui" line="489" />
+        <location filename="../kit/csettingsdialog.ui" line="348"/>
+        <location filename="../kit/csettingsdialog.ui" line="489"/>
         <source>Interface</source>
         <translation>Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="413" />
+        <location filename="../kit/csettingsdialog.ui" line="413"/>
         <source>Protocol</source>
         <translation>Protokoll</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="444" />
+        <location filename="../kit/csettingsdialog.ui" line="444"/>
         <source>ModbusRTU</source>
         <translation>ModbusRTU</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="449" />
+        <location filename="../kit/csettingsdialog.ui" line="449"/>
         <source>ModbusTCP</source>
         <translation>ModbusTCP</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="454" />
+        <location filename="../kit/csettingsdialog.ui" line="454"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="520" />
+        <location filename="../kit/csettingsdialog.ui" line="520"/>
         <source>Serial</source>
         <translation>Seriell</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="525" />
+        <location filename="../kit/csettingsdialog.ui" line="525"/>
         <source>Wireless</source>
         <translation>Funk</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="560" />
-        <location filename="../kit/csettingsdialog.ui" line="1059" />
+        <location filename="../kit/csettingsdialog.ui" line="560"/>
+        <location filename="../kit/csettingsdialog.ui" line="1059"/>
         <source>Port</source>
         <translation>Anschluss</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="596" />
+        <location filename="../kit/csettingsdialog.ui" line="596"/>
         <source>Baudrate</source>
         <translation>Baudrate</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="675" />
+        <location filename="../kit/csettingsdialog.ui" line="675"/>
         <source>Data bits</source>
         <translation>Datenbits</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="734" />
+        <location filename="../kit/csettingsdialog.ui" line="734"/>
         <source>Stop bits</source>
         <translation>Stoppbits</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="793" />
+        <location filename="../kit/csettingsdialog.ui" line="793"/>
         <source>Parity</source>
         <translation>Parität</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="824" />
+        <location filename="../kit/csettingsdialog.ui" line="824"/>
         <source>None</source>
         <translation>Keine</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="834" />
+        <location filename="../kit/csettingsdialog.ui" line="834"/>
         <source>Even</source>
         <translation>Gerade</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="839" />
+        <location filename="../kit/csettingsdialog.ui" line="839"/>
         <source>Odd</source>
         <translation>Ungerade</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="844" />
+        <location filename="../kit/csettingsdialog.ui" line="844"/>
         <source>Space</source>
         <translation>Leerzeichen</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="849" />
+        <location filename="../kit/csettingsdialog.ui" line="849"/>
         <source>Mark</source>
         <translation>Markierung</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="862" />
+        <location filename="../kit/csettingsdialog.ui" line="862"/>
         <source>Flow control</source>
         <translation>Flusssteuerung</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="893" />
+        <location filename="../kit/csettingsdialog.ui" line="893"/>
         <source>No Flow control</source>
         <translation>Keine Flusssteuerung</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="898" />
+        <location filename="../kit/csettingsdialog.ui" line="898"/>
         <source>Hardware Flow control</source>
         <translation>Hardware-Flusssteuerung</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="903" />
+        <location filename="../kit/csettingsdialog.ui" line="903"/>
         <source>Software Flow control</source>
         <translation>Software-Flusssteuerung</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="948" />
-        <location filename="../kit/csettingsdialog.ui" line="1121" />
+        <location filename="../kit/csettingsdialog.ui" line="948"/>
+        <location filename="../kit/csettingsdialog.ui" line="1121"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="996" />
+        <location filename="../kit/csettingsdialog.ui" line="996"/>
         <source>Scan</source>
         <translation>Suchen</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1140" />
+        <location filename="../kit/csettingsdialog.ui" line="1140"/>
         <source>Device address</source>
         <translation>Geräteadresse</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1185" />
+        <location filename="../kit/csettingsdialog.ui" line="1185"/>
         <source>Cycle time</source>
         <translation>Zykluszeit</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1348" />
+        <location filename="../kit/csettingsdialog.ui" line="1348"/>
         <source>Path for data recording</source>
         <translation>Pfad für die Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1396" />
+        <location filename="../kit/csettingsdialog.ui" line="1396"/>
         <source>Select Path</source>
         <translation>Pfad wählen</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1411" />
+        <location filename="../kit/csettingsdialog.ui" line="1411"/>
         <source>Record file interval</source>
         <translation>Intervall der Aufzeichnungsdatei</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1442" />
+        <location filename="../kit/csettingsdialog.ui" line="1442"/>
         <source>unlimited</source>
         <translation>unbegrenzt</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1447" />
+        <location filename="../kit/csettingsdialog.ui" line="1447"/>
         <source>2 h</source>
         <translation>2 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1452" />
+        <location filename="../kit/csettingsdialog.ui" line="1452"/>
         <source>4 h</source>
         <translation>4 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1457" />
+        <location filename="../kit/csettingsdialog.ui" line="1457"/>
         <source>8 h</source>
         <translation>8 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1462" />
+        <location filename="../kit/csettingsdialog.ui" line="1462"/>
         <source>12 h</source>
         <translation>12 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1467" />
+        <location filename="../kit/csettingsdialog.ui" line="1467"/>
         <source>24 h</source>
         <translation>24 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1472" />
+        <location filename="../kit/csettingsdialog.ui" line="1472"/>
         <source>48 h</source>
         <translation>48 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117" />
+        <location filename="../kit/csettingsdialog.cpp" line="117"/>
         <source>Adaptor powered off!</source>
         <translation>Adapter ausgeschaltet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120" />
+        <location filename="../kit/csettingsdialog.cpp" line="120"/>
         <source>I/O error!</source>
         <translation>E/A-Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="123" />
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Unknown error!</source>
         <translation>Unbekannter Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="133" />
+        <location filename="../kit/csettingsdialog.cpp" line="133"/>
         <source>Scan finished!</source>
         <translation>Suche beendet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="135" />
+        <location filename="../kit/csettingsdialog.cpp" line="135"/>
         <source>No devices found!</source>
         <translation>Keine Geräte gefunden!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="223" />
+        <location filename="../kit/csettingsdialog.cpp" line="223"/>
         <source>Scanning...</source>
         <translation>Suche läuft...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="237" />
+        <location filename="../kit/csettingsdialog.cpp" line="237"/>
         <source>Select path</source>
         <translation>Pfad wählen</translation>
     </message>
@@ -3515,8 +3518,8 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CTabWidget</name>
     <message>
-        <location filename="../main/ctabwidget.ui" line="7" />
-        <location filename="../main/ctabwidget.cpp" line="129" />
+        <location filename="../main/ctabwidget.ui" line="7"/>
+        <location filename="../main/ctabwidget.cpp" line="129"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -3524,12 +3527,12 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CTableDialog</name>
     <message>
-        <location filename="../kit/ctabledialog.ui" line="9" />
+        <location filename="../kit/ctabledialog.ui" line="9"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/ctabledialog.ui" line="30" />
+        <location filename="../kit/ctabledialog.ui" line="30"/>
         <source>Text</source>
         <translation>Text</translation>
     </message>
@@ -3537,27 +3540,27 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CTableHeaderModel</name>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="60" />
+        <location filename="../pages/ctableheadermodel.cpp" line="60"/>
         <source>IO Unit %1</source>
         <translation>E/A-Einheit %1</translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="62" />
+        <location filename="../pages/ctableheadermodel.cpp" line="62"/>
         <source>Input %1</source>
         <translation>Eingang %1</translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="62" />
+        <location filename="../pages/ctableheadermodel.cpp" line="62"/>
         <source>Const</source>
         <translation>Konstant</translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="65" />
+        <location filename="../pages/ctableheadermodel.cpp" line="65"/>
         <source>L</source>
         <translation>L</translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="67" />
+        <location filename="../pages/ctableheadermodel.cpp" line="67"/>
         <source>H</source>
         <translation>H</translation>
     </message>
@@ -3565,13 +3568,13 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CTextBrowserDialog</name>
     <message>
-        <location filename="../kit/ctextbrowserdialog.ui" line="29" />
+        <location filename="../kit/ctextbrowserdialog.ui" line="29"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/ctextbrowserdialog.ui" line="51" />
-        <location filename="../kit/ctextbrowserdialog.cpp" line="25" />
+        <location filename="../kit/ctextbrowserdialog.ui" line="51"/>
+        <location filename="../kit/ctextbrowserdialog.cpp" line="25"/>
         <source>HELP_TEXT_HISTORY_TEXT_BROWSER</source>
         <translation>Versionshistorie des Programms: die Änderungen jeder Version.</translation>
     </message>
@@ -3579,7 +3582,7 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CTreeModel</name>
     <message>
-        <location filename="../../core/model/ctreemodel.cpp" line="171" />
+        <location filename="../../core/model/ctreemodel.cpp" line="171"/>
         <source>Settings range min: %1
 Settings range max: %2</source>
         <translation>Einstellbereich min.: %1
@@ -3589,32 +3592,32 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CTreeWidget</name>
     <message>
-        <location filename="../pages/ctreewidget.ui" line="7" />
-        <location filename="../pages/ctreewidget.cpp" line="175" />
+        <location filename="../pages/ctreewidget.ui" line="7"/>
+        <location filename="../pages/ctreewidget.cpp" line="175"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.ui" line="36" />
-        <location filename="../pages/ctreewidget.cpp" line="176" />
+        <location filename="../pages/ctreewidget.ui" line="36"/>
+        <location filename="../pages/ctreewidget.cpp" line="176"/>
         <source>Expand all</source>
         <translation>Alle aufklappen</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38" />
-        <location filename="../pages/ctreewidget.cpp" line="159" />
+        <location filename="../pages/ctreewidget.cpp" line="38"/>
+        <location filename="../pages/ctreewidget.cpp" line="159"/>
         <source>Read Data</source>
         <translation>Daten lesen</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38" />
-        <location filename="../pages/ctreewidget.cpp" line="155" />
+        <location filename="../pages/ctreewidget.cpp" line="38"/>
+        <location filename="../pages/ctreewidget.cpp" line="155"/>
         <source>Write Data</source>
         <translation>Daten schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38" />
-        <location filename="../pages/ctreewidget.cpp" line="151" />
+        <location filename="../pages/ctreewidget.cpp" line="38"/>
+        <location filename="../pages/ctreewidget.cpp" line="151"/>
         <source>ReadWrite Data</source>
         <translation>Daten lesen und schreiben</translation>
     </message>
@@ -3622,61 +3625,61 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38" />
-        <location filename="../main/cmainwidget.cpp" line="887" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <location filename="../main/cmainwidget.cpp" line="887"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden! %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124" />
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
         <source>Could not find parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts wurden nicht gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144" />
-        <source>Could not save parameter file '%1'!</source>
-        <translation>Parameterdatei '%1' konnte nicht gespeichert werden!</translation>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation>Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware-Update erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
         <source>Firmware update aborted!</source>
         <translation>Firmware-Update abgebrochen!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
         <source>Could not load temporary parameter!</source>
         <translation>Die zwischengespeicherten Parameter konnten nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253" />
-        <source>Temporary stored parameter do not match to device '%1'! (&lt;%1&gt; != &lt;%2&gt;)</source>
-        <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät '%1'! (&lt;%1&gt; != &lt;%2&gt;)</translation>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
+        <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
         <source>Could not write parameter back to device! %1</source>
         <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden! %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361" />
-        <source>The parameters read before the update are kept in '%1'.</source>
-        <translation>Die vor dem Update gelesenen Parameter bleiben in '%1' erhalten.</translation>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
+        <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
     </message>
 </context>
 </TS>

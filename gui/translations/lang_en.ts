@@ -1,10 +1,11 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
     <name>A</name>
     <message>
-        <location filename="../main/clanguagemanager.cpp" line="20" />
-        <location filename="../main/main.cpp" line="9" />
+        <location filename="../main/clanguagemanager.cpp" line="20"/>
+        <location filename="../main/main.cpp" line="9"/>
         <source>Sprache</source>
         <extracomment>Hier den Namen der Sprache eintragen!</extracomment>
         <translation>english</translation>
@@ -13,63 +14,63 @@
 <context>
     <name>CBluetoothInterface</name>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="55" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="55"/>
         <source>An operation was attempted while the wireless service was not ready!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="58" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="58"/>
         <source>An attempt to write a new value to a characteristic failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="61" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="61"/>
         <source>An attempt to write a new value to a descriptor failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="64"/>
         <source>An attempt to read a characteristic value failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="66" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="66"/>
         <source>An attempt to read a descriptor value failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="71" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="71"/>
         <source>An unknown error occurred when interacting with the service!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cbluetoothinterface.cpp" line="154" />
+        <location filename="../../core/comm/cbluetoothinterface.cpp" line="154"/>
         <source>The wireless module offers no UART configuration for the serial settings of the device; its configuration is left unchanged.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CBrakkoFront</name>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="19" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="19"/>
         <source>Brakko TXQ</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="20" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="20"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="21" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="21"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CBubbleWidget</name>
     <message>
-        <location filename="../kit/cbubblewidget.ui" line="13" />
+        <location filename="../kit/cbubblewidget.ui" line="13"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -77,7 +78,7 @@
 <context>
     <name>CButtonBar</name>
     <message>
-        <location filename="../kit/cbuttonbar.ui" line="15" />
+        <location filename="../kit/cbuttonbar.ui" line="15"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -85,1063 +86,1065 @@
 <context>
     <name>CChartView</name>
     <message>
-        <location filename="../charts/cchartview.cpp" line="368" />
+        <location filename="../charts/cchartview.cpp" line="368"/>
         <source>sec</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4170Front</name>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20" />
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="20"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69" />
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="69"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158" />
+        <location filename="../../plugins/dt4170/cdt4170front.ui" line="158"/>
         <source>HELP_TEXT_PLUGIN_DT4170_FRONT</source>
-        <translation>Front view of the device. While the play button is pressed, the program reads the device's display cyclically and shows it here with the status LED.</translation>
+        <translation>Front view of the device. While the play button is pressed, the program reads the device&apos;s display cyclically and shows it here with the status LED.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
         <source>Front Stop</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37" />
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="37"/>
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="56"/>
         <source>Front Play</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="73"/>
         <source>DT 4170</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75" />
+        <location filename="../../plugins/dt4170/cdt4170front.cpp" line="75"/>
         <source>DT 4190</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4180Front</name>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="14" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="14"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="54" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="54"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="107" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="107"/>
         <source>HELP_TEXT_PLUGIN_DT4180_FRONT</source>
         <translation>Front view of the DT 4180. Display, lamps and keys are a fixed picture: they show no values of the device and trigger nothing.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.ui" line="198" />
+        <location filename="../../plugins/dt4180/cdt4180front.ui" line="198"/>
         <source>-26.9</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4180/cdt4180front.cpp" line="26" />
+        <location filename="../../plugins/dt4180/cdt4180front.cpp" line="26"/>
         <source>DT 4180</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98" />
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
         <source>Read ErrorLog</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
         <source>Read error log data failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216"/>
         <source>Write Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319"/>
         <source>Reset Device</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324" />
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324"/>
         <source>Clear Error Log</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4620ErrorTableWidget</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="9" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="9"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="25" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="25"/>
         <source>HELP_TEXT_PLUGIN_DT4620_ERROR_LOG_TABLE</source>
         <translation>The entries of the error log: time stamp (days.hours:minutes:seconds), function index, error class and error code. The newest entry is selected.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="40" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="40"/>
         <source>Timestamp</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="41" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="41"/>
         <source>Function Index</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="42" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="42"/>
         <source>Error Class</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="43" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.ui" line="43"/>
         <source>Error Code</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="24" />
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="47" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="24"/>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="47"/>
         <source>Read error log</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="26" />
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="49" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="26"/>
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="49"/>
         <source>Erase error log</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40" />
+        <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40"/>
         <source>ErrorLog</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4620Front</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.ui" line="9" />
+        <location filename="../../plugins/dt4620/cdt4620front.ui" line="9"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.ui" line="32" />
+        <location filename="../../plugins/dt4620/cdt4620front.ui" line="32"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="17" />
-        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="35" />
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="17"/>
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="35"/>
         <source>Reset device</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="28" />
+        <location filename="../../plugins/dt4620/cdt4620front.cpp" line="28"/>
         <source>ZAREX-STB DT 4620</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4620ParameterDialog</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="6" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="6"/>
         <source>Dialog</source>
         <translation type="unfinished">Dialog</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="28" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="28"/>
         <source>Enter PIN</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="30" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="30"/>
         <source>Send PIN</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="33" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="33"/>
         <source>Write Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="35" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="35"/>
         <source>Read Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="37" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="37"/>
         <source>Verify Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="39" />
+        <location filename="../../plugins/dt4620/cdt4620parameterdialog.ui" line="39"/>
         <source>Result</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
         <source>%1/%2 completed.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Success.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4620PinDialog</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="6" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="6"/>
         <source>Dialog</source>
         <translation type="unfinished">Dialog</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="28" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="28"/>
         <source>Enter PIN</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="30" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.ui" line="30"/>
         <source>Send PIN</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
         <source>Success.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
         <source>Failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDT4620PinEntry</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47"/>
         <source>PIN is too short! Enter a valid PIN (4 digits)!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
         <source>Success.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59" />
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
         <source>Failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
         <source>Could not connect nfc interface.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="269" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
         <source>Could not connect interface %1.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
         <source>Interface activated. Wait for device.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
         <source>Interface %1 connected.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
         <source>Could not configure interface %1!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="261" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
         <source>Reset Interface</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
         <source>Configured interface %1 successfully.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>NFC interface deactivated.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Interface %1 disconnected.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
         <source>No valid device found!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="741" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="757" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="765" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="787" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="797" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="946" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="966" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="981" />
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739" />
-        <source>Device '%1' not supported!</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <source>Device &apos;%1&apos; not supported!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754" />
-        <source>Device with order number '%1' and parameter version '%2' not supported!</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783" />
-        <source>No device file with a matching parameter version for device with order number '%1' found! Device parameter version: '%2'!</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795" />
-        <source>Could not setup data model for device '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <source>Could not setup data model for device &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822" />
-        <source>Device '%1' %2.</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <source>Device &apos;%1&apos; %2.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>selected</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
         <source>found</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
         <source>Something went wrong!
 Device check without active device...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
         <source>Mismatch beetween selected device and read data.
-Wrong device selected! ('%1' != '%2')</source>
-        <translation type="unfinished" />
+Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Parameter version mismatch beetween selected device and read data!
-('%1' != '%2')</source>
-        <translation type="unfinished" />
+(&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073" />
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>No valid device!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDateTimeDialog</name>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="9" />
+        <location filename="../pages/cdatetimedialog.ui" line="9"/>
         <source>Dialog</source>
         <translation type="unfinished">Dialog</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="55" />
+        <location filename="../pages/cdatetimedialog.ui" line="55"/>
         <source>HELP_TEXT_DEVICE_DATETIME</source>
         <translation>Date and time of the device clock as last read.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="56" />
+        <location filename="../pages/cdatetimedialog.ui" line="56"/>
         <source>Device DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="70" />
-        <location filename="../pages/cdatetimedialog.ui" line="110" />
+        <location filename="../pages/cdatetimedialog.ui" line="70"/>
+        <location filename="../pages/cdatetimedialog.ui" line="110"/>
         <source>HH:mm:ss</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="80" />
-        <location filename="../pages/cdatetimedialog.ui" line="120" />
+        <location filename="../pages/cdatetimedialog.ui" line="80"/>
+        <location filename="../pages/cdatetimedialog.ui" line="120"/>
         <source>dd.MM.yyyy</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="86" />
+        <location filename="../pages/cdatetimedialog.ui" line="86"/>
         <source>HELP_TEXT_READ_DATETIME</source>
         <translation>Reads date and time from the device.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="87" />
+        <location filename="../pages/cdatetimedialog.ui" line="87"/>
         <source>Read DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="95" />
+        <location filename="../pages/cdatetimedialog.ui" line="95"/>
         <source>HELP_TEXT_SYSTEM_DATETIME</source>
         <translation>Date and time of this PC.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="96" />
+        <location filename="../pages/cdatetimedialog.ui" line="96"/>
         <source>PC DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="126" />
+        <location filename="../pages/cdatetimedialog.ui" line="126"/>
         <source>HELP_TEXT_WRITE_DATETIME</source>
         <translation>Sets the device clock to the date and time of this PC.</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.ui" line="127" />
+        <location filename="../pages/cdatetimedialog.ui" line="127"/>
         <source>Set DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDefaultFront</name>
     <message>
-        <location filename="../kit/cdefaultfront.ui" line="13" />
+        <location filename="../kit/cdefaultfront.ui" line="13"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../kit/cdefaultfront.ui" line="31" />
-        <location filename="../kit/cdefaultfront.cpp" line="7" />
+        <location filename="../kit/cdefaultfront.ui" line="31"/>
+        <location filename="../kit/cdefaultfront.cpp" line="7"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDeviceInfoWidget</name>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="24" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="64" />
+        <location filename="../pages/cdeviceinfowidget.cpp" line="24"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="64"/>
         <source>Read device info</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="31" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="58" />
+        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="58"/>
         <source>Write device info</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="36" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="61" />
-        <location filename="../pages/cdeviceinfowidget.cpp" line="76" />
+        <location filename="../pages/cdeviceinfowidget.cpp" line="36"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="61"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
         <source>Set DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDiagramProfile</name>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="19" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="19"/>
         <source>Save diagram settings</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="20" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
         <source>Load diagram settings</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="22" />
-        <source>Could not load diagram settings file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="22"/>
+        <source>Could not load diagram settings file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="24" />
-        <source>Could not load diagram settings! File version does not match! ('%1' &lt; '%2')</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="24"/>
+        <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="26" />
-        <source>Could not load diagram settings! Wrong device selected! ('%1' != '%2')</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="26"/>
+        <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="28" />
-        <source>Could not load diagram settings! Wrong pab version! ('%1' != '%2')</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/cdiagramprofile.cpp" line="28"/>
+        <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CDiagramWidget</name>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="7" />
+        <location filename="../diagram/cdiagramwidget.ui" line="7"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="108" />
+        <location filename="../diagram/cdiagramwidget.ui" line="108"/>
         <source>Selection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="166" />
+        <location filename="../diagram/cdiagramwidget.ui" line="166"/>
         <source>Clear selection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="176" />
+        <location filename="../diagram/cdiagramwidget.ui" line="176"/>
         <source>Select all</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="250" />
+        <location filename="../diagram/cdiagramwidget.ui" line="250"/>
         <source>Diagram</source>
         <translation type="unfinished">Diagram</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="307" />
+        <location filename="../diagram/cdiagramwidget.ui" line="307"/>
         <source>Analog</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="340" />
+        <location filename="../diagram/cdiagramwidget.ui" line="340"/>
         <source>Digital</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="396" />
+        <location filename="../diagram/cdiagramwidget.ui" line="396"/>
         <source>Live</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="241" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
         <source>Stop</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="241" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
         <source>Play</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="244" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
         <source>Stop record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="244" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
         <source>Start record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="247" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Abort Countinuous</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="247" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Countinuous</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="250" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Autoscale</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="253" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>remove marker</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="256" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
         <source>Load diagram settings</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="259" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
         <source>Save diagram settings</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="262" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
         <source>Read device record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="265" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
         <source>Erase device record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="268" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
         <source>Load device record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="271" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
         <source>Save device record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="573" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
         <source>Set Color of %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="610" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
         <source>%1 data point set</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="610" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
         <source>%1 data points set</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
-<message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719" />
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
         <source>Device record erased!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
         <source>Could not erase device record!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729" />
-        <location filename="../diagram/cdiagramwidget.cpp" line="754" />
-        <location filename="../diagram/cdiagramwidget.cpp" line="757" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>Read data records</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
         <source>No data record to read!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <source>Read Device Record Data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
         <source>%1 data record successfully read!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>No valid data read!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
         <source>Save data record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
         <source>Could not save data record! Live recording is still running!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799" />
-        <source>Successfully saved recorded data in file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
         <source>Load Data file</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
         <source>Load Recorded Data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
         <source>No selection made, settings will not be saved!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879" />
-        <source>Could not save diagram settings file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <source>Could not save diagram settings file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892" />
+        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CErrorTableWidget</name>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="7" />
+        <location filename="../pages/cerrortablewidget.ui" line="7"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="42" />
+        <location filename="../pages/cerrortablewidget.ui" line="42"/>
         <source>HELP_TEXT_ERROR_LOG_TABLE</source>
-        <translation>The table shows the errors recorded in the device's error log with their code, their text and the time and date at which they occurred.</translation>
+        <translation>The table shows the errors recorded in the device&apos;s error log with their code, their text and the time and date at which they occurred.</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="62" />
+        <location filename="../pages/cerrortablewidget.ui" line="62"/>
         <source>Error code</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="63" />
+        <location filename="../pages/cerrortablewidget.ui" line="63"/>
         <source>Error</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="64" />
+        <location filename="../pages/cerrortablewidget.ui" line="64"/>
         <source>Occurance time</source>
         <translation>Occurrence time</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.ui" line="65" />
+        <location filename="../pages/cerrortablewidget.ui" line="65"/>
         <source>Occurance date</source>
         <translation>Occurrence date</translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="18" />
+        <location filename="../pages/cerrortablewidget.cpp" line="18"/>
         <source>No Error</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="19" />
+        <location filename="../pages/cerrortablewidget.cpp" line="19"/>
         <source>Error 1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="20" />
+        <location filename="../pages/cerrortablewidget.cpp" line="20"/>
         <source>Error 2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="21" />
+        <location filename="../pages/cerrortablewidget.cpp" line="21"/>
         <source>Error 3</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="22" />
+        <location filename="../pages/cerrortablewidget.cpp" line="22"/>
         <source>Error 4</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="23" />
+        <location filename="../pages/cerrortablewidget.cpp" line="23"/>
         <source>Error 5</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="24" />
+        <location filename="../pages/cerrortablewidget.cpp" line="24"/>
         <source>Error 6</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="25" />
+        <location filename="../pages/cerrortablewidget.cpp" line="25"/>
         <source>Error 7</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="26" />
+        <location filename="../pages/cerrortablewidget.cpp" line="26"/>
         <source>Error 8</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="27" />
+        <location filename="../pages/cerrortablewidget.cpp" line="27"/>
         <source>Error 9</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="28" />
+        <location filename="../pages/cerrortablewidget.cpp" line="28"/>
         <source>Error 10</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="29" />
+        <location filename="../pages/cerrortablewidget.cpp" line="29"/>
         <source>Error 11</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="30" />
+        <location filename="../pages/cerrortablewidget.cpp" line="30"/>
         <source>Error 12</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="31" />
+        <location filename="../pages/cerrortablewidget.cpp" line="31"/>
         <source>Error 13</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="32" />
+        <location filename="../pages/cerrortablewidget.cpp" line="32"/>
         <source>Error 14</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="33" />
+        <location filename="../pages/cerrortablewidget.cpp" line="33"/>
         <source>Error 15</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="34" />
+        <location filename="../pages/cerrortablewidget.cpp" line="34"/>
         <source>Error 16</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="35" />
+        <location filename="../pages/cerrortablewidget.cpp" line="35"/>
         <source>Error 17</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="36" />
+        <location filename="../pages/cerrortablewidget.cpp" line="36"/>
         <source>Error 18</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="37" />
+        <location filename="../pages/cerrortablewidget.cpp" line="37"/>
         <source>Error 19</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="38" />
+        <location filename="../pages/cerrortablewidget.cpp" line="38"/>
         <source>Error 20</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="39" />
+        <location filename="../pages/cerrortablewidget.cpp" line="39"/>
         <source>Error 21</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="40" />
+        <location filename="../pages/cerrortablewidget.cpp" line="40"/>
         <source>Error 22</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="41" />
+        <location filename="../pages/cerrortablewidget.cpp" line="41"/>
         <source>Error 23</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="42" />
+        <location filename="../pages/cerrortablewidget.cpp" line="42"/>
         <source>Error 24</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="43" />
+        <location filename="../pages/cerrortablewidget.cpp" line="43"/>
         <source>Error 25</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="44" />
+        <location filename="../pages/cerrortablewidget.cpp" line="44"/>
         <source>Error 26</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="45" />
+        <location filename="../pages/cerrortablewidget.cpp" line="45"/>
         <source>Error 27</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="46" />
+        <location filename="../pages/cerrortablewidget.cpp" line="46"/>
         <source>Error 28</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="47" />
+        <location filename="../pages/cerrortablewidget.cpp" line="47"/>
         <source>Error 29</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="48" />
+        <location filename="../pages/cerrortablewidget.cpp" line="48"/>
         <source>Error 30</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="49" />
+        <location filename="../pages/cerrortablewidget.cpp" line="49"/>
         <source>Error 31</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="50" />
+        <location filename="../pages/cerrortablewidget.cpp" line="50"/>
         <source>Error 32</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="51" />
+        <location filename="../pages/cerrortablewidget.cpp" line="51"/>
         <source>Error 33</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="52" />
+        <location filename="../pages/cerrortablewidget.cpp" line="52"/>
         <source>Error 34</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="83" />
-        <location filename="../pages/cerrortablewidget.cpp" line="86" />
-        <location filename="../pages/cerrortablewidget.cpp" line="212" />
+        <location filename="../pages/cerrortablewidget.cpp" line="83"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="86"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="212"/>
         <source>Read error log</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="89" />
-        <location filename="../pages/cerrortablewidget.cpp" line="215" />
+        <location filename="../pages/cerrortablewidget.cpp" line="89"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="215"/>
         <source>Erase error log</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="96" />
-        <location filename="../pages/cerrortablewidget.cpp" line="190" />
-        <location filename="../pages/cerrortablewidget.cpp" line="232" />
+        <location filename="../pages/cerrortablewidget.cpp" line="96"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="190"/>
+        <location filename="../pages/cerrortablewidget.cpp" line="232"/>
         <source>dd.MM.yyyy</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="187" />
+        <location filename="../pages/cerrortablewidget.cpp" line="187"/>
         <source>hh:mm:ss</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cerrortablewidget.cpp" line="225" />
+        <location filename="../pages/cerrortablewidget.cpp" line="225"/>
         <source>Log</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CGM2500Backend</name>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108" />
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108"/>
         <source>GM2500 Factory Defaults</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="125" />
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="125"/>
         <source>Load factory defaults failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="154" />
+        <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="154"/>
         <source>Save factory defaults failed!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CGM2500FactoryWidget</name>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.ui" line="14" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.ui" line="14"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="37" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="37"/>
         <source>Load factory defaults</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="39" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="39"/>
         <source>Save factory defaults</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="45" />
+        <location filename="../../plugins/gm2500/cgm2500factorywidget.cpp" line="45"/>
         <source>GM2500 Factory Defaults</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CGlobals</name>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="35" />
+        <location filename="../../core/model/cglobals.cpp" line="35"/>
         <source>Parameter version:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="37" />
+        <location filename="../../core/model/cglobals.cpp" line="37"/>
         <source>Order number:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CIOMappingScrollForm</name>
     <message>
-        <location filename="../pages/ciomappingwidget.ui" line="6" />
+        <location filename="../pages/ciomappingwidget.ui" line="6"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -1149,48 +1152,48 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CIOMappingWidget</name>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="34" />
-        <location filename="../pages/ciomappingwidget.cpp" line="164" />
+        <location filename="../pages/ciomappingwidget.cpp" line="34"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
         <source>Read I/O mapping</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="40" />
-        <location filename="../pages/ciomappingwidget.cpp" line="166" />
+        <location filename="../pages/ciomappingwidget.cpp" line="40"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
         <source>Write I/O mapping</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122" />
-        <source>I/O mapping of type '%1' not written: the page shows no mapping.</source>
-        <translation type="unfinished" />
+        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
+        <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174" />
+        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
         <source>IOMapping DIn</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176" />
+        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
         <source>IOMapping AIn</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178" />
+        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
         <source>IOMapping DOut</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180" />
+        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
         <source>IOMapping AOut</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CIOTableWidget</name>
     <message>
-        <location filename="../pages/ciotablewidget.ui" line="6" />
-        <location filename="../pages/ciotablewidget.cpp" line="58" />
+        <location filename="../pages/ciotablewidget.ui" line="6"/>
+        <location filename="../pages/ciotablewidget.cpp" line="58"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -1198,17 +1201,17 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CInfoDialog</name>
     <message>
-        <location filename="../kit/cinfodialog.cpp" line="20" />
+        <location filename="../kit/cinfodialog.cpp" line="20"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../kit/cinfodialog.cpp" line="22" />
+        <location filename="../kit/cinfodialog.cpp" line="22"/>
         <source>Built</source>
         <translation>Built</translation>
     </message>
     <message>
-        <location filename="../kit/cinfodialog.cpp" line="23" />
+        <location filename="../kit/cinfodialog.cpp" line="23"/>
         <source>Qt Version</source>
         <translation>Qt Version</translation>
     </message>
@@ -1216,125 +1219,125 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CItem</name>
     <message>
-        <location filename="../../core/model/citem.cpp" line="12" />
+        <location filename="../../core/model/citem.cpp" line="12"/>
         <source>digital</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="13" />
+        <location filename="../../core/model/citem.cpp" line="13"/>
         <source>analog</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="14" />
+        <location filename="../../core/model/citem.cpp" line="14"/>
         <source>right</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="15" />
+        <location filename="../../core/model/citem.cpp" line="15"/>
         <source>left</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="16" />
+        <location filename="../../core/model/citem.cpp" line="16"/>
         <source>Time of day</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="17" />
+        <location filename="../../core/model/citem.cpp" line="17"/>
         <source>On</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="18" />
+        <location filename="../../core/model/citem.cpp" line="18"/>
         <source>Off</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="19" />
+        <location filename="../../core/model/citem.cpp" line="19"/>
         <source>M2 - M1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="20" />
+        <location filename="../../core/model/citem.cpp" line="20"/>
         <source>M 2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="21" />
+        <location filename="../../core/model/citem.cpp" line="21"/>
         <source>M 1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="22" />
+        <location filename="../../core/model/citem.cpp" line="22"/>
         <source>Live</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="23" />
+        <location filename="../../core/model/citem.cpp" line="23"/>
         <source>Axis</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="24" />
+        <location filename="../../core/model/citem.cpp" line="24"/>
         <source>Color</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="25" />
+        <location filename="../../core/model/citem.cpp" line="25"/>
         <source>Unit</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="26" />
+        <location filename="../../core/model/citem.cpp" line="26"/>
         <source>Type</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="27" />
+        <location filename="../../core/model/citem.cpp" line="27"/>
         <source>Value</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="28" />
+        <location filename="../../core/model/citem.cpp" line="28"/>
         <source>Caption</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000" />
+        <location filename="../../core/model/citem.cpp" line="1000"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1001" />
+        <location filename="../../core/model/citem.cpp" line="1001"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006" />
+        <location filename="../../core/model/citem.cpp" line="1006"/>
         <source>hh:mm:ss,zzz</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1007" />
+        <location filename="../../core/model/citem.cpp" line="1007"/>
         <source>hh:mm:ss</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1012" />
+        <location filename="../../core/model/citem.cpp" line="1012"/>
         <source>dd.MM.yyyy</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CListDialog</name>
     <message>
-        <location filename="../kit/clistdialog.ui" line="25" />
+        <location filename="../kit/clistdialog.ui" line="25"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/clistdialog.ui" line="56" />
+        <location filename="../kit/clistdialog.ui" line="56"/>
         <source>Text</source>
         <translation>Text</translation>
     </message>
@@ -1342,17 +1345,17 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CListFrame</name>
     <message>
-        <location filename="../kit/clistframe.ui" line="11" />
+        <location filename="../kit/clistframe.ui" line="11"/>
         <source>Frame</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../kit/clistframe.ui" line="29" />
+        <location filename="../kit/clistframe.ui" line="29"/>
         <source>Text</source>
         <translation type="unfinished">Text</translation>
     </message>
     <message>
-        <location filename="../kit/clistframe.ui" line="37" />
+        <location filename="../kit/clistframe.ui" line="37"/>
         <source>Nr.</source>
         <translation>No.</translation>
     </message>
@@ -1360,564 +1363,564 @@ Wrong device selected! ('%1' != '%2')</source>
 <context>
     <name>CLogWidget</name>
     <message>
-        <location filename="../main/clogwidget.ui" line="32" />
+        <location filename="../main/clogwidget.ui" line="32"/>
         <source>Form</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="42" />
+        <location filename="../main/clogwidget.ui" line="42"/>
         <source>HELP_TEXT_LOG_TEXT_BROWSER</source>
         <translation>The communication with the device appears here, one line per message. At most 10000 lines are kept.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="69" />
+        <location filename="../main/clogwidget.ui" line="69"/>
         <source>Ausgabe speichern</source>
         <translation>Save output</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="70" />
+        <location filename="../main/clogwidget.ui" line="70"/>
         <source>HELP_TEXT_LOG_SAVE</source>
         <translation>Saves the output to a text file.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="81" />
+        <location filename="../main/clogwidget.ui" line="81"/>
         <source>in Zwischenablage kopieren</source>
         <translation>Copy to clipboard</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="82" />
+        <location filename="../main/clogwidget.ui" line="82"/>
         <source>HELP_TEXT_LOG_COPY_TO_CLIPBOARD</source>
         <translation>Copies the whole output to the clipboard.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="92" />
+        <location filename="../main/clogwidget.ui" line="92"/>
         <source>Ausgabe leeren</source>
         <translation>Clear output</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.ui" line="93" />
+        <location filename="../main/clogwidget.ui" line="93"/>
         <source>HELP_TEXT_LOG_TRASH</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59" />
+        <location filename="../main/clogwidget.cpp" line="59"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61" />
+        <location filename="../main/clogwidget.cpp" line="61"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70" />
+        <location filename="../main/clogwidget.cpp" line="70"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81" />
-        <source>Could not open file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../main/clogwidget.cpp" line="81"/>
+        <source>Could not open file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CMainWidget</name>
     <message>
-        <location filename="../main/cmainwidget.ui" line="7" />
+        <location filename="../main/cmainwidget.ui" line="7"/>
         <source>Form</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="31" />
-        <location filename="../main/cmainwidget.ui" line="177" />
-        <location filename="../main/cmainwidget.cpp" line="460" />
+        <location filename="../main/cmainwidget.ui" line="31"/>
+        <location filename="../main/cmainwidget.ui" line="177"/>
+        <location filename="../main/cmainwidget.cpp" line="460"/>
         <source>Scan Devices</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="32" />
-        <location filename="../main/cmainwidget.ui" line="178" />
+        <location filename="../main/cmainwidget.ui" line="32"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
         <source>HELP_TEXT_SCAN</source>
         <translation>Looks for the device on the chosen interface.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="41" />
-        <location filename="../main/cmainwidget.cpp" line="906" />
-        <location filename="../main/cmainwidget.cpp" line="946" />
+        <location filename="../main/cmainwidget.ui" line="41"/>
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="946"/>
         <source>Automatic Firmware Update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="42" />
+        <location filename="../main/cmainwidget.ui" line="42"/>
         <source>HELP_TEXT_AUTO_UPDATE</source>
         <translation>Updates the firmware of the connected device.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="65" />
+        <location filename="../main/cmainwidget.ui" line="65"/>
         <source>HELP_TEXT_CONNECT</source>
         <translation>Opens or closes the chosen interface.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="83" />
+        <location filename="../main/cmainwidget.ui" line="83"/>
         <source>HELP_TEXT_INTERFACES</source>
         <translation>The serial port or wireless device to connect through.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="109" />
+        <location filename="../main/cmainwidget.ui" line="109"/>
         <source>Read</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="119" />
+        <location filename="../main/cmainwidget.ui" line="119"/>
         <source>Write</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="124" />
+        <location filename="../main/cmainwidget.ui" line="124"/>
         <source>Remove Device</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="125" />
+        <location filename="../main/cmainwidget.ui" line="125"/>
         <source>HELP_TEXT_REMOVE_DEVICE</source>
         <translation>Closes the data of the chosen device.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="134" />
-        <location filename="../main/cmainwidget.cpp" line="406" />
+        <location filename="../main/cmainwidget.ui" line="134"/>
+        <location filename="../main/cmainwidget.cpp" line="406"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="135" />
+        <location filename="../main/cmainwidget.ui" line="135"/>
         <source>HELP_TEXT_SETTINGS</source>
         <translation>Opens the settings: language, interface, device address and cycle time.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="182" />
+        <location filename="../main/cmainwidget.ui" line="182"/>
         <source>Gerät suchen</source>
         <translation>Scan for devices</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="189" />
+        <location filename="../main/cmainwidget.ui" line="189"/>
         <source>Zuletzt benutzte Geräte</source>
         <translation>Recently used devices</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="196" />
+        <location filename="../main/cmainwidget.ui" line="196"/>
         <source>Last used Devices</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="197" />
+        <location filename="../main/cmainwidget.ui" line="197"/>
         <source>HELP_TEXT_LAST_DEVICES</source>
         <translation>The devices used last; a double click loads their data.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="210" />
-        <location filename="../main/cmainwidget.cpp" line="472" />
+        <location filename="../main/cmainwidget.ui" line="210"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="212" />
-        <location filename="../main/cmainwidget.cpp" line="472" />
+        <location filename="../main/cmainwidget.ui" line="212"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="214" />
-        <location filename="../main/cmainwidget.cpp" line="472" />
+        <location filename="../main/cmainwidget.ui" line="214"/>
+        <location filename="../main/cmainwidget.cpp" line="472"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="216" />
+        <location filename="../main/cmainwidget.ui" line="216"/>
         <source>Adresse</source>
         <translation>Address</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="218" />
+        <location filename="../main/cmainwidget.ui" line="218"/>
         <source>Schnittstelle</source>
         <translation>Interface</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="226" />
+        <location filename="../main/cmainwidget.ui" line="226"/>
         <source>Load and Connect</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="227" />
+        <location filename="../main/cmainwidget.ui" line="227"/>
         <source>HELP_TEXT_LOAD_AND_CONNECT</source>
         <translation>Loads the data of the chosen device and connects it.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="231" />
+        <location filename="../main/cmainwidget.ui" line="231"/>
         <source>Gerätedaten laden und Verbindung herstellen</source>
         <translation>Load device data and connect</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="235" />
+        <location filename="../main/cmainwidget.ui" line="235"/>
         <source>Load Offline</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="236" />
+        <location filename="../main/cmainwidget.ui" line="236"/>
         <source>HELP_TEXT_LOAD_OFFLINE</source>
         <translation>Loads the data of the chosen device without a connection.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="240" />
+        <location filename="../main/cmainwidget.ui" line="240"/>
         <source>Gerätedaten offline laden</source>
         <translation>Load device data offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="244" />
+        <location filename="../main/cmainwidget.ui" line="244"/>
         <source>New Device Offline</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="245" />
+        <location filename="../main/cmainwidget.ui" line="245"/>
         <source>HELP_TEXT_NEW_DEVICE</source>
         <translation>Chooses a device from all known devices, without a connection.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="249" />
+        <location filename="../main/cmainwidget.ui" line="249"/>
         <source>Neues Gerät offline laden</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163" />
-        <location filename="../main/cmainwidget.cpp" line="176" />
+        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Open Serial Port</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163" />
+        <location filename="../main/cmainwidget.cpp" line="163"/>
         <source>No serial interface selected!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176" />
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>Could not connect serial interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184" />
-        <location filename="../main/cmainwidget.cpp" line="190" />
+        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Open Wireless Connection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184" />
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>No wireless device specified!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190" />
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>Could not connect wireless interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196" />
-        <location filename="../main/cmainwidget.cpp" line="201" />
+        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Open TCP Connection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196" />
+        <location filename="../main/cmainwidget.cpp" line="196"/>
         <source>No IP address specified!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201" />
+        <location filename="../main/cmainwidget.cpp" line="201"/>
         <source>Could not connect TCP interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208" />
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Open NFC Connection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208" />
+        <location filename="../main/cmainwidget.cpp" line="208"/>
         <source>Could not connect nfc interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233" />
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Close Serial Port</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233" />
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>Could not close serial interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235" />
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Close Wireless Connection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235" />
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Could not close wireless interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237" />
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Close TCP Port</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237" />
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Could not close tcp interface!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262" />
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Disconnect</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262" />
+        <location filename="../main/cmainwidget.cpp" line="262"/>
         <source>Connect</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44" />
+        <location filename="../main/cmainwidget.cpp" line="44"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45" />
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460" />
-        <location filename="../main/cmainwidget.cpp" line="504" />
+        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Are you shure?!
 All current data will be lost!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470" />
+        <location filename="../main/cmainwidget.cpp" line="470"/>
         <source>Manual Device Selection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471" />
+        <location filename="../main/cmainwidget.cpp" line="471"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504" />
+        <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Reset Devices</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529" />
+        <location filename="../main/cmainwidget.cpp" line="529"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906" />
-        <location filename="../main/cmainwidget.cpp" line="975" />
+        <location filename="../main/cmainwidget.cpp" line="906"/>
+        <location filename="../main/cmainwidget.cpp" line="975"/>
         <source>Manual Firmware Update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937" />
+        <location filename="../main/cmainwidget.cpp" line="937"/>
         <source>No valid Firmware found!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941" />
+        <location filename="../main/cmainwidget.cpp" line="941"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944" />
+        <location filename="../main/cmainwidget.cpp" line="944"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958" />
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Choose Firmware File</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958" />
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Binary Files (*.bin)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962" />
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969" />
+        <location filename="../main/cmainwidget.cpp" line="969"/>
         <source>No valid Firmware choosen!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972" />
+        <location filename="../main/cmainwidget.cpp" line="972"/>
         <source>Use file %1. Update firmware to version %2?</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974" />
-        <source>'unknown'</source>
-        <translation type="unfinished" />
+        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <source>&apos;unknown&apos;</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CMainWindow</name>
     <message>
-        <location filename="../main/cmainwindow.ui" line="18" />
+        <location filename="../main/cmainwindow.ui" line="18"/>
         <source>CMainWindow</source>
         <translation>CMainWindow</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="46" />
+        <location filename="../main/cmainwindow.ui" line="46"/>
         <source>File</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="52" />
+        <location filename="../main/cmainwindow.ui" line="52"/>
         <source>Interface</source>
         <translation type="unfinished">Interface</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="58" />
+        <location filename="../main/cmainwindow.ui" line="58"/>
         <source>&amp;Device</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="70" />
+        <location filename="../main/cmainwindow.ui" line="70"/>
         <source>&amp;Help</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="94" />
+        <location filename="../main/cmainwindow.ui" line="94"/>
         <source>Output</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="99" />
+        <location filename="../main/cmainwindow.ui" line="99"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="102" />
+        <location filename="../main/cmainwindow.ui" line="102"/>
         <source>Exit</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="105" />
+        <location filename="../main/cmainwindow.ui" line="105"/>
         <source>&amp;Connect</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="108" />
+        <location filename="../main/cmainwindow.ui" line="108"/>
         <source>&amp;Disconnect</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="111" />
+        <location filename="../main/cmainwindow.ui" line="111"/>
         <source>&amp;Scan</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="114" />
+        <location filename="../main/cmainwindow.ui" line="114"/>
         <source>Manual Device Selection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="117" />
+        <location filename="../main/cmainwindow.ui" line="117"/>
         <source>Automatic Firmware Update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="120" />
+        <location filename="../main/cmainwindow.ui" line="120"/>
         <source>Manual Firmware Update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="123" />
+        <location filename="../main/cmainwindow.ui" line="123"/>
         <source>Version History</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="126" />
+        <location filename="../main/cmainwindow.ui" line="126"/>
         <source>&amp;About Kelvara Zudozevi</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.ui" line="127" />
+        <location filename="../main/cmainwindow.ui" line="127"/>
         <source>Ctrl+A</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="34" />
+        <location filename="../main/cmainwindow.cpp" line="34"/>
         <source>Connected interface: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35" />
+        <location filename="../main/cmainwindow.cpp" line="35"/>
         <source>Device address: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36" />
+        <location filename="../main/cmainwindow.cpp" line="36"/>
         <source>Selected device: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37" />
+        <location filename="../main/cmainwindow.cpp" line="37"/>
         <source>Last loaded file: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="177" />
+        <location filename="../main/cmainwindow.cpp" line="177"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 version history</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245" />
+        <location filename="../main/cmainwindow.cpp" line="245"/>
         <source>Firmware Update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245" />
+        <location filename="../main/cmainwindow.cpp" line="245"/>
         <source>Firmware update is running, please wait!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CMarkerTableModel</name>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="86" />
+        <location filename="../diagram/cmarkertablemodel.cpp" line="86"/>
         <source>Timestamp</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="88" />
+        <location filename="../diagram/cmarkertablemodel.cpp" line="88"/>
         <source>sec</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="99" />
+        <location filename="../diagram/cmarkertablemodel.cpp" line="99"/>
         <source>hh:mm:ss,zzz</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CMessageBox</name>
     <message>
-        <location filename="../kit/cmessagebox.ui" line="14" />
+        <location filename="../kit/cmessagebox.ui" line="14"/>
         <source>Dialog</source>
         <translation type="unfinished">Dialog</translation>
     </message>
@@ -1925,754 +1928,754 @@ All current data will be lost!</source>
 <context>
     <name>CModbusMaster</name>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="130" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="130"/>
         <source>%1 bytes to write, but only %2 bytes of data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="134" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="134"/>
         <source>odd number of bytes to write (%1)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="136" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="136"/>
         <source>%1 bytes to write exceed the limit of %2 bytes</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="140" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="140"/>
         <source>one register takes 2 bytes to write and 2 bytes of data, not %1 and %2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="155" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="155"/>
         <source>Illegal Function</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="156" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="156"/>
         <source>Illegal Data Address</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="157" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="157"/>
         <source>Illegal Data Value</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="158" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="158"/>
         <source>Slave Device Failure</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="159" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="159"/>
         <source>Acknowledge</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="160" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="160"/>
         <source>Slave Device Busy</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="161" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="161"/>
         <source>Negative Acknowledge</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="162" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="162"/>
         <source>Gateway Path Unavailable</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="163" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="163"/>
         <source>Gateway Target Device Failed to Respond</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="276" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="276"/>
         <source>Start Firmware Update...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="285" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="285"/>
         <source>Abort Firmware Update...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="317" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="317"/>
         <source>%1: Request not sent! Function code %2, Register %3, %4</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="456" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="483" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="493" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="456"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="483"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="493"/>
         <source>Answer to another telegram dropped.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="565" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
         <source>%1: No valid answer from device!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="567" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="647" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="732" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
         <source>Device communication</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="642" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="661" />
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="668" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
         <source>Exception code %1 (%2)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="663" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="718" />
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="46" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
         <source>A transfer is already running.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
         <source>No model to transfer.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
         <source>No connection to the device.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88" />
-        <source>The model '%1' has nothing to read.</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <source>The model &apos;%1&apos; has nothing to read.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89" />
-        <source>The model '%1' has nothing to write.</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <source>The model &apos;%1&apos; has nothing to write.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133" />
-        <source>The device refused a request of model '%1' (%2 of %3 requests answered).</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143" />
-        <source>No answer from the device within %1 ms for model '%2' (%3 of %4 requests answered).</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154" />
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
         <source>The model was removed before the transfer ended.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CNfcInterface</name>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="121" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="121"/>
         <source>NFC interface is ready!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="123" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="123"/>
         <source>NFC interface</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="129" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="129"/>
         <source>Device connected.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcinterface.cpp" line="136" />
+        <location filename="../../core/comm/cnfcinterface.cpp" line="136"/>
         <source>Device removed.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CNfcMaster</name>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="272" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="272"/>
         <source>no data to write</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="274" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="274"/>
         <source>one register takes 2 bytes of data, not %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="276" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="276"/>
         <source>odd number of bytes to write (%1)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="278" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="283" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="278"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="283"/>
         <source>%1 bytes and their CRC run past the last block</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="285" />
-        <source>%1 bytes to read exceed the reader's answer of at most %2 bytes</source>
-        <translation type="unfinished" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="285"/>
+        <source>%1 bytes to read exceed the reader&apos;s answer of at most %2 bytes</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="306" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="306"/>
         <source>%1: Request not sent! Register %2, %3</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="433" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="433"/>
         <source>%1: No valid answer from device!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="435" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="466" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="518" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="566" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="435"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="466"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="518"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="566"/>
         <source>Device communication</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="464" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="464"/>
         <source>%1: Scan for NFC device went wrong!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="513" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="513"/>
         <source>%1: Function denied! Error code %2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cnfcmaster.cpp" line="397" />
-        <location filename="../../core/comm/cnfcmaster.cpp" line="547" />
+        <location filename="../../core/comm/cnfcmaster.cpp" line="397"/>
+        <location filename="../../core/comm/cnfcmaster.cpp" line="547"/>
         <source>%1: No answer from device!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>COstra04Front</name>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="20" />
+        <location filename="../../plugins/ostra/costra04front.ui" line="20"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="87" />
+        <location filename="../../plugins/ostra/costra04front.ui" line="87"/>
         <source>HELP_TEXT_PLUGIN_OSTRA04_FRONT</source>
         <translation>Front view of the OSTRA 04. The differential-pressure display appears only on units with differential-pressure measurement; display and lamps show no values of the device.</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="178" />
+        <location filename="../../plugins/ostra/costra04front.ui" line="178"/>
         <source>26.9</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>COstra10Front</name>
     <message>
-        <location filename="../../plugins/ostra/costra10front.ui" line="14" />
+        <location filename="../../plugins/ostra/costra10front.ui" line="14"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra10front.ui" line="81" />
+        <location filename="../../plugins/ostra/costra10front.ui" line="81"/>
         <source>HELP_TEXT_PLUGIN_OSTRA10_FRONT</source>
         <translation>Front view of the OSTRA 10. The differential-pressure display appears only on units with differential-pressure measurement; display and lamps show no values of the device.</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra10front.ui" line="172" />
+        <location filename="../../plugins/ostra/costra10front.ui" line="172"/>
         <source>26.9</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>COstraFront</name>
     <message>
-        <location filename="../../plugins/ostra/costrafront.ui" line="14" />
+        <location filename="../../plugins/ostra/costrafront.ui" line="14"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costrafront.ui" line="70" />
+        <location filename="../../plugins/ostra/costrafront.ui" line="70"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costrafront.cpp" line="32" />
+        <location filename="../../plugins/ostra/costrafront.cpp" line="32"/>
         <source>OSTRA 04/10</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CPCSCAdapter</name>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="26" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="26"/>
         <source>No error was encountered.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="29" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="29"/>
         <source>An internal consistency check failed.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="30" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
         <source>The action was cancelled by an SCardCancel request.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="31" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
         <source>The supplied handle was invalid.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="32" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
         <source>One or more of the supplied parameters could not be properly interpreted.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="33" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
         <source>Registry startup information is missing or invalid.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="34" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
         <source>Not enough memory available to complete this command.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="35" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
         <source>An internal consistency timer has expired.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="36" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
         <source>The data buffer to receive returned data is too small for the returned data.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="37" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
         <source>The specified reader name is not recognized.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="38" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
         <source>The user-specified timeout value has expired.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="39" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
         <source>The smart card cannot be accessed because of other connections outstanding.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="40" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
         <source>The operation requires a Smart Card, but no Smart Card is currently in the device.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="41" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
         <source>The specified smart card name is not recognized.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="42" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
         <source>The system could not dispose of the media in the requested manner.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="43" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
         <source>The requested protocols are incompatible with the protocol currently in use with the smart card.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="44" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
         <source>The reader or smart card is not ready to accept commands.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="45" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
         <source>One or more of the supplied parameters values could not be properly interpreted.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="46" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
         <source>The action was cancelled by the system, presumably to log off or shut down.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="47" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
         <source>An internal communications error has been detected.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="48" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
         <source>An internal error has been detected, but the source is unknown.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="49" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
         <source>An ATR obtained from the registry is not a valid ATR string.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="50" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
         <source>An attempt was made to end a non-existent transaction.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="51" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
         <source>The specified reader is not currently available for use.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="52" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
         <source>The operation has been aborted to allow the server application to exit.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="53" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
         <source>The PCI Receive buffer was too small.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="54" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
         <source>The reader driver does not meet minimal requirements for support.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="55" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
         <source>The reader driver did not produce a unique reader name.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="56" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
         <source>The smart card does not meet minimal requirements for support.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="57" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
         <source>The Smart card resource manager is not running.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="58" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
         <source>The Smart card resource manager has shut down.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="59" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
         <source>An unexpected card error has occurred.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="60" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
         <source>No primary provider can be found for the smart card.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="61" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
         <source>The requested order of object creation is not supported.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="62" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
         <source>This smart card does not support the requested feature.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="63" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
         <source>The identified directory does not exist in the smart card.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="64" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
         <source>The identified file does not exist in the smart card.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="65" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
         <source>The supplied path does not represent a smart card directory.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="66" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
         <source>The supplied path does not represent a smart card file.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="67" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
         <source>Access is denied to this file.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="68" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
         <source>The smart card does not have enough memory to store the information.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="69" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
         <source>There was an error trying to set the smart card file object pointer.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="70" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
         <source>The supplied PIN is incorrect.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="71" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
         <source>An unrecognized error code was returned from a layered component.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="72" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
         <source>The requested certificate does not exist.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="73" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
         <source>The requested certificate could not be obtained.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="74" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
         <source>Cannot find a smart card reader.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="75" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
         <source>A communications error with the smart card has been detected. Retry the operation.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="76" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
         <source>The requested key container does not exist on the smart card.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="77" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
         <source>The Smart Card Resource Manager is too busy to complete this operation.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="83" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="83"/>
         <source>The reader cannot communicate with the card, due to ATR string configuration conflicts.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="84" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
         <source>The smart card is not responding to a reset.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="85" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
         <source>Power has been removed from the smart card, so that further communication is not possible.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="86" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
         <source>The smart card has been reset, so any shared state information is invalid.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="87" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
         <source>The smart card has been removed, so further communication is not possible.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="88" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
         <source>Access was denied because of a security violation.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="89" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
         <source>The card cannot be accessed because the wrong PIN was presented.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="90" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
         <source>The card cannot be accessed because the maximum number of PIN entry attempts has been reached.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="91" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
         <source>The end of the smart card file has been reached.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="92" />
-        <source>The user pressed "Cancel" on a Smart Card Selection Dialog.</source>
-        <translation type="unfinished" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
+        <source>The user pressed &quot;Cancel&quot; on a Smart Card Selection Dialog.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="93" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
         <source>No PIN was presented to the smart card.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="217" />
-        <location filename="../../core/comm/cpcscadapter.cpp" line="219" />
+        <location filename="../../core/comm/cpcscadapter.cpp" line="217"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="219"/>
         <source>NFC Adapter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CParameterDialog</name>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="9" />
+        <location filename="../pages/cparameterdialog.ui" line="9"/>
         <source>Dialog</source>
         <translation type="unfinished">Dialog</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="49" />
+        <location filename="../pages/cparameterdialog.ui" line="49"/>
         <source>Device:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="61" />
+        <location filename="../pages/cparameterdialog.ui" line="61"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="62" />
+        <location filename="../pages/cparameterdialog.ui" line="62"/>
         <source>HELP_TEXT_PARA_INFO_DEVICE</source>
         <translation>The device the parameters belong to.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="69" />
+        <location filename="../pages/cparameterdialog.ui" line="69"/>
         <source>Order Number:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="81" />
+        <location filename="../pages/cparameterdialog.ui" line="81"/>
         <source>Order number</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="82" />
+        <location filename="../pages/cparameterdialog.ui" line="82"/>
         <source>HELP_TEXT_PARA_INFO_ORDER_NUMBER</source>
         <translation>The order number of the device.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="89" />
+        <location filename="../pages/cparameterdialog.ui" line="89"/>
         <source>Serial Number:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="101" />
+        <location filename="../pages/cparameterdialog.ui" line="101"/>
         <source>Serial number</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="108" />
+        <location filename="../pages/cparameterdialog.ui" line="108"/>
         <source>Parameter Version:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="120" />
+        <location filename="../pages/cparameterdialog.ui" line="120"/>
         <source>Version</source>
         <translation type="unfinished">Version</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="121" />
+        <location filename="../pages/cparameterdialog.ui" line="121"/>
         <source>HELP_TEXT_PARA_INFO_VERSION</source>
         <translation>The parameter version of the device.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="128" />
+        <location filename="../pages/cparameterdialog.ui" line="128"/>
         <source>Device Name:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="136" />
+        <location filename="../pages/cparameterdialog.ui" line="136"/>
         <source>HELP_TEXT_PARA_INFO_DEVICE_NAME</source>
         <translation>A name for the device in the plant.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="143" />
+        <location filename="../pages/cparameterdialog.ui" line="143"/>
         <source>Customer:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="151" />
+        <location filename="../pages/cparameterdialog.ui" line="151"/>
         <source>HELP_TEXT_PARA_INFO_CUSTOMER</source>
         <translation>The customer where the device is in use.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="158" />
-        <location filename="../pages/cparameterdialog.ui" line="203" />
+        <location filename="../pages/cparameterdialog.ui" line="158"/>
+        <location filename="../pages/cparameterdialog.ui" line="203"/>
         <source>Street:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="166" />
+        <location filename="../pages/cparameterdialog.ui" line="166"/>
         <source>HELP_TEXT_PARA_INFO_CUSTOMER_STREET</source>
-        <translation>The customer's street.</translation>
+        <translation>The customer&apos;s street.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="173" />
-        <location filename="../pages/cparameterdialog.ui" line="218" />
+        <location filename="../pages/cparameterdialog.ui" line="173"/>
+        <location filename="../pages/cparameterdialog.ui" line="218"/>
         <source>Postcode, Location:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="181" />
+        <location filename="../pages/cparameterdialog.ui" line="181"/>
         <source>HELP_TEXT_PARA_INFO_CUSTOMER_POSTCODE</source>
-        <translation>The customer's postcode and location.</translation>
+        <translation>The customer&apos;s postcode and location.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="188" />
+        <location filename="../pages/cparameterdialog.ui" line="188"/>
         <source>Installer:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="196" />
+        <location filename="../pages/cparameterdialog.ui" line="196"/>
         <source>HELP_TEXT_PARA_INFO_INSTALLER</source>
         <translation>The company that installed the device.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="211" />
+        <location filename="../pages/cparameterdialog.ui" line="211"/>
         <source>HELP_TEXT_PARA_INFO_INSTALLER_STREET</source>
-        <translation>The installer's street.</translation>
+        <translation>The installer&apos;s street.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="226" />
+        <location filename="../pages/cparameterdialog.ui" line="226"/>
         <source>HELP_TEXT_PARA_INFO_INSTALLER_POSTCODE</source>
-        <translation>The installer's postcode and location.</translation>
+        <translation>The installer&apos;s postcode and location.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="233" />
+        <location filename="../pages/cparameterdialog.ui" line="233"/>
         <source>Date:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterdialog.ui" line="241" />
+        <location filename="../pages/cparameterdialog.ui" line="241"/>
         <source>HELP_TEXT_PARA_INFO_DATE</source>
         <translation>The date of the parameter set.</translation>
     </message>
@@ -2680,189 +2683,189 @@ All current data will be lost!</source>
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="60" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
         <source>Device:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="61" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
         <source>Order number:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="62" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
         <source>Serial number:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="63" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
         <source>Version:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="64" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
         <source>Device name:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="66" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="67" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Customer:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="69" />
-        <location filename="../../core/backend/cparameterfile.cpp" line="70" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <source>Installer:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="71" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
         <source>Date:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="75" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
         <source>Number</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Caption</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="77" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
         <source>Value</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="78" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
         <source>Unit</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="487" />
+        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
         <source>Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67" />
-        <location filename="../pages/cparameterwidget.cpp" line="115" />
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="115"/>
         <source>Read parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67" />
-        <location filename="../pages/cparameterwidget.cpp" line="119" />
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Write parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67" />
-        <location filename="../pages/cparameterwidget.cpp" line="123" />
+        <location filename="../pages/cparameterwidget.cpp" line="67"/>
+        <location filename="../pages/cparameterwidget.cpp" line="123"/>
         <source>ReadWrite parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77" />
-        <location filename="../pages/cparameterwidget.cpp" line="135" />
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="135"/>
         <source>Load parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78" />
-        <location filename="../pages/cparameterwidget.cpp" line="138" />
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="138"/>
         <source>Store parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79" />
-        <location filename="../pages/cparameterwidget.cpp" line="126" />
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="126"/>
         <source>Print parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="80" />
-        <location filename="../pages/cparameterwidget.cpp" line="129" />
+        <location filename="../pages/cparameterwidget.cpp" line="80"/>
+        <location filename="../pages/cparameterwidget.cpp" line="129"/>
         <source>Print parameter to PDF</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="82" />
-        <location filename="../pages/cparameterwidget.cpp" line="132" />
+        <location filename="../pages/cparameterwidget.cpp" line="82"/>
+        <location filename="../pages/cparameterwidget.cpp" line="132"/>
         <source>Show parameter info</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197" />
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
         <source>Save Parameter to PDF</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197" />
+        <location filename="../pages/cparameterwidget.cpp" line="197"/>
         <source>Save Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205" />
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>PDF (*.pdf)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205" />
-        <location filename="../pages/cparameterwidget.cpp" line="239" />
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="239"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212" />
-        <source>Could not save pdf file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save pdf file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212" />
-        <source>Could not save parameter file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="223" />
-        <location filename="../pages/cparameterwidget.cpp" line="232" />
+        <location filename="../pages/cparameterwidget.cpp" line="223"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Print Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="232" />
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Could not print parameter file!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="237" />
+        <location filename="../pages/cparameterwidget.cpp" line="237"/>
         <source>Load Parameter</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245" />
-        <source>Could not load parameter file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <source>Could not load parameter file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="252" />
-        <source>Parameter file '%1' does not match to device '%2'! (&lt;%2&gt; != &lt;%3&gt;</source>
-        <translation>Parameter file '%1' does not match device '%2'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
+        <translation>Parameter file &apos;%1&apos; does not match device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="261" />
-        <source>Parameter version missmatch with parameter version from file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation>Parameter version mismatch with the parameter version of file '%1'! (&lt;%2&gt; != &lt;%3&gt;)</translation>
+        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation>Parameter version mismatch with the parameter version of file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="292" />
+        <location filename="../pages/cparameterwidget.cpp" line="292"/>
         <source>Parameter Descritpion</source>
         <translation>Parameter Description</translation>
     </message>
@@ -2870,7 +2873,7 @@ All current data will be lost!</source>
 <context>
     <name>CPixmapWidget</name>
     <message>
-        <location filename="../kit/cpixmapwidget.ui" line="8" />
+        <location filename="../kit/cpixmapwidget.ui" line="8"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -2878,382 +2881,382 @@ All current data will be lost!</source>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203" />
+        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
         <source>Settings range min: 00:00
 Settings range max: 24:00</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CProgramTableWidget</name>
     <message>
-        <location filename="../pages/cprogramtablewidget.ui" line="6" />
-        <location filename="../pages/cprogramtablewidget.cpp" line="178" />
+        <location filename="../pages/cprogramtablewidget.ui" line="6"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="178"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="31" />
-        <location filename="../pages/cprogramtablewidget.cpp" line="164" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="31"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="164"/>
         <source>Read program data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="37" />
-        <location filename="../pages/cprogramtablewidget.cpp" line="166" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="37"/>
+        <location filename="../pages/cprogramtablewidget.cpp" line="166"/>
         <source>Write program data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cprogramtablewidget.cpp" line="172" />
+        <location filename="../pages/cprogramtablewidget.cpp" line="172"/>
         <source>Programme</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CProgressDialog</name>
     <message>
-        <location filename="../kit/cprogressdialog.ui" line="10" />
+        <location filename="../kit/cprogressdialog.ui" line="10"/>
         <source>Dialog</source>
         <translation type="unfinished">Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/cprogressdialog.ui" line="36" />
-        <location filename="../kit/cprogressdialog.cpp" line="39" />
+        <location filename="../kit/cprogressdialog.ui" line="36"/>
+        <location filename="../kit/cprogressdialog.cpp" line="39"/>
         <source>Progress:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../kit/cprogressdialog.ui" line="44" />
+        <location filename="../kit/cprogressdialog.ui" line="44"/>
         <source>%1 of %2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
         <source>Scan</source>
         <translation type="unfinished">Scan</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
         <source>Read DeviceInfo</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="96" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
         <source>Read DeviceId</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
         <source>Read Para</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
         <source>Read Generic</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
         <source>Read DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
         <source>Read ErrorLog</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
         <source>Read IO Mapping</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="103" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
         <source>Read Program</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
         <source>Read Device Record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
         <source>Read Write Generic</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
         <source>Write Para</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108" />
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
         <source>Write Generic</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
         <source>Write DateTime</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
         <source>Clear ErrorLog</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
         <source>Write IO Mapping</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
         <source>Write Program</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
         <source>Go to Bootloader</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="115" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
         <source>Go to Application</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="116" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
         <source>Firmware update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
         <source>Scan for Device...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
         <source>Read Device Info...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
         <source>Read Device Identification...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
         <source>Read Parameter...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
         <source>Read DateTime...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
         <source>Read ErrorLog...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
         <source>Read IO Mapping...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
         <source>Read Program...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Read Write Commissioning Data...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
         <source>Write Parameter...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
         <source>Write DateTime...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
         <source>Clear ErrorLog...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
         <source>Write IO Mapping...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
         <source>Write Program...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="138" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
         <source>Go to Bootloader...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="139" />
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Go to Application...</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CRKT907Front</name>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="16"/>
         <source>RKT907 Zentraleinheit</source>
         <translation>RKT907 central unit</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="17" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="17"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="18" />
+        <location filename="../../plugins/rkt907/cpicturefront.cpp" line="18"/>
         <source>Device name</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CRecordFile</name>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="12" />
+        <location filename="../../core/backend/crecordfile.cpp" line="12"/>
         <source>Data recording</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="55" />
-        <location filename="../../core/backend/crecordfile.cpp" line="81" />
-        <location filename="../../core/backend/crecordfile.cpp" line="105" />
+        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>unnamed</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96" />
-        <source>Could not create file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <source>Could not create file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99" />
+        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
         <source>File created: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102" />
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Version</source>
         <translation type="unfinished">Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104" />
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Date:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="105" />
+        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
         <source>Device:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="106" />
+        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
         <source>Process data version:</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="119" />
+        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
         <source>File closed: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="41" />
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Data recording</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="21" />
+        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
         <source>File name is empty!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="22" />
-        <source>Could not read file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
+        <source>Could not read file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="24" />
-        <source>Header data are incorrect in file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
+        <source>Header data are incorrect in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="26" />
-        <source>Could not read application version from file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
+        <source>Could not read application version from file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="28" />
-        <source>Header version of file '%1' is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
+        <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="30" />
-        <source>Language '%1' in file '%2' is not supported!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
+        <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="32" />
-        <source>Could not read device name from file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
+        <source>Could not read device name from file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="34" />
-        <source>Device name of file '%1' does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
+        <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="36" />
-        <source>Could not read process data version from file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
+        <source>Could not read process data version from file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="38" />
-        <source>Process data version of file '%1' does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
+        <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="39" />
-        <source>Could not find any data in file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
+        <source>Could not find any data in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="40" />
-        <source>Incorrect data in file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
+        <source>Incorrect data in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CScrollWidget</name>
     <message>
-        <location filename="../charts/cscrollwidget.ui" line="8" />
-        <location filename="../pages/ciomappingwidget.cpp" line="189" />
+        <location filename="../charts/cscrollwidget.ui" line="8"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -3261,247 +3264,247 @@ Settings range max: 24:00</source>
 <context>
     <name>CSettingsDialog</name>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="14" />
+        <location filename="../kit/csettingsdialog.ui" line="14"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="133" />
-        <location filename="../kit/csettingsdialog.ui" line="188" />
+        <location filename="../kit/csettingsdialog.ui" line="133"/>
+        <location filename="../kit/csettingsdialog.ui" line="188"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="138" />
+        <location filename="../kit/csettingsdialog.ui" line="138"/>
         <source>Interface / Device</source>
         <translation>Interface / Device</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="143" />
-        <location filename="../kit/csettingsdialog.ui" line="1277" />
+        <location filename="../kit/csettingsdialog.ui" line="143"/>
+        <location filename="../kit/csettingsdialog.ui" line="1277"/>
         <source>Diagram</source>
         <translation>Diagram</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="253" />
+        <location filename="../kit/csettingsdialog.ui" line="253"/>
         <source>Language</source>
         <translation>Language</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="295" />
+        <location filename="../kit/csettingsdialog.ui" line="295"/>
         <source>Show log widget</source>
         <translation>Show log widget</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="348" />
-        <location filename="../kit/csettingsdialog.ui" line="489" />
+        <location filename="../kit/csettingsdialog.ui" line="348"/>
+        <location filename="../kit/csettingsdialog.ui" line="489"/>
         <source>Interface</source>
         <translation>Interface</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="413" />
+        <location filename="../kit/csettingsdialog.ui" line="413"/>
         <source>Protocol</source>
         <translation>Protocol</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="444" />
+        <location filename="../kit/csettingsdialog.ui" line="444"/>
         <source>ModbusRTU</source>
         <translation>ModbusRTU</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="449" />
+        <location filename="../kit/csettingsdialog.ui" line="449"/>
         <source>ModbusTCP</source>
         <translation>ModbusTCP</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="454" />
+        <location filename="../kit/csettingsdialog.ui" line="454"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="520" />
+        <location filename="../kit/csettingsdialog.ui" line="520"/>
         <source>Serial</source>
         <translation>Serial</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="525" />
+        <location filename="../kit/csettingsdialog.ui" line="525"/>
         <source>Wireless</source>
         <translation>Wireless</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="560" />
-        <location filename="../kit/csettingsdialog.ui" line="1059" />
+        <location filename="../kit/csettingsdialog.ui" line="560"/>
+        <location filename="../kit/csettingsdialog.ui" line="1059"/>
         <source>Port</source>
         <translation>Port</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="596" />
+        <location filename="../kit/csettingsdialog.ui" line="596"/>
         <source>Baudrate</source>
         <translation>Baudrate</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="675" />
+        <location filename="../kit/csettingsdialog.ui" line="675"/>
         <source>Data bits</source>
         <translation>Data bits</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="734" />
+        <location filename="../kit/csettingsdialog.ui" line="734"/>
         <source>Stop bits</source>
         <translation>Stop bits</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="793" />
+        <location filename="../kit/csettingsdialog.ui" line="793"/>
         <source>Parity</source>
         <translation>Parity</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="824" />
+        <location filename="../kit/csettingsdialog.ui" line="824"/>
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="834" />
+        <location filename="../kit/csettingsdialog.ui" line="834"/>
         <source>Even</source>
         <translation>Even</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="839" />
+        <location filename="../kit/csettingsdialog.ui" line="839"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="844" />
+        <location filename="../kit/csettingsdialog.ui" line="844"/>
         <source>Space</source>
         <translation>Space</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="849" />
+        <location filename="../kit/csettingsdialog.ui" line="849"/>
         <source>Mark</source>
         <translation>Mark</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="862" />
+        <location filename="../kit/csettingsdialog.ui" line="862"/>
         <source>Flow control</source>
         <translation>Flow control</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="893" />
+        <location filename="../kit/csettingsdialog.ui" line="893"/>
         <source>No Flow control</source>
         <translation>No Flow control</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="898" />
+        <location filename="../kit/csettingsdialog.ui" line="898"/>
         <source>Hardware Flow control</source>
         <translation>Hardware Flow control</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="903" />
+        <location filename="../kit/csettingsdialog.ui" line="903"/>
         <source>Software Flow control</source>
         <translation>Software Flow control</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="948" />
-        <location filename="../kit/csettingsdialog.ui" line="1121" />
+        <location filename="../kit/csettingsdialog.ui" line="948"/>
+        <location filename="../kit/csettingsdialog.ui" line="1121"/>
         <source>Device</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="996" />
+        <location filename="../kit/csettingsdialog.ui" line="996"/>
         <source>Scan</source>
         <translation>Scan</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1140" />
+        <location filename="../kit/csettingsdialog.ui" line="1140"/>
         <source>Device address</source>
         <translation>Device address</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1185" />
+        <location filename="../kit/csettingsdialog.ui" line="1185"/>
         <source>Cycle time</source>
         <translation>Cycle time</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1348" />
+        <location filename="../kit/csettingsdialog.ui" line="1348"/>
         <source>Path for data recording</source>
         <translation>Path for data recording</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1396" />
+        <location filename="../kit/csettingsdialog.ui" line="1396"/>
         <source>Select Path</source>
         <translation>Select Path</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1411" />
+        <location filename="../kit/csettingsdialog.ui" line="1411"/>
         <source>Record file interval</source>
         <translation>Record file interval</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1442" />
+        <location filename="../kit/csettingsdialog.ui" line="1442"/>
         <source>unlimited</source>
         <translation>unlimited</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1447" />
+        <location filename="../kit/csettingsdialog.ui" line="1447"/>
         <source>2 h</source>
         <translation>2 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1452" />
+        <location filename="../kit/csettingsdialog.ui" line="1452"/>
         <source>4 h</source>
         <translation>4 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1457" />
+        <location filename="../kit/csettingsdialog.ui" line="1457"/>
         <source>8 h</source>
         <translation>8 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1462" />
+        <location filename="../kit/csettingsdialog.ui" line="1462"/>
         <source>12 h</source>
         <translation>12 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1467" />
+        <location filename="../kit/csettingsdialog.ui" line="1467"/>
         <source>24 h</source>
         <translation>24 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.ui" line="1472" />
+        <location filename="../kit/csettingsdialog.ui" line="1472"/>
         <source>48 h</source>
         <translation>48 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117" />
+        <location filename="../kit/csettingsdialog.cpp" line="117"/>
         <source>Adaptor powered off!</source>
         <translation>Adaptor powered off!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120" />
+        <location filename="../kit/csettingsdialog.cpp" line="120"/>
         <source>I/O error!</source>
         <translation>I/O error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="123" />
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Unknown error!</source>
         <translation>Unknown error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="133" />
+        <location filename="../kit/csettingsdialog.cpp" line="133"/>
         <source>Scan finished!</source>
         <translation>Scan finished!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="135" />
+        <location filename="../kit/csettingsdialog.cpp" line="135"/>
         <source>No devices found!</source>
         <translation>No devices found!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="223" />
+        <location filename="../kit/csettingsdialog.cpp" line="223"/>
         <source>Scanning...</source>
         <translation>Scanning...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="237" />
+        <location filename="../kit/csettingsdialog.cpp" line="237"/>
         <source>Select path</source>
         <translation>Select path</translation>
     </message>
@@ -3509,8 +3512,8 @@ Settings range max: 24:00</source>
 <context>
     <name>CTabWidget</name>
     <message>
-        <location filename="../main/ctabwidget.ui" line="7" />
-        <location filename="../main/ctabwidget.cpp" line="129" />
+        <location filename="../main/ctabwidget.ui" line="7"/>
+        <location filename="../main/ctabwidget.cpp" line="129"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -3518,12 +3521,12 @@ Settings range max: 24:00</source>
 <context>
     <name>CTableDialog</name>
     <message>
-        <location filename="../kit/ctabledialog.ui" line="9" />
+        <location filename="../kit/ctabledialog.ui" line="9"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/ctabledialog.ui" line="30" />
+        <location filename="../kit/ctabledialog.ui" line="30"/>
         <source>Text</source>
         <translation>Text</translation>
     </message>
@@ -3531,41 +3534,41 @@ Settings range max: 24:00</source>
 <context>
     <name>CTableHeaderModel</name>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="60" />
+        <location filename="../pages/ctableheadermodel.cpp" line="60"/>
         <source>IO Unit %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="62" />
+        <location filename="../pages/ctableheadermodel.cpp" line="62"/>
         <source>Input %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="62" />
+        <location filename="../pages/ctableheadermodel.cpp" line="62"/>
         <source>Const</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="65" />
+        <location filename="../pages/ctableheadermodel.cpp" line="65"/>
         <source>L</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctableheadermodel.cpp" line="67" />
+        <location filename="../pages/ctableheadermodel.cpp" line="67"/>
         <source>H</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CTextBrowserDialog</name>
     <message>
-        <location filename="../kit/ctextbrowserdialog.ui" line="29" />
+        <location filename="../kit/ctextbrowserdialog.ui" line="29"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../kit/ctextbrowserdialog.ui" line="51" />
-        <location filename="../kit/ctextbrowserdialog.cpp" line="25" />
+        <location filename="../kit/ctextbrowserdialog.ui" line="51"/>
+        <location filename="../kit/ctextbrowserdialog.cpp" line="25"/>
         <source>HELP_TEXT_HISTORY_TEXT_BROWSER</source>
         <translation>Version history of the program: the changes of each version.</translation>
     </message>
@@ -3573,103 +3576,103 @@ Settings range max: 24:00</source>
 <context>
     <name>CTreeModel</name>
     <message>
-        <location filename="../../core/model/ctreemodel.cpp" line="171" />
+        <location filename="../../core/model/ctreemodel.cpp" line="171"/>
         <source>Settings range min: %1
 Settings range max: %2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CTreeWidget</name>
     <message>
-        <location filename="../pages/ctreewidget.ui" line="7" />
-        <location filename="../pages/ctreewidget.cpp" line="175" />
+        <location filename="../pages/ctreewidget.ui" line="7"/>
+        <location filename="../pages/ctreewidget.cpp" line="175"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.ui" line="36" />
-        <location filename="../pages/ctreewidget.cpp" line="176" />
+        <location filename="../pages/ctreewidget.ui" line="36"/>
+        <location filename="../pages/ctreewidget.cpp" line="176"/>
         <source>Expand all</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38" />
-        <location filename="../pages/ctreewidget.cpp" line="159" />
+        <location filename="../pages/ctreewidget.cpp" line="38"/>
+        <location filename="../pages/ctreewidget.cpp" line="159"/>
         <source>Read Data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38" />
-        <location filename="../pages/ctreewidget.cpp" line="155" />
+        <location filename="../pages/ctreewidget.cpp" line="38"/>
+        <location filename="../pages/ctreewidget.cpp" line="155"/>
         <source>Write Data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38" />
-        <location filename="../pages/ctreewidget.cpp" line="151" />
+        <location filename="../pages/ctreewidget.cpp" line="38"/>
+        <location filename="../pages/ctreewidget.cpp" line="151"/>
         <source>ReadWrite Data</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38" />
-        <location filename="../main/cmainwidget.cpp" line="887" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <location filename="../main/cmainwidget.cpp" line="887"/>
         <source>Firmware Update</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
         <source>Could not read parameter of connected device! %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124" />
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
         <source>Could not find parameter of connected device!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144" />
-        <source>Could not save parameter file '%1'!</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <source>Could not save parameter file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
         <source>Firmware update successfull.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
         <source>Firmware update aborted!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
         <source>Could not load temporary parameter!</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253" />
-        <source>Temporary stored parameter do not match to device '%1'! (&lt;%1&gt; != &lt;%2&gt;)</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
         <source>Could not write parameter back to device! %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361" />
-        <source>The parameters read before the update are kept in '%1'.</source>
-        <translation type="unfinished" />
+        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
