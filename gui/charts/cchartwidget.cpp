@@ -367,7 +367,8 @@ void CChartWidget::applyAxisXRange()
         return;
     axis->setRange(m_xMin, m_xMax);
     const qint64 span = m_xMin.msecsTo(m_xMax);
-    axis->setTickCount(int(qBound<qint64>(6, span / 10000 + 1, 11)));
+    m_timeTicks = int(qBound<qint64>(6, span / 10000 + 1, 11));
+    axis->setTickCount(m_timeTicks);
     fitTimeLabels();
 }
 
@@ -375,14 +376,26 @@ void CChartWidget::fitTimeLabels()
 {
     QDateTimeAxis *axis = timeAxisOf(m_chart);
     const double width = m_chart->plotArea().width();
-    if (!axis || width <= 0 || axis->tickCount() < 2)
+    if (!axis || width <= 0 || m_timeTicks < 2)
         return;
     // Date and time side by side need room; where they have none, the time goes below the
-    // date rather than both being cut short.
+    // date, and where even that is too wide, fewer labels rather than all cut short.
+    const QFontMetrics metrics(axis->labelsFont());
     const QString oneLine = CItem::dateTimeFormat(false);
-    const int label = QFontMetrics(axis->labelsFont()).horizontalAdvance(m_xMax.toString(oneLine));
-    const bool fits = label + LabelGap <= width / (axis->tickCount() - 1);
-    const QString format = fits ? oneLine : QString(oneLine).replace(QLatin1Char(' '), QStringLiteral("<br>"));
+    const QString sample = m_xMax.toString(oneLine);
+    int narrow = 0;
+    for (const QString &part : sample.split(QLatin1Char(' ')))
+        narrow = qMax(narrow, metrics.horizontalAdvance(part));
+    const auto fitsAt = [width](int label, int ticks) { return label + LabelGap <= width / (ticks - 1); };
+    int ticks = m_timeTicks;
+    QString format = oneLine;
+    if (!fitsAt(metrics.horizontalAdvance(sample), ticks)) {
+        format.replace(QLatin1Char(' '), QStringLiteral("<br>"));
+        while (ticks > 2 && !fitsAt(narrow, ticks))
+            --ticks;
+    }
+    if (axis->tickCount() != ticks)
+        axis->setTickCount(ticks);
     if (axis->format() != format)
         axis->setFormat(format);
 }

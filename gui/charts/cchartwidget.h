@@ -139,4 +139,6 @@ private:
     CChartLinesItem *m_lines = nullptr;
     bool m_holdRefresh = false;
     int m_plotColumns = 0;
+    // The time axis's tick count for its range; fewer are shown where the labels lack room.
+    int m_timeTicks = 7;
 };

@@ -53,6 +53,7 @@ const int MarkerColumnWidths[] = {50, 50, 75, 75, 75, 75};
 const int CaptionColumnWidth = 400;
 const int SelectionColumnWidth = 75;
 const int SelectionTableMinimumWidth = 500;
+const int DigitalChartMinimumHeight = 230;
 
 const QString IconVisible = QStringLiteral(":/svg-icons/icon_sichtbar.svg");
 const QString IconInvisible = QStringLiteral(":/svg-icons/icon_nicht_sichtbar.svg");
@@ -94,10 +95,12 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     ui->gridLayout_analog->addWidget(analogChart, 0, 0);
     digitalChart = new CDigitalChartWidget(nullptr);
     ui->gridLayout_digital->addWidget(digitalChart, 0, 0);
-    // The digital chart's own size hint leaves no room below its legend for the bits: it
-    // takes a third of the height.
-    ui->splitter_charts->setStretchFactor(0, 2);
-    ui->splitter_charts->setStretchFactor(1, 1);
+    // The digital chart's own size hint leaves no room below its legend for the bits, and
+    // below this height its time labels, date over time, are cut to one line; the analog
+    // chart takes the rest.
+    digitalChart->setMinimumHeight(DigitalChartMinimumHeight);
+    ui->splitter_charts->setStretchFactor(0, 1);
+    ui->splitter_charts->setStretchFactor(1, 0);
 
     markerModel = new CMarkerTableModel(this);
     connect(markerModel, &CMarkerTableModel::itemAppended, this, &CDiagramWidget::markerItemAppended);
@@ -181,9 +184,11 @@ void CDiagramWidget::setModel(QAbstractItemModel *model)
         connect(chartModel, &CChartModel::newMarkerData, markerModel, &CMarkerTableModel::setMarkerData);
         connect(chartModel, &CChartModel::dataReseted, markerModel, &CMarkerTableModel::resetData);
         recordReader->setChartModel(chartModel);
+        // The lines take their names from the items: the model speaks the user's language
+        // before the charts are built on it.
+        chartModel->updateModelTranslation(PageSettings::language());
         analogChart->setModel(chartModel);
         digitalChart->setModel(chartModel);
-        analogChart->updateModelTranslation();
         setupSelectionTables(groups);
     }
 
