@@ -9,14 +9,13 @@
 #include "clineseries.h"
 #include "cmarker.h"
 #include "cthinnedseriesmodel.h"
-#include "settingskeys.h"
+#include "pagesettings.h"
 #include "ui_cscrollwidget.h"
 
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QVXYModelMapper>
 #include <QValueAxis>
@@ -38,13 +37,6 @@ constexpr int LabelGap = 12;
 QString timeName()
 {
     return QString::fromLatin1(CItemTexts::AxisXDataName);
-}
-
-QString settingsLanguage()
-{
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    return settings.value(Language, DefaultLanguage).toString();
 }
 
 bool isAnalog(int type)
@@ -623,7 +615,7 @@ void CChartWidget::removeAllMarker()
 void CChartWidget::updateModelTranslation()
 {
     if (m_model)
-        m_model->updateModelTranslation(settingsLanguage());
+        m_model->updateModelTranslation(PageSettings::language());
 }
 
 void CChartWidget::retranslateSeries()

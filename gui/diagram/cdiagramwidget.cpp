@@ -661,7 +661,7 @@ void CDiagramWidget::startRecord(bool state)
             QSettings settings;
             settings.beginGroup(SettingsTool);
             const QString folder = settings.value(SavePath, QDir::homePath()).toString();
-            const QString language = settings.value(Language, DefaultLanguage).toString();
+            const QString language = PageSettings::language();
             const int interval = settings.value(RecordingInterval, 0).toInt();
 
             auto *recorder = new CRecordFile(this);
@@ -750,9 +750,7 @@ void CDiagramWidget::recordReadFinished()
     const RecordTable &record = recordReader->record();
     if (record.isEmpty() || !chartModel)
         return;
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    const QString language = settings.value(Language, DefaultLanguage).toString();
+    const QString language = PageSettings::language();
     const int samples = recordReader->validRecords();
     if (samples > 0) {
         chartModel->insertRecord(record, language);
@@ -785,7 +783,7 @@ void CDiagramWidget::saveDeviceRecord()
     QSettings settings;
     settings.beginGroup(SettingsTool);
     const QString folder = settings.value(SavePath, QDir::homePath()).toString();
-    const QString language = settings.value(Language, DefaultLanguage).toString();
+    const QString language = PageSettings::language();
     const QPointer<CDiagramWidget> self(this);
     const QString fileName = QFileDialog::getSaveFileName(this, title, folder, QStringLiteral("CSV (*.csv)"));
     if (!self || fileName.isEmpty() || !chartModel)
