@@ -660,7 +660,7 @@ void CDiagramWidget::startRecord(bool state)
         } else if (!recording) {
             QSettings settings;
             settings.beginGroup(SettingsTool);
-            const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+            const QString folder = PageSettings::savePath();
             const QString language = PageSettings::language();
             const int interval = settings.value(RecordingInterval, 0).toInt();
 
@@ -780,9 +780,7 @@ void CDiagramWidget::saveDeviceRecord()
                               QDialogButtonBox::Ok);
         return;
     }
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    const QString folder = PageSettings::savePath();
     const QString language = PageSettings::language();
     const QPointer<CDiagramWidget> self(this);
     const QString fileName = QFileDialog::getSaveFileName(this, title, folder, QStringLiteral("CSV (*.csv)"));
@@ -866,9 +864,7 @@ void CDiagramWidget::saveSettings()
                                  QDialogButtonBox::Ok);
         return;
     }
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    const QString folder = PageSettings::savePath();
     const CDeviceDescription description = CDataBackend::instance()->currentDescription();
     const QPointer<CDiagramWidget> self(this);
     const QString fileName = QFileDialog::getSaveFileName(
@@ -887,9 +883,7 @@ void CDiagramWidget::saveSettings()
 void CDiagramWidget::loadSettings()
 {
     const QString title = CDiagramProfile::loadTitle();
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
+    const QString folder = PageSettings::savePath();
     const QPointer<CDiagramWidget> self(this);
     const QString fileName =
         QFileDialog::getOpenFileName(this, title, folder, tr("Kelvara Zudozevi Diagram Settings (*.dgx)"));

@@ -2,6 +2,7 @@
 
 #include "settingskeys.h"
 
+#include <QDir>
 #include <QSettings>
 
 namespace PageSettings {
@@ -11,6 +12,13 @@ QString language()
     QSettings settings;
     settings.beginGroup(SettingsTool);
     return settings.value(Language, DefaultLanguage).toString();
+}
+
+QString savePath()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    return settings.value(SavePath, QDir::homePath()).toString();
 }
 
 } // namespace PageSettings

@@ -2,6 +2,7 @@
 #include "ui_clogwidget.h"
 
 #include "cmessagebox.h"
+#include "pagesettings.h"
 #include "settingskeys.h"
 
 #include <QApplication>
@@ -45,11 +46,7 @@ void CLogWidget::log(QString msg)
 
 QString CLogWidget::defaultLogFileName() const
 {
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    const QString folder = settings.value(SavePath, QDir::homePath()).toString();
-    settings.endGroup();
-    return folder + QLatin1Char('/')
+    return PageSettings::savePath() + QLatin1Char('/')
            + QStringLiteral("log_%1.txt")
                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
 }
