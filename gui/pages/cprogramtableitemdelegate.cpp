@@ -26,6 +26,17 @@ bool isTime(const CItem *cell)
            || cell->type() == CItem::TYPE_LONG_TIME15_T;
 }
 
+const char *const LoadedValueProperty = "loadedValue";
+
+QVariant valueOf(QWidget *editor)
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        return box->currentIndex();
+    if (auto *edit = qobject_cast<CTimeEdit *>(editor))
+        return edit->value();
+    return QVariant();
+}
+
 } // namespace
 
 CProgramTableItemDelegate::CProgramTableItemDelegate(QObject *parent)
@@ -49,10 +60,12 @@ QWidget *CProgramTableItemDelegate::createEditor(QWidget *parent, const QStyleOp
             box->setItemData(i, int(Qt::AlignRight), Qt::TextAlignmentRole);
         return box;
     }
-    if (isTime(cell)) {
+    // A column whose range is inverted gives the editor no time it could keep.
+    if (isTime(cell) && cell->min() <= cell->max()) {
         auto *edit = new CTimeEdit(parent);
         edit->setAlignment(Qt::AlignRight);
         edit->setSpecialText(cell->specialValueText());
+        edit->setItemRange(cell->min(), cell->max());
         return edit;
     }
     return nullptr;
@@ -67,12 +80,16 @@ void CProgramTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex
         box->setCurrentIndex(cell->value().toInt());
     else if (auto *edit = qobject_cast<CTimeEdit *>(editor))
         edit->setValue(int(cell->value().toDouble()));
+    editor->setProperty(LoadedValueProperty, valueOf(editor));
 }
 
 void CProgramTableItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     CItem *cell = cellAt(index);
     if (!cell)
+        return;
+    // Opening and leaving a cell keeps its value, also one outside the column's range.
+    if (valueOf(editor) == editor->property(LoadedValueProperty))
         return;
     if (auto *box = qobject_cast<QComboBox *>(editor))
         cell->setValue(box->currentIndex());

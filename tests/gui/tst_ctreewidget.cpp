@@ -7,7 +7,9 @@
 #include "pagesfixture.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -360,10 +362,195 @@ private slots:
         QVERIFY(edit);
         QCOMPARE(edit->text(), QStringLiteral("--:--"));
         QSignalSpy edited(item, SIGNAL(valueEdited()));
-        edit->setValue(9);
+        edit->setValue(7);
         commit(edit);
-        QCOMPARE(item->value().toInt(), 9);
+        QCOMPARE(item->value().toInt(), 7);
         QCOMPARE(edited.count(), 1);
+    }
+
+    void decimalComma_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        for (const char *locale : {"C", "en_US", "de_DE"}) {
+            QTest::addRow("%s comma", locale) << locale << "23,5";
+            QTest::addRow("%s point", locale) << locale << "23.5";
+        }
+    }
+    // The editor shows the tree's decimal comma and reads a comma or a point as the decimal
+    // separator in every locale: 23,5 °C is the device value 235.
+    void decimalComma()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Grenzwert1_Grenzwert");
+        QVERIFY(item);
+        item->setValue(1200);
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *spin = open<QDoubleSpinBox>(page, model, item);
+        QLocale::setDefault(before);
+        QVERIFY(spin);
+        QCOMPARE(spin->text(), QStringLiteral("120,0 °C"));
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        commit(spin);
+        QCOMPARE(item->value().toDouble(), 235.0);
+        QCOMPARE(item->data(), QByteArray::fromHex("00eb"));
+        QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), QStringLiteral("23,5 °C"));
+    }
+
+    void specialValue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("datatype");
+        QTest::addColumn<QString>("divider");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("uint16, divider 1: at the minimum") << "Wartung_Wartungsintervall" << "uint16_t" << "1" << 0.0;
+        QTest::newRow("uint16, divider 10: at the minimum") << "Relais_Verzoegerung" << "uint16_t" << "10" << 0.0;
+        QTest::newRow("int16, divider 1: below the minimum") << "Wartung_Wartungsintervall" << "int16_t" << "1" << -1.0;
+    }
+    // The special value text stands for a value the item's register holds and the tree shows
+    // as that text again.
+    void specialValue()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, datatype);
+        QFETCH(QString, divider);
+        QFETCH(double, stored);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, name);
+        QVERIFY(item);
+        const CItem::ENUM_DATA_TYPES type = item->type();
+        const double factor = item->decimalFactor();
+        item->setup({{"Datatype", datatype}, {"Divider", divider}});
+        item->setValue(365);
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *spin = open<QDoubleSpinBox>(page, model, item);
+        QVERIFY(spin);
+        spin->setValue(spin->minimum());
+        QCOMPARE(spin->text(), QStringLiteral("aus"));
+        commit(spin);
+        QCOMPARE(item->value().toDouble(), stored);
+        item->setData(item->data());
+        QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), QStringLiteral("aus"));
+        item->setType(type);
+        item->setDecimalFactor(factor);
+        item->setPrecision(CItem::precisionFromDivider(QString::number(factor)));
+    }
+
+    void openAndLeave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("above the maximum") << "Wartung_Wartungsintervall" << 65535 << "65535 d";
+        QTest::newRow("time above the maximum") << "Selbsttest_Testdauer" << 20 << "05:00 ";
+    }
+    // Opening and leaving an editor without an edit keeps the value the device gave.
+    void openAndLeave()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, name);
+        QVERIFY(item);
+        item->setValue(value);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QWidget *editor = open<QAbstractSpinBox>(page, model, item);
+        QVERIFY(editor);
+        commit(editor);
+        QCOMPARE(item->value().toInt(), value);
+        QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), shown);
+    }
+
+    void typedTimeTaken_data()
+    {
+        QTest::addColumn<int>("leave");
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("focus loss") << 0;
+    }
+    // Typing over the selected time replaces it, and leaving the editor in any way takes it.
+    void typedTimeTaken()
+    {
+        QFETCH(int, leave);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Selbsttest_Testzeitpunkt");
+        QVERIFY(item);
+        item->setValue(88);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QApplication::setActiveWindow(&page);
+        auto *edit = open<CTimeEdit>(page, model, item);
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("21:15"));
+        if (leave)
+            QTest::keyClick(edit, Qt::Key(leave));
+        else
+            page.findChild<QPushButton *>("pb_expand_all")->setFocus();
+        QTRY_COMPARE(item->value().toInt(), 85);
+        QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), QStringLiteral("21:15 "));
+    }
+
+    void timeRange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Testdauer refuses 24:00") << "Selbsttest_Testdauer" << 4 << "24:00";
+        QTest::newRow("Testdauer refuses 02:30") << "Selbsttest_Testdauer" << 4 << "02:30";
+        QTest::newRow("Testzeitpunkt refuses 24:00") << "Selbsttest_Testzeitpunkt" << 8 << "24:00";
+        QTest::newRow("Testzeitpunkt: Up from 23:45") << "Selbsttest_Testzeitpunkt" << 95 << "";
+    }
+    // A time outside the item's range never reaches the item, typed or stepped to.
+    void timeRange()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, value);
+        QFETCH(QString, typed);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, name);
+        QVERIFY(item);
+        item->setValue(value);
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *edit = open<CTimeEdit>(page, model, item);
+        QVERIFY(edit);
+        if (typed.isEmpty()) {
+            edit->findChild<QLineEdit *>()->setCursorPosition(4);
+            QTest::keyClick(edit, Qt::Key_Up);
+        } else {
+            edit->findChild<QLineEdit *>()->clear();
+            QTest::keyClicks(edit, typed);
+        }
+        commit(edit);
+        QCOMPARE(item->value().toInt(), value);
+    }
+
+    // An item whose range cannot be used gets no editor and keeps its value.
+    void invertedRange()
+    {
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Vorwarnung_Grenzwert");
+        QVERIFY(item);
+        const double min = item->min();
+        const double max = item->max();
+        item->setRange(8500, -2000);
+        item->setValue(1200);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QVERIFY(!open<QAbstractSpinBox>(page, model, item));
+        QCOMPARE(item->value().toInt(), 1200);
+        item->setRange(min, max);
     }
 
     void noEditor_data()
