@@ -363,144 +363,157 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="301"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="292"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="319"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="325"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="735"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="773"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="789"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="819"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="829"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1006"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1115"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="771"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="827"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="836"/>
+        <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
+        <translation>Der Bereich von %1 ist nicht verwendbar (Minimum über Maximum); der Wert kann nicht bearbeitet werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="838"/>
+        <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
+%1</source>
+        <translation>Diese Parameter haben einen nicht verwendbaren Bereich (Minimum über Maximum) und können nicht bearbeitet werden:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="984"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1002"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1113"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -677,178 +690,178 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="589"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="777"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="779"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="800"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="816"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="823"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="845"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="863"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="872"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="889"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -1407,22 +1420,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
