@@ -97,12 +97,21 @@ void CTimeEdit::setRange(int min, int max)
 
 void CTimeEdit::setItemRange(double min, double max)
 {
+    int low = 0;
+    int high = DAY_END;
+    itemRange(min, max, low, high);
+    setRange(low, high);
+}
+
+void CTimeEdit::itemRange(double min, double max, int &low, int &high)
+{
     if (min == 0.0 && max == 0.0) {
-        setRange(0, DAY_END);
+        low = 0;
+        high = DAY_END;
         return;
     }
-    setRange(int(std::ceil(qBound(0.0, min, double(DAY_END)))),
-             int(std::floor(qBound(0.0, max, double(DAY_END)))));
+    low = int(std::ceil(qBound(0.0, min, double(DAY_END))));
+    high = int(std::floor(qBound(0.0, max, double(DAY_END))));
 }
 
 void CTimeEdit::setValue(int value)

@@ -20,6 +20,8 @@ public:
     // The range of an item or programme cell, in quarter hours, kept within 00:00 to 24:00;
     // a description without limits (both 0) leaves the whole day.
     void setItemRange(double min, double max);
+    // The limits setItemRange gives the editor, for texts that name them.
+    static void itemRange(double min, double max, int &low, int &high);
     void setValue(int value);
     int value() const;
 

@@ -2899,11 +2899,11 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
-        <source>Settings range min: 00:00
-Settings range max: 24:00</source>
-        <translation>Einstellbereich min: 00:00
-Einstellbereich max: 24:00</translation>
+        <location filename="../pages/cprogramtablemodel.cpp" line="218"/>
+        <source>Settings range min: %1
+Settings range max: %2</source>
+        <translation>Einstellbereich min.: %1
+Einstellbereich max.: %2</translation>
     </message>
 </context>
 <context>

@@ -2893,9 +2893,9 @@ All current data will be lost!</source>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
-        <source>Settings range min: 00:00
-Settings range max: 24:00</source>
+        <location filename="../pages/cprogramtablemodel.cpp" line="218"/>
+        <source>Settings range min: %1
+Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -234,6 +234,8 @@ private slots:
         QCOMPARE(cell->data().toHex(), QByteArray::number(value, 16).rightJustified(4, '0'));
         const QString shown = value == 128 ? QStringLiteral("--:--") : cell->toValueString() + QLatin1Char(' ');
         QCOMPARE(model.index(0, 0).data().toString(), shown);
+        QCOMPARE(model.index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Settings range min: 00:00\nSettings range max: 23:45"));
     }
 
     // Opening and leaving a cell keeps a value outside the column's range.

@@ -397,6 +397,8 @@ private slots:
         QCOMPARE(spin->text(), QStringLiteral("120,0 °C"));
         spin->selectAll();
         QTest::keyClicks(spin, typed);
+        if (QByteArray(QTest::currentDataTag()) == "C comma")
+            QVERIFY(GuiTest::saveScreenshot(&page, QStringLiteral("tree_editor_decimal_comma")));
         commit(spin);
         QCOMPARE(item->value().toDouble(), 235.0);
         QCOMPARE(item->data(), QByteArray::fromHex("00eb"));
