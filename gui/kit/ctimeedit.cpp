@@ -64,10 +64,8 @@ CTimeEdit::CTimeEdit(QWidget *parent)
     , m_shownValue(NO_TIME)
 {
     lineEdit()->setValidator(new TimeTypingValidator(this, lineEdit()));
-    // A typed time counts as soon as it reads as one, so that Tab and focus loss, on which
-    // the cell delegates commit without passing through this editor, take it too.
-    // A text that gives no time of the range yet ("2" on the way to 21:15) leaves the value
-    // shown before typing; an emptied text is no time where the editor has a text for it.
+    // A typed time counts at once, as the cell delegates commit on Tab and focus loss without
+    // asking this editor; "2" on the way to 21:15 keeps the value shown before typing.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         int taken = NO_TIME;
         const bool takes = takesText(text, taken) && (taken != NO_TIME || text.isEmpty());

@@ -27,6 +27,7 @@ bool isTime(const CItem *cell)
 }
 
 const char *const LoadedValueProperty = "loadedValue";
+const char *const TypedProperty = "typed";
 
 QVariant valueOf(QWidget *editor)
 {
@@ -66,6 +67,9 @@ QWidget *CProgramTableItemDelegate::createEditor(QWidget *parent, const QStyleOp
         edit->setAlignment(Qt::AlignRight);
         edit->setSpecialText(cell->specialValueText());
         edit->setItemRange(cell->min(), cell->max());
+        // A typed time is taken even when it gives the value the editor opened with.
+        connect(edit->findChild<QLineEdit *>(), &QLineEdit::textEdited, edit,
+                [edit]() { edit->setProperty(TypedProperty, true); });
         return edit;
     }
     return nullptr;
@@ -81,6 +85,7 @@ void CProgramTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex
     else if (auto *edit = qobject_cast<CTimeEdit *>(editor))
         edit->setValue(int(cell->value().toDouble()));
     editor->setProperty(LoadedValueProperty, valueOf(editor));
+    editor->setProperty(TypedProperty, false);
 }
 
 void CProgramTableItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
@@ -89,7 +94,7 @@ void CProgramTableItemDelegate::setModelData(QWidget *editor, QAbstractItemModel
     if (!cell)
         return;
     // Opening and leaving a cell keeps its value, also one outside the column's range.
-    if (valueOf(editor) == editor->property(LoadedValueProperty))
+    if (!editor->property(TypedProperty).toBool() && valueOf(editor) == editor->property(LoadedValueProperty))
         return;
     if (auto *box = qobject_cast<QComboBox *>(editor))
         cell->setValue(box->currentIndex());

@@ -257,6 +257,14 @@ private slots:
         QVERIFY(time);
         QTest::keyClick(time, Qt::Key_Enter);
         QCOMPARE(cell->value().toInt(), 96);
+        // Typed, the time the editor opened with is taken.
+        view.edit(model.index(0, 0));
+        time = view.viewport()->findChild<CTimeEdit *>();
+        QVERIFY(time);
+        QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(time, QStringLiteral("23:45"));
+        QTest::keyClick(time, Qt::Key_Enter);
+        QTRY_COMPARE(cell->value().toInt(), 95);
     }
 
     void modelTester()
