@@ -837,6 +837,8 @@ private slots:
         QVERIFY(front->findChild<QPushButton *>("pb_down")->isHidden());
         QVERIFY(!label(front.data(), "l_lcd")->isHidden());
         QVERIFY(!playButton(front.data())->isHidden());
+        front->setConnected(true);
+        QVERIFY(PluginHarness::grabToPng(front.data(), QStringLiteral("DT4170_front_type2")));
         BackendRig::disconnect();
     }
 };
