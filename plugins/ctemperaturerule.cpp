@@ -66,8 +66,12 @@ QList<CItem *> CTemperatureRule::temperatureItems(const QString &pattern) const
     // The patterns also match longer names: a bit field or its member, a list, a text or a
     // counter named after a limit must never be converted or clamped.
     QStringList units{Celsius, Fahrenheit, QStringLiteral("K")};
-    if (const CItem *unit = firstDataItem(m_table.unitItem))
-        units << unit->texte();
+    if (const CItem *unit = firstDataItem(m_table.unitItem)) {
+        for (const QString &entry : unit->texte()) {
+            if (!entry.isEmpty())
+                units << entry;
+        }
+    }
     QList<CItem *> items;
     for (CItem *item : dataItems(pattern)) {
         if (isNumber(item) && units.contains(item->unit()))
