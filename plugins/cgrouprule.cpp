@@ -45,6 +45,12 @@ quint32 CGroupRuleBackend::typeWord(const QVariant &value)
     return ok ? u : 0u;
 }
 
+QVariant CGroupRuleBackend::currentType() const
+{
+    const CItem *type = item(TypeItem);
+    return type ? type->value() : QVariant(0);
+}
+
 qint32 CGroupRuleBackend::applyDeviceType(const QVariant &value)
 {
     const quint32 u = typeWord(value);

@@ -25,6 +25,10 @@ public:
     // other through the variant's own conversion; 0 when that fails.
     static quint32 typeWord(const QVariant &value);
 
+    // The type item's current value; 0 without a type item. A device whose type equals the
+    // value the item already holds sends no change, so the groups start from this.
+    QVariant currentType() const;
+
 protected:
     // Switches the I/O group by the high word, then the differential-pressure group by the
     // low word; returns the type as a signed value.

@@ -16,6 +16,10 @@ CPluginBackend::CPluginBackend(QObject *dataBackend, const QString &pluginName)
 
 CPluginBackend::~CPluginBackend() = default;
 
+void CPluginBackend::frontWired()
+{
+}
+
 void CPluginBackend::connectItems()
 {
 }

@@ -25,6 +25,9 @@ public:
 
     // Builds and resolves the backend's tables; called once, right after construction.
     virtual void connectItems();
+    // A front was just wired to this backend: it is told what the backend already knows,
+    // since it heard nothing of what went before.
+    virtual void frontWired();
 
     QObject *dataBackend() const { return m_dataBackend; }
 

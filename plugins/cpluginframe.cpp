@@ -48,4 +48,5 @@ void CPluginFrame::wireFront()
         else
             m_backend->link(m_front, l.signal, m_backend, l.method);
     }
+    m_backend->frontWired();
 }

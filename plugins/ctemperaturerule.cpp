@@ -25,6 +25,22 @@ bool isDataItem(const CItem *item)
     return type != CItem::TYPE_NONE && type != CItem::TYPE_CLASS && type != CItem::TYPE_ELEMENT;
 }
 
+bool isNumber(const CItem *item)
+{
+    switch (item->type()) {
+    case CItem::TYPE_INT8_T:
+    case CItem::TYPE_UINT8_T:
+    case CItem::TYPE_INT16_T:
+    case CItem::TYPE_UINT16_T:
+    case CItem::TYPE_INT32_T:
+    case CItem::TYPE_UINT32_T:
+    case CItem::TYPE_REAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CTemperatureRule::CTemperatureRule(CPluginBackend *backend, const CTemperatureRuleTable &table)
@@ -40,6 +56,25 @@ QList<CItem *> CTemperatureRule::dataItems(const QString &pattern) const
         // The core's items are of another copy of the class: only dynamic_cast sees them.
         auto *item = dynamic_cast<CItem *>(object);
         if (item && isDataItem(item))
+            items.append(item);
+    }
+    return items;
+}
+
+QList<CItem *> CTemperatureRule::temperatureItems(const QString &pattern) const
+{
+    // The patterns also match longer names: a bit field or its member, a list, a text or a
+    // counter named after a limit must never be converted or clamped.
+    QStringList units{Celsius, Fahrenheit, QStringLiteral("K")};
+    if (const CItem *unit = firstDataItem(m_table.unitItem)) {
+        for (const QString &entry : unit->texte()) {
+            if (!entry.isEmpty())
+                units << entry;
+        }
+    }
+    QList<CItem *> items;
+    for (CItem *item : dataItems(pattern)) {
+        if (isNumber(item) && units.contains(item->unit()))
             items.append(item);
     }
     return items;
@@ -100,7 +135,7 @@ void CTemperatureRule::applyInputType(const QVariant &fallback, bool clampValues
     const bool fahrenheit = firstDataItem(m_table.unitItem) && unitKey(QVariant()) == Fahrenheit;
 
     for (const QString &pattern : qAsConst(m_table.rangeItems)) {
-        for (CItem *item : dataItems(pattern)) {
+        for (CItem *item : temperatureItems(pattern)) {
             const double f = item->decimalFactor();
             double minimum = low * f;
             double maximum = high * f;
@@ -131,7 +166,7 @@ void CTemperatureRule::applyUnits(const QVariant &fallback)
     m_pendingUnit = key;
 
     for (const QString &pattern : qAsConst(m_table.unitItems)) {
-        for (CItem *item : dataItems(pattern)) {
+        for (CItem *item : temperatureItems(pattern)) {
             if (item->unit() == text)
                 continue;
             item->setRange(convert(item, item->min(), key), convert(item, item->max(), key));
@@ -140,7 +175,7 @@ void CTemperatureRule::applyUnits(const QVariant &fallback)
         }
     }
     if (!m_table.unitOnlyItem.isEmpty()) {
-        for (CItem *item : dataItems(m_table.unitOnlyItem))
+        for (CItem *item : temperatureItems(m_table.unitOnlyItem))
             item->setUnit(text);
     }
 }

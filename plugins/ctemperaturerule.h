@@ -84,6 +84,8 @@ public:
 
 private:
     QList<CItem *> dataItems(const QString &pattern) const;
+    // The numeric items in a temperature unit among the matches.
+    QList<CItem *> temperatureItems(const QString &pattern) const;
     CItem *firstDataItem(const QString &pattern) const;
     bool isDifference(const CItem *item) const;
     double convert(const CItem *item, double value, const QString &unit) const;

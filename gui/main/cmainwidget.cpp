@@ -265,9 +265,13 @@ void CMainWidget::updateConnectionState(bool connected)
     ui->pb_scan->setEnabled(scanEnabled);
     ui->pb_scan_2->setEnabled(scanEnabled);
     ui->pb_fw_update->setEnabled(connected && !nfc);
-    const auto pages = findChildren<CBaseWidget *>();
-    for (CBaseWidget *page : pages)
-        page->setConnected(connected);
+    // Plug-in pages and fronts come from the plug-in's own copy of the kit, which
+    // findChildren<CBaseWidget *> cannot see; dynamic_cast finds them by their C++ type.
+    const auto widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (auto *page = dynamic_cast<CBaseWidget *>(widget))
+            page->setConnected(connected);
+    }
     CDataBackend *backend = CDataBackend::instance();
     const CFunctionalFeature update = backend->feature(CFunctionalFeature::FEATURE_UPDATE);
     if (update.type == CFunctionalFeature::FEATURE_UPDATE)

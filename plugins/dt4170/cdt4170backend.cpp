@@ -157,6 +157,11 @@ double CDT4170Backend::number(const QString &pattern) const
     return toNumber(item(pattern));
 }
 
+void CDT4170Backend::frontWired()
+{
+    setDeviceType();
+}
+
 // ---- parameter consistency ----
 
 void CDT4170Backend::setDeviceType()

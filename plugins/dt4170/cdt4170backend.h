@@ -20,6 +20,7 @@ public:
     explicit CDT4170Backend(QObject *dataBackend);
 
     void connectItems() override;
+    void frontWired() override;
 
 signals:
     void displayText(QString text);

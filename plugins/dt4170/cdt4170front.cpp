@@ -88,30 +88,36 @@ void CDT4170Front::setDisplayLed(int state)
 
 void CDT4170Front::setDisplayType(int type)
 {
-    CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC);
+    // Each type sets the whole picture, so that a front built before the device was read
+    // follows the type the read brings; a type without a rule shows the whole device.
+    bool display = true;
+    bool ledAndKeys = true;
+    bool playShown = true;
     switch (type) {
-    case 2:
-        ui->l_led->hide();
-        ui->pb_down->hide();
-        ui->pb_up->hide();
-        if (play)
-            play->show();
-        break;
     case 0:
     case 1:
-        ui->l_lcd->hide();
-        ui->l_led->hide();
-        ui->pb_down->hide();
-        ui->pb_up->hide();
-        if (play)
-            play->hide();
+        display = false;
+        ledAndKeys = false;
+        playShown = false;
+        break;
+    case 2:
+        ledAndKeys = false;
         break;
     case 3:
-        if (play)
-            play->hide();
+        playShown = false;
         break;
     default:
         break;
+    }
+    ui->l_lcd->setVisible(display);
+    ui->l_led->setVisible(ledAndKeys);
+    ui->pb_down->setVisible(ledAndKeys);
+    ui->pb_up->setVisible(ledAndKeys);
+    if (CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC)) {
+        // A hidden play button could not be stopped any more.
+        if (!playShown)
+            play->setChecked(false);
+        play->setVisible(playShown);
     }
 }
 

@@ -5,8 +5,7 @@
 CDT4350Backend::CDT4350Backend(QObject *dataBackend)
     : CGroupRuleBackend(dataBackend, CDT4350Plugin::Name)
 {
-    // Both groups start hidden and locked until the device tells its type.
-    setDeviceType(QVariant(0));
+    setDeviceType(currentType());
 }
 
 void CDT4350Backend::setDeviceType(QVariant value)

@@ -5,8 +5,12 @@
 COstraBackend::COstraBackend(QObject *dataBackend)
     : CGroupRuleBackend(dataBackend, COstraPlugin::Name)
 {
-    // Both groups start hidden and locked; no front can hear this first type yet.
-    setDeviceType(QVariant(0));
+    setDeviceType(currentType());
+}
+
+void COstraBackend::frontWired()
+{
+    setDeviceType(currentType());
 }
 
 void COstraBackend::setDeviceType(QVariant value)

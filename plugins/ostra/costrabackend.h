@@ -11,6 +11,8 @@ class COstraBackend : public CGroupRuleBackend
 public:
     explicit COstraBackend(QObject *dataBackend);
 
+    void frontWired() override;
+
 signals:
     void displayType(int type);
 

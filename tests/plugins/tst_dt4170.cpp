@@ -2,8 +2,10 @@
 #include "cdatabackend.h"
 #include "citem.h"
 #include "ckelvaraplugin.h"
+#include "cmainwindow.h"
 #include "guitest.h"
 #include "pluginharness.h"
+#include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
 
@@ -12,10 +14,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -100,6 +104,24 @@ QImage shownLed(QWidget *front)
 QByteArray reply(const QByteArray &hex)
 {
     return QByteArray::fromHex(hex);
+}
+
+// The display reads the simulated device received.
+int displayReads(const SimulatedDevice &device)
+{
+    int n = 0;
+    for (const QByteArray &frame : device.receivedFrames())
+        n += frame.endsWith("03 70 00 00 06");
+    return n;
+}
+
+bool anyTimerRunning(QObject *root)
+{
+    for (QTimer *timer : root->findChildren<QTimer *>()) {
+        if (timer->isActive())
+            return true;
+    }
+    return false;
 }
 
 QTimer *timerOf(QObject *backend, int interval)
@@ -479,9 +501,9 @@ private slots:
         QCOMPARE(told.count(), 2);
         QCOMPARE(told.last().at(0).toInt(), type);
         QCOMPARE(item("Geraet_Tastenfunktion")->isVisible(), keys);
-        // The front took both types: 2 hides the LED for good, 3 the play button until a 2.
+        // The front shows the last type: 2 without LED, 3 without play button.
         QCOMPARE(playButton(front)->isHidden(), type == 3);
-        QVERIFY(label(front, "l_led")->isHidden());
+        QCOMPARE(label(front, "l_led")->isHidden(), type == 2);
         delete front.data();
     }
 
@@ -625,23 +647,38 @@ private slots:
         delete backend->deviceFront();
     }
 
-    // Only hiding: type 2 hides LED and keys, a later 3 hides the play button as well.
+    void frontTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<bool>("ledAndKeys");
+        QTest::addColumn<bool>("play");
+        QTest::newRow("0 shows nothing") << 0 << false << false << false;
+        QTest::newRow("1 shows nothing") << 1 << false << false << false;
+        QTest::newRow("2 without LED and keys") << 2 << true << false << true;
+        QTest::newRow("3 without play button") << 3 << true << true << false;
+        QTest::newRow("4 the whole device") << 4 << true << true << true;
+        QTest::newRow("-1 the whole device") << -1 << true << true << true;
+    }
+
+    // Each type sets the whole picture, whatever an earlier type showed.
     void frontTypes()
     {
+        QFETCH(int, type);
+        QFETCH(bool, display);
+        QFETCH(bool, ledAndKeys);
+        QFETCH(bool, play);
         QVERIFY(activate(false));
         QPointer<CBaseWidget> front = newFront("41701234");
         QVERIFY(front);
         front->show();
-        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, 2)));
-        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, 3)));
-        QVERIFY(label(front, "l_led")->isHidden());
-        QVERIFY(front->findChild<QPushButton *>("pb_up")->isHidden());
-        QVERIFY(front->findChild<QPushButton *>("pb_down")->isHidden());
-        QVERIFY(playButton(front)->isHidden());
-        QVERIFY(!label(front, "l_lcd")->isHidden());
-        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, -1)));
-        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, 1)));
-        QVERIFY(label(front, "l_lcd")->isHidden());
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, display ? 0 : 4)));
+        QVERIFY(QMetaObject::invokeMethod(front, "setDisplayType", Q_ARG(int, type)));
+        QCOMPARE(label(front, "l_lcd")->isHidden(), !display);
+        QCOMPARE(label(front, "l_led")->isHidden(), !ledAndKeys);
+        QCOMPARE(front->findChild<QPushButton *>("pb_up")->isHidden(), !ledAndKeys);
+        QCOMPARE(front->findChild<QPushButton *>("pb_down")->isHidden(), !ledAndKeys);
+        QCOMPARE(playButton(front)->isHidden(), !play);
         delete front.data();
     }
 
@@ -698,15 +735,9 @@ private slots:
         QVERIFY(play->isChecked());
         QCOMPARE(play->toolTip(), QStringLiteral("Front Stop"));
 
-        const auto displayReads = [&device] {
-            int n = 0;
-            for (const QByteArray &frame : device.receivedFrames())
-                n += frame.endsWith("03 70 00 00 06");
-            return n;
-        };
         QTRY_VERIFY_WITH_TIMEOUT(texts.count() >= 4, 5000);
         const qint64 elapsed = running.elapsed();
-        const int reads = displayReads();
+        const int reads = displayReads(device);
         QVERIFY2(reads >= 2 && reads <= elapsed / 1000 + 2, qPrintable(QStringLiteral("%1 reads in %2 ms").arg(reads).arg(elapsed)));
 
         // Pages alternate with their own LED, starting with the page of 0x7003/0x7004.
@@ -725,6 +756,89 @@ private slots:
         QVERIFY(!play->isEnabled());
         QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
         delete front.data();
+        BackendRig::disconnect();
+    }
+
+    // Through the main window: a disconnect stops and unchecks the front's cyclic read, and
+    // the next connect leaves it stopped.
+    void frontStopsOnDisconnect()
+    {
+        GuiTest::clearSettings();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SimulatedDevice device(false, dir.path());
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4170.xml";
+        QVERIFY2(device.start(description, {"--registers", TestEnv::sourcePath("tests/data/plugins/dt4170_display.regs")}, 60),
+                 qPrintable(device.errorString()));
+        GuiTest::store(SettingsInterface, Protocol, 1);
+        GuiTest::store(SettingsInterface, Interface, 2);
+        GuiTest::store(SettingsInterface, TcpPort, device.portName());
+        CMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *connectButton = window.findChild<QPushButton *>("pb_connect");
+        QVERIFY(connectButton);
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        QVERIFY(BackendRig::activate(1));
+
+        QPointer<QWidget> front = window.findChild<QWidget *>("DT 4170_Front");
+        QVERIFY(front);
+        QPushButton *play = playButton(front);
+        QVERIFY(play);
+        QTRY_VERIFY_WITH_TIMEOUT(play->isEnabled(), 5000);
+        play->click();
+        QVERIFY(play->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(displayReads(device) >= 2, 5000);
+
+        connectButton->click();
+        QVERIFY(!connectButton->isChecked());
+        QVERIFY(front);
+        QVERIFY(!play->isChecked());
+        QVERIFY(!play->isEnabled());
+        QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
+        QVERIFY(!anyTimerRunning(front));
+
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(play->isEnabled(), 5000);
+        QVERIFY(!play->isChecked());
+        // More than one cycle of the bar (1000 ms): no display read goes out by itself.
+        const int reads = displayReads(device);
+        QTest::qWait(1500);
+        QCOMPARE(displayReads(device), reads);
+        connectButton->click();
+    }
+
+    // A type-2 device whose type is the description's default: the read changes nothing,
+    // yet the keys are hidden and the front shows neither LED nor keys.
+    void typeEqualsDefault()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SimulatedDevice device(false, dir.path());
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4170_type2.xml";
+        QVERIFY2(device.start(description, {}, 60), qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QPointer<CBaseWidget> front;
+        // As the GUI does: the front is asked for once the device is active.
+        QMetaObject::Connection c = connect(backend, &CDataBackend::deviceActivated, this,
+                                            [&] { front = backend->deviceFront(); });
+        const bool activated = BackendRig::activate(1);
+        disconnect(c);
+        std::unique_ptr<CBaseWidget> owned(front.data());
+        QVERIFY(activated);
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4170"));
+        QVERIFY(front);
+        QCOMPARE(item("Geraet_Typ")->value().toInt(), 2);
+        QVERIFY(!item("Geraet_Tastenfunktion")->isVisible());
+        QVERIFY(label(front.data(), "l_led")->isHidden());
+        QVERIFY(front->findChild<QPushButton *>("pb_up")->isHidden());
+        QVERIFY(front->findChild<QPushButton *>("pb_down")->isHidden());
+        QVERIFY(!label(front.data(), "l_lcd")->isHidden());
+        QVERIFY(!playButton(front.data())->isHidden());
+        front->setConnected(true);
+        QVERIFY(PluginHarness::grabToPng(front.data(), QStringLiteral("DT4170_front_type2")));
         BackendRig::disconnect();
     }
 };

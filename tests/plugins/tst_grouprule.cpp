@@ -291,8 +291,8 @@ private slots:
         QTest::newRow("(2,0x101)") << 0x20101u << "OSTRA_10Front" << false << "";
     }
 
-    // The front shows nothing until it hears a type, then the page of the model with or
-    // without the differential-pressure elements.
+    // The front shows the page of the type the item holds from the start, then the page of
+    // each type it hears, with or without the differential-pressure elements.
     void ostraPages()
     {
         QFETCH(uint, type);
@@ -304,7 +304,8 @@ private slots:
         QVERIFY(front);
         QCOMPARE(backend->deviceFront(), front.get());
         QCOMPARE(front->objectName(), QStringLiteral("OSTRA_Front"));
-        QVERIFY(!front->findChild<QWidget *>("OSTRA_04Front") && !front->findChild<QWidget *>("OSTRA_10Front"));
+        // "Typ" holds the description's default 0.
+        QVERIFY(front->findChild<QWidget *>("OSTRA_04Front") && !front->findChild<QWidget *>("OSTRA_10Front"));
 
         // A type equal to the item's value would not be sent: start from another one.
         typeItem()->setValue(QVariant(type == 0x7FFFu ? 0u : 0x7FFFu));
@@ -399,16 +400,34 @@ private slots:
         QVERIFY(second->findChild<QWidget *>("OSTRA_04Front"));
     }
 
-    // Scanned on the simulated device, which reports high word 2 and low word 1: the
-    // parameter read shows both groups and the front the 10 page with its bar.
-    void ostraOnSimulatedDevice()
+    void onSimulatedDevice_data()
     {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<QString>("missing");
+        // "Typ" is the first value of its block at 4096, its low word first.
+        QTest::newRow("OSTRA type other than the default")
+            << "ostra.xml" << QStringList{"--set", "4096=1", "--set", "4097=2"} << "OSTRA" << OstraMissing;
+        QTest::newRow("OSTRA type equal to the default") << "ostra_typedefault.xml" << QStringList() << "OSTRA"
+                                                         << OstraMissing;
+        QTest::newRow("DT 4350 type equal to the default") << "dt4350_typedefault.xml" << QStringList() << "DT 4350"
+                                                           << Dt4350Missing;
+    }
+
+    // Scanned on the simulated device, which reports high word 2 and low word 1: after the
+    // parameter read both groups are shown and the Ostra's front shows the 10 page with its
+    // bar, also when that type is the one the description gives by default.
+    void onSimulatedDevice()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, options);
+        QFETCH(QString, plugin);
+        QFETCH(QString, missing);
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
-        const QString description = QCoreApplication::applicationDirPath() + "/xml/ostra.xml";
-        // "Typ" is the first value of its block at 4096, its low word first.
-        QVERIFY2(device.start(description, {"--set", "4096=1", "--set", "4097=2"}, 60),
-                 qPrintable(device.errorString()));
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/" + fixture;
+        QVERIFY2(device.start(description, options, 60), qPrintable(device.errorString()));
         QVERIFY(BackendRig::connect(device));
         QPointer<CBaseWidget> front;
         // As the GUI does: the front is asked for once the device is active.
@@ -418,12 +437,17 @@ private slots:
         disconnect(c);
         std::unique_ptr<CBaseWidget> owned(front.data());
         QVERIFY(activated);
-        QCOMPARE(backend->pluginName(), QStringLiteral("OSTRA"));
-        QVERIFY(front);
-        QTRY_VERIFY_WITH_TIMEOUT(front->findChild<QWidget *>("OSTRA_10Front"), 5000);
-        auto *page = front->findChild<QWidget *>("OSTRA_10Front");
-        QVERIFY(page->findChild<QWidget *>("frame_2")->isVisibleTo(page));
-        checkGroups(OstraMissing, true, true);
+        QCOMPARE(backend->pluginName(), plugin);
+        QCOMPARE(typeItem()->value().toUInt(), 0x20001u);
+        checkGroups(missing, true, true);
+        if (plugin == "OSTRA") {
+            QVERIFY(front);
+            QTRY_VERIFY_WITH_TIMEOUT(front->findChild<QWidget *>("OSTRA_10Front"), 5000);
+            auto *page = front->findChild<QWidget *>("OSTRA_10Front");
+            QVERIFY(page->findChild<QWidget *>("frame_2")->isVisibleTo(page));
+        } else {
+            QVERIFY(!front);
+        }
         BackendRig::disconnect();
     }
 };

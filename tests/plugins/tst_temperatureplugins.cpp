@@ -448,6 +448,57 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!w->inherits("QDialog"), w->metaObject()->className());
     }
+
+    void untouchedItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("bit field with a member named after a limit") << "Alarm_Alarmmaske" << QVariant(15);
+        QTest::newRow("bit field member") << "Alarm_Alarmmaske_Grenzwert1" << QVariant(1);
+        QTest::newRow("list") << "Alarm_GrenzwertModus" << QVariant(1);
+        QTest::newRow("switch") << "Alarm_GrenzwertAktiv" << QVariant(1);
+        QTest::newRow("delay in seconds") << "Alarm_GrenzwertVerzoegerung" << QVariant(30);
+        QTest::newRow("text") << "Alarm_GrenzwertText" << QVariant(QStringLiteral("Grenze"));
+        QTest::newRow("counter") << "Messwerte_Grenzwertverletzungen" << QVariant(7);
+    }
+
+    // Items whose names merely contain a limit pattern are no temperatures: neither the
+    // unit nor the sensor, chosen by the user or read, changes them; the limit still follows.
+    void untouchedItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QVERIFY(PluginHarness::activate("DT4620 MX", "46207001"));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4620"));
+        CItem *unit = need(DT4620.unit);
+        CItem *sensor = need(DT4620.sensor);
+        CItem *limit = need("Limits_GrenzwertMax");
+        CItem *item = need(name);
+        QVERIFY(unit && sensor && limit && item);
+        item->setValue(value);
+        limit->setValue(1000.0);
+        const auto state = [item] {
+            return QStringLiteral("%1 [%2, %3] %4")
+                .arg(item->value().toString())
+                .arg(item->min(), 0, 'g', 17)
+                .arg(item->max(), 0, 'g', 17)
+                .arg(item->unit());
+        };
+        const QString before = state();
+
+        PluginHarness::userEdit(unit, 1);
+        QCOMPARE(state(), before);
+        QCOMPARE(limit->unit(), F);
+        EXACT(limit->value().toDouble(), CTemperatureRule::convertTemperature(1000.0, 10, F));
+        PluginHarness::userEdit(sensor, 7);
+        sensor->setValue(5);
+        QCOMPARE(state(), before);
+        unit->setValue(0);
+        PluginHarness::userEdit(unit, 1);
+        PluginHarness::userEdit(unit, 0);
+        QCOMPARE(state(), before);
+        QCOMPARE(limit->unit(), C);
+    }
 };
 
 KELVARA_GUI_TEST_MAIN(TestTemperaturePlugins)
