@@ -82,38 +82,6 @@ T *makeInterface(const Factory &factory, ENUM_INTERFACE_TYPE type, QObject *pare
     return nullptr;
 }
 
-
-// Value items a user could edit whose description range is inverted: no editor can keep
-// their value, so they are left as the device holds them.
-QStringList itemsWithUnusableRange(const QList<CTreeModel *> &models)
-{
-    QStringList names;
-    for (const CTreeModel *model : models) {
-        for (const CItem *item : model->findChildren<CItem *>(QString(), Qt::FindChildrenRecursively)) {
-            switch (item->type()) {
-            case CItem::TYPE_INT16_T:
-            case CItem::TYPE_UINT16_T:
-            case CItem::TYPE_INT8_T:
-            case CItem::TYPE_UINT8_T:
-            case CItem::TYPE_INT32_T:
-            case CItem::TYPE_UINT32_T:
-            case CItem::TYPE_REAL:
-            case CItem::TYPE_VERSION16_T:
-            case CItem::TYPE_VERSION32_T:
-            case CItem::TYPE_CHAR_TIME15_T:
-            case CItem::TYPE_SHORT_TIME15_T:
-            case CItem::TYPE_LONG_TIME15_T:
-                if (item->min() > item->max())
-                    names << QStringLiteral("%1 (%2)").arg(item->extendedCaption(), item->objectName());
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 const QString CDataBackend::SYSPLUGIN_PATH = QStringLiteral("/libs");
@@ -830,14 +798,6 @@ bool CDataBackend::activateDevice(QString orderNumber, QString paraVersion, bool
         return false;
     }
     deviceActive = true;
-    const QStringList unusable = itemsWithUnusableRange(deviceModels);
-    if (!unusable.isEmpty()) {
-        for (const QString &name : unusable)
-            emit logMessage(tr("The range of %1 cannot be used (minimum above maximum); it cannot be edited.").arg(name));
-        emit warningMessage(tr("Device"),
-                            tr("These parameters have a range that cannot be used (minimum above maximum) "
-                               "and cannot be edited:\n%1").arg(unusable.join(QLatin1Char('\n'))));
-    }
 
     CTreeModel *info = deviceModel(CGlobals::ModelName_DeviceInfo);
     if (info && paraVersion != QLatin1String(NoParameterVersion)) {

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QPointer>
 
 #include <winscard.h>
 #include <reader.h>
@@ -175,12 +174,6 @@ bool succeeded(long status)
     return quint32(status) == NoError;
 }
 
-// The service itself is gone: every later call fails the same way until it is back.
-bool isServiceFailure(quint32 status)
-{
-    return status == quint32(SCARD_E_NO_SERVICE) || status == quint32(SCARD_E_SERVICE_STOPPED);
-}
-
 SCARDCONTEXT contextHandle(unsigned long long context)
 {
     return SCARDCONTEXT(context);
@@ -217,48 +210,19 @@ void CPCSCAdapter::report(long status, const QString &functionName)
 
 void CPCSCAdapter::statusMessage(long status, QString message)
 {
-    if (quint32(status) == NoError || message.isEmpty() || outageShown)
-        return;
-    if (isServiceFailure(quint32(status)))
-        outageShown = true;
-    showNotice(status, message);
-}
-
-void CPCSCAdapter::showNotice(long status, const QString &message)
-{
     const qint32 code = qint32(quint32(status));
+    if (code == 0 || message.isEmpty())
+        return;
     if (code < qint32(FirstWarningCode))
         emit errorMessage(tr("NFC Adapter"), message);
     else
         emit warningMessage(tr("NFC Adapter"), message);
 }
 
-void CPCSCAdapter::threadStatus(long status, QString message)
-{
-    if (quint32(status) == NoError || message.isEmpty() || !pendingMessage.isEmpty())
-        return;
-    pendingStatus = status;
-    pendingMessage = message;
-}
-
 void CPCSCAdapter::adapterError()
 {
     qWarning() << "ERROR: Thread" << sender() << "returned failure!";
-    const long status = pendingStatus;
-    const QString message = pendingMessage;
-    pendingStatus = 0;
-    pendingMessage.clear();
-    // A failed wait means the service or the reader went away. The tag is shown gone at once,
-    // as when it is lifted, and the one notice comes after the reopen that the error sets
-    // off, which fails quietly: a notice is modal and would hold everything behind it.
-    const bool notify = !outageShown && !message.isEmpty();
-    if (notify)
-        outageShown = true;
-    clearTarget();
-    QPointer<CPCSCAdapter> alive(this);
     emit error();
-    if (alive && notify)
-        showNotice(status, message);
 }
 
 bool CPCSCAdapter::start()
@@ -276,7 +240,6 @@ bool CPCSCAdapter::start()
         return false;
     }
     started = true;
-    outageShown = false;
     startTargetDetection();
     return true;
 }
@@ -339,7 +302,7 @@ void CPCSCAdapter::startTargetDetection()
         connect(detectionThread, &CPCSCWaitTargetDetectionThread::error, this,
                 &CPCSCAdapter::adapterError, Qt::QueuedConnection);
         connect(detectionThread, &CPCSCWaitTargetDetectionThread::printMessage, this,
-                &CPCSCAdapter::threadStatus, Qt::QueuedConnection);
+                &CPCSCAdapter::statusMessage, Qt::QueuedConnection);
     }
     detectionThread->start();
 }
@@ -404,7 +367,7 @@ void CPCSCAdapter::waitTargetLost()
         connect(lostThread, &CPCSCWaitTargetLostThread::error, this, &CPCSCAdapter::adapterError,
                 Qt::QueuedConnection);
         connect(lostThread, &CPCSCWaitTargetLostThread::printMessage, this,
-                &CPCSCAdapter::threadStatus, Qt::QueuedConnection);
+                &CPCSCAdapter::statusMessage, Qt::QueuedConnection);
     }
     lostThread->start();
 }
@@ -542,8 +505,6 @@ bool CPCSCAdapter::stop()
         return true;
     }
     endWaitThreads();
-    pendingStatus = 0;
-    pendingMessage.clear();
     const bool wasConnected = card != 0;
     const long result = disconnectReader();
     // The platform forgets a context also when releasing it fails, so nothing is held now.

@@ -48,8 +48,6 @@ private slots:
     void targetRemoved();
     void adapterError();
     void statusMessage(long status, QString message);
-    // A wait thread's report: kept until its failure has been handled.
-    void threadStatus(long status, QString message);
 
 protected:
     // The target type from the standard byte of a contactless card's ATR.
@@ -70,7 +68,6 @@ private:
     long exchange(const unsigned char *send, unsigned long sendLength, unsigned char *receive,
                   unsigned long *receiveLength);
     void report(long status, const QString &functionName);
-    void showNotice(long status, const QString &message);
     void releaseTarget();
     void clearTarget();
     void endWaitThreads();
@@ -83,9 +80,4 @@ private:
     quint32 activeProtocol = 0;
     // A start succeeded and no stop followed; a failed start may still hold a context.
     bool started = false;
-    // The service or the reader went away and the user was told: what follows from it (the
-    // calls failing on the dead context, the reopen) is logged only, until a start succeeds.
-    bool outageShown = false;
-    long pendingStatus = 0;
-    QString pendingMessage;
 };

@@ -5,12 +5,9 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-#include <cmath>
-
 namespace {
 
 constexpr int TEXT_LENGTH = 5;
-constexpr int DAY_END = 96;
 const QString NO_TIME_TEXT = QStringLiteral("--:--");
 
 // An hour 0-9 or 00-24, a colon, minutes 00-45 whose tens are 0-4 and units 0-5;
@@ -27,50 +24,16 @@ int stepWidth(int cursor)
     return 0;
 }
 
-// The typing filter, and a complete time only within the editor's range: a time the item
-// cannot hold is refused as it is typed rather than clamped to another one.
-class TimeTypingValidator : public QRegularExpressionValidator
-{
-public:
-    explicit TimeTypingValidator(const CTimeEdit *edit, QObject *parent)
-        : QRegularExpressionValidator(QRegularExpression(TYPING_FILTER), parent)
-        , m_edit(edit)
-    {
-    }
-
-    State validate(QString &input, int &pos) const override
-    {
-        const State state = QRegularExpressionValidator::validate(input, pos);
-        if (state != Acceptable)
-            return state;
-        QString full = input;
-        if (full.indexOf(QLatin1Char(':')) == 1)
-            full.prepend(QLatin1Char('0'));
-        int fullPos = pos;
-        return m_edit->validate(full, fullPos) == Acceptable ? Acceptable : Invalid;
-    }
-
-private:
-    const CTimeEdit *m_edit;
-};
-
 } // namespace
 
 CTimeEdit::CTimeEdit(QWidget *parent)
     : QAbstractSpinBox(parent)
     , m_min(0)
-    , m_max(DAY_END)
+    , m_max(96)
     , m_value(NO_TIME)
-    , m_shownValue(NO_TIME)
 {
-    lineEdit()->setValidator(new TimeTypingValidator(this, lineEdit()));
-    // A typed time counts at once, as the cell delegates commit on Tab and focus loss without
-    // asking this editor; "2" on the way to 21:15 keeps the value shown before typing.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        int taken = NO_TIME;
-        const bool takes = takesText(text, taken) && (taken != NO_TIME || text.isEmpty());
-        m_value = takes ? taken : m_shownValue;
-    });
+    lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(TYPING_FILTER), lineEdit()));
     setStyleSheet(QStringLiteral(
         "QAbstractSpinBox { border: none; background-color: #ffffff;"
         " selection-background-color: #ffd500; selection-color: #000000; }"
@@ -93,25 +56,6 @@ void CTimeEdit::setRange(int min, int max)
     m_max = max;
 }
 
-void CTimeEdit::setItemRange(double min, double max)
-{
-    int low = 0;
-    int high = DAY_END;
-    itemRange(min, max, low, high);
-    setRange(low, high);
-}
-
-void CTimeEdit::itemRange(double min, double max, int &low, int &high)
-{
-    if (min == 0.0 && max == 0.0) {
-        low = 0;
-        high = DAY_END;
-        return;
-    }
-    low = int(std::ceil(qBound(0.0, min, double(DAY_END))));
-    high = int(std::floor(qBound(0.0, max, double(DAY_END))));
-}
-
 void CTimeEdit::setValue(int value)
 {
     if (value != NO_TIME) {
@@ -121,7 +65,6 @@ void CTimeEdit::setValue(int value)
             value = m_min;
     }
     m_value = value;
-    m_shownValue = value;
     lineEdit()->setText(displayText(m_value));
 }
 
@@ -197,7 +140,6 @@ void CTimeEdit::stepBy(int steps)
     if (value == m_value)
         return;
     m_value = value;
-    m_shownValue = value;
     showText(displayText(m_value), cursor);
 }
 
@@ -206,29 +148,25 @@ QAbstractSpinBox::StepEnabled CTimeEdit::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-// Enter completes a short text and takes it; a text that gives no time in the range leaves
-// the value as it was. Every other key edits the text as it stands, selection included.
+// The value catches up with the text as it stood before this key. The cursor goes back
+// where it was, so that Up and Down step the part under it.
 void CTimeEdit::keyPressEvent(QKeyEvent *event)
 {
+    QString text = lineEdit()->text();
+    int cursor = lineEdit()->cursorPosition();
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-        int taken = NO_TIME;
-        setValue(takesText(lineEdit()->text(), taken) ? taken : m_value);
+        if (validate(text, cursor) != QValidator::Acceptable)
+            fixup(text);
+        setValue(valueFromText(text));
         event->accept();
         return;
     }
-    QAbstractSpinBox::keyPressEvent(event);
-}
-
-bool CTimeEdit::takesText(QString text, int &value) const
-{
-    int cursor = 0;
-    if (validate(text, cursor) != QValidator::Acceptable) {
-        fixup(text);
-        if (validate(text, cursor) != QValidator::Acceptable)
-            return false;
+    showText(text, cursor);
+    if (validate(text, cursor) == QValidator::Acceptable) {
+        setValue(valueFromText(text));
+        lineEdit()->setCursorPosition(cursor);
     }
-    value = valueFromText(text);
-    return true;
+    QAbstractSpinBox::keyPressEvent(event);
 }
 
 void CTimeEdit::showText(const QString &text, int cursor)

@@ -17,11 +17,6 @@ public:
 
     void setSpecialText(const QString &text);
     void setRange(int min, int max);
-    // The range of an item or programme cell, in quarter hours, kept within 00:00 to 24:00;
-    // a description without limits (both 0) leaves the whole day.
-    void setItemRange(double min, double max);
-    // The limits setItemRange gives the editor, for texts that name them.
-    static void itemRange(double min, double max, int &low, int &high);
     void setValue(int value);
     int value() const;
 
@@ -36,15 +31,11 @@ protected:
 private:
     QString displayText(int value) const;
     static int valueFromText(const QString &text);
-    // The value of a typed text, completed as on Enter; false when it gives none in the range.
-    bool takesText(QString text, int &value) const;
     // Puts the text into the line edit and the cursor back where it stood.
     void showText(const QString &text, int cursor);
 
     qint32 m_min;
     qint32 m_max;
     qint32 m_value;
-    // The value last shown by setValue or a step, which typing falls back to.
-    qint32 m_shownValue;
     QString m_specialText;
 };

@@ -26,18 +26,6 @@ bool isTime(const CItem *cell)
            || cell->type() == CItem::TYPE_LONG_TIME15_T;
 }
 
-const char *const LoadedValueProperty = "loadedValue";
-const char *const TypedProperty = "typed";
-
-QVariant valueOf(QWidget *editor)
-{
-    if (auto *box = qobject_cast<QComboBox *>(editor))
-        return box->currentIndex();
-    if (auto *edit = qobject_cast<CTimeEdit *>(editor))
-        return edit->value();
-    return QVariant();
-}
-
 } // namespace
 
 CProgramTableItemDelegate::CProgramTableItemDelegate(QObject *parent)
@@ -61,15 +49,10 @@ QWidget *CProgramTableItemDelegate::createEditor(QWidget *parent, const QStyleOp
             box->setItemData(i, int(Qt::AlignRight), Qt::TextAlignmentRole);
         return box;
     }
-    // A column whose range is inverted gives the editor no time it could keep.
-    if (isTime(cell) && cell->min() <= cell->max()) {
+    if (isTime(cell)) {
         auto *edit = new CTimeEdit(parent);
         edit->setAlignment(Qt::AlignRight);
         edit->setSpecialText(cell->specialValueText());
-        edit->setItemRange(cell->min(), cell->max());
-        // A typed time is taken even when it gives the value the editor opened with.
-        connect(edit->findChild<QLineEdit *>(), &QLineEdit::textEdited, edit,
-                [edit]() { edit->setProperty(TypedProperty, true); });
         return edit;
     }
     return nullptr;
@@ -84,17 +67,12 @@ void CProgramTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex
         box->setCurrentIndex(cell->value().toInt());
     else if (auto *edit = qobject_cast<CTimeEdit *>(editor))
         edit->setValue(int(cell->value().toDouble()));
-    editor->setProperty(LoadedValueProperty, valueOf(editor));
-    editor->setProperty(TypedProperty, false);
 }
 
 void CProgramTableItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     CItem *cell = cellAt(index);
     if (!cell)
-        return;
-    // Opening and leaving a cell keeps its value, also one outside the column's range.
-    if (!editor->property(TypedProperty).toBool() && valueOf(editor) == editor->property(LoadedValueProperty))
         return;
     if (auto *box = qobject_cast<QComboBox *>(editor))
         cell->setValue(box->currentIndex());

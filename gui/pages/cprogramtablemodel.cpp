@@ -1,7 +1,6 @@
 #include "cprogramtablemodel.h"
 
 #include "citem.h"
-#include "ctimeedit.h"
 #include "pagesettings.h"
 
 namespace {
@@ -201,22 +200,12 @@ QVariant CProgramTableModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("%1 %2").arg(cell->toValueString(), cell->unit());
     }
     case Qt::ToolTipRole:
-        return isTimeCell(cell) ? rangeText(cell) : QString();
+        return isTimeCell(cell) ? tr("Settings range min: 00:00\nSettings range max: 24:00") : QString();
     case Qt::TextAlignmentRole:
         return int(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return QVariant();
     }
-}
-
-// The range the cell's editor offers, so that the tip names no time the cell refuses.
-QString CProgramTableModel::rangeText(const CItem *cell)
-{
-    int low = 0;
-    int high = 0;
-    CTimeEdit::itemRange(cell->min(), cell->max(), low, high);
-    return tr("Settings range min: %1\nSettings range max: %2")
-        .arg(cell->valueToString(low), cell->valueToString(high));
 }
 
 QVariant CProgramTableModel::headerData(int section, Qt::Orientation orientation, int role) const

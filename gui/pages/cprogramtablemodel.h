@@ -47,7 +47,6 @@ private:
     void addColumn(const QString &entryName, const FeatureAttributes &entry);
     // The cells in their order on the device: suffix by suffix, row by row, column by column.
     QList<CItem *> layout() const;
-    static QString rangeText(const CItem *cell);
 
     QString name;
     qint32 readFunctionCode = -1;

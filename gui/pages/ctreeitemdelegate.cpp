@@ -62,122 +62,6 @@ public:
     }
 };
 
-// Numbers as the tree shows them, whatever the system's locale: a decimal comma (the point
-// kept for versions), and a typed comma or point both read as the decimal separator. No
-// group separators, so "23,5" can never become 235.
-class NumberSpinBox : public QDoubleSpinBox
-{
-public:
-    NumberSpinBox(bool decimalPoint, QWidget *parent)
-        : QDoubleSpinBox(parent)
-        , m_decimalPoint(decimalPoint)
-    {
-    }
-
-    QString textFromValue(double value) const override
-    {
-        const QString text = QString::number(value, 'f', decimals());
-        return m_decimalPoint ? text : QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
-    }
-
-    double valueFromText(const QString &text) const override
-    {
-        if (!specialValueText().isEmpty() && text == specialValueText())
-            return minimum();
-        return numberOf(bare(text)).toDouble();
-    }
-
-    QValidator::State validate(QString &input, int &) const override
-    {
-        if (!specialValueText().isEmpty() && input == specialValueText())
-            return QValidator::Acceptable;
-        const QString text = bare(input);
-        static const QRegularExpression shape(QStringLiteral("^-?\\d*([.,]\\d*)?$"));
-        const QRegularExpressionMatch match = shape.match(text);
-        if (!match.hasMatch() || (text.startsWith(QLatin1Char('-')) && minimum() >= 0.0))
-            return QValidator::Invalid;
-        if (match.captured(1).size() > decimals() + 1)
-            return QValidator::Invalid;
-        bool ok = false;
-        const double value = numberOf(text).toDouble(&ok);
-        if (!ok)
-            return QValidator::Intermediate;
-        return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
-    }
-
-    // The base would remove the locale's group separator, which is the point in German.
-    void fixup(QString &) const override {}
-
-private:
-    QString bare(QString text) const
-    {
-        if (!prefix().isEmpty() && text.startsWith(prefix()))
-            text.remove(0, prefix().size());
-        if (!suffix().isEmpty() && text.endsWith(suffix()))
-            text.chop(suffix().size());
-        return text.trimmed();
-    }
-
-    static QString numberOf(QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); }
-
-    bool m_decimalPoint;
-};
-
-// Whether the item's register can hold the device value.
-bool typeHolds(int type, double value)
-{
-    switch (type) {
-    case CItem::TYPE_INT8_T:
-        return value >= -128.0 && value <= 127.0;
-    case CItem::TYPE_UINT8_T:
-        return value >= 0.0 && value <= 255.0;
-    case CItem::TYPE_INT16_T:
-        return value >= -32768.0 && value <= 32767.0;
-    case CItem::TYPE_UINT16_T:
-    case CItem::TYPE_VERSION16_T:
-        return value >= 0.0 && value <= 65535.0;
-    case CItem::TYPE_INT32_T:
-        return value >= -2147483648.0 && value <= 2147483647.0;
-    case CItem::TYPE_UINT32_T:
-    case CItem::TYPE_VERSION32_T:
-        return value >= 0.0 && value <= 4294967295.0;
-    default:
-        return true;
-    }
-}
-
-// The editor's value as loaded or as left, to tell whether the user changed anything.
-QVariant editorValue(QWidget *editor)
-{
-    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
-        return spin->value();
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
-        return combo->currentIndex();
-    if (auto *time = qobject_cast<CTimeEdit *>(editor))
-        return time->value();
-    if (auto *dateTime = qobject_cast<QDateTimeEdit *>(editor))
-        return dateTime->dateTime();
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
-        return line->text();
-    return QVariant();
-}
-
-const char *const LoadedValueProperty = "loadedValue";
-const char *const TypedProperty = "typed";
-
-// Remembers what the user typed into the editor's text, also a text that gives the loaded
-// value again.
-void watchTyping(QWidget *editor)
-{
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line)
-        line = editor->findChild<QLineEdit *>();
-    if (line) {
-        QObject::connect(line, &QLineEdit::textEdited, editor,
-                         [editor]() { editor->setProperty(TypedProperty, true); });
-    }
-}
-
 CItem *itemOf(const QModelIndex &index)
 {
     const auto *model = qobject_cast<const CTreeModel *>(index.model());
@@ -216,26 +100,13 @@ QSize CTreeItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     return QSize(QItemDelegate::sizeHint(option, index).width(), 24);
 }
 
-QWidget *CTreeItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+QWidget *CTreeItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                          const QModelIndex &index) const
-{
-    QWidget *editor = typedEditor(parent, option, index);
-    if (editor)
-        watchTyping(editor);
-    return editor;
-}
-
-QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                        const QModelIndex &index) const
 {
     if (index.column() != 1)
         return nullptr;
     CItem *item = itemOf(index);
     if (!item || item->isReadOnly() || !editableType(item->type()))
-        return nullptr;
-    // An inverted range leaves an editor no value it could keep; such an item is reported
-    // when its description is activated and stays as the device holds it.
-    if (item->min() > item->max())
         return nullptr;
 
     switch (item->type()) {
@@ -257,8 +128,7 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
     case CItem::TYPE_VERSION16_T:
     case CItem::TYPE_VERSION32_T: {
         const double f = scaleOf(item);
-        const bool version = item->type() == CItem::TYPE_VERSION16_T || item->type() == CItem::TYPE_VERSION32_T;
-        auto *spin = new NumberSpinBox(version, parent);
+        auto *spin = new QDoubleSpinBox(parent);
         spin->setStyleSheet(spinStyle(QStringLiteral("QDoubleSpinBox")));
         spin->setSuffix(QLatin1Char(' ') + item->unit());
         spin->setSpecialValueText(item->specialValueText());
@@ -267,10 +137,6 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
         const double lower = item->specialValueText().isEmpty() ? item->min() / f
                                                                 : (item->min() - 1.0 / f) / f;
         spin->setRange(lower, item->max() / f);
-        // The special value must be one the register can hold, or it reads back as a number;
-        // where one below the minimum cannot be held, the text stands at the minimum, as in the tree.
-        if (!typeHolds(item->type(), spin->minimum() * f))
-            spin->setRange(item->min() / f, item->max() / f);
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return spin;
     }
@@ -310,7 +176,6 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
     case CItem::TYPE_LONG_TIME15_T: {
         auto *edit = new CTimeEdit(parent);
         edit->setSpecialText(item->specialValueText());
-        edit->setItemRange(item->min(), item->max());
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return edit;
     }
@@ -335,8 +200,6 @@ void CTreeItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
         dateTime->setDateTime(v.toDateTime());
     else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(item->type() == CItem::TYPE_PASSWORD ? item->toValueString() : v.toString());
-    editor->setProperty(LoadedValueProperty, editorValue(editor));
-    editor->setProperty(TypedProperty, false);
 }
 
 void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
@@ -344,22 +207,11 @@ void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
     CItem *item = itemOf(index);
     if (!item || item->isReadOnly())
         return;
-    // An editor opened and left without an edit keeps the value, also one the editor could
-    // not show as it is (outside its range, or no valid date).
-    const bool edited = editor->property(TypedProperty).toBool()
-                        || editorValue(editor) != editor->property(LoadedValueProperty);
-    if (!edited) {
-        emit item->valueEdited();
-        return;
-    }
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
         item->setValue(spin->value() * scaleOf(item));
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         item->setValue(combo->currentIndex());
     } else if (auto *time = qobject_cast<CTimeEdit *>(editor)) {
-        // Without a text for it, no time would reach the device as a time the tree shows as 32:00.
-        if (time->value() == CTimeEdit::NO_TIME && item->specialValueText().isEmpty())
-            return;
         item->setValue(double(time->value()));
     } else if (auto *dateTime = qobject_cast<QDateTimeEdit *>(editor)) {
         item->setValue(dateTime->dateTime());

@@ -16,7 +16,4 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-
-private:
-    QWidget *typedEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };

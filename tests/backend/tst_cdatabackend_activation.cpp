@@ -84,8 +84,7 @@ private slots:
     {
         QVERIFY(backend->currentDevice().isEmpty());
         const QStringList expected{
-            deviceId("Broken Model", "8000XX", "0.00"),   deviceId("Inverted Range", "6000XX", "0.00"),
-            deviceId("Mask Long", "12345XX", "1.00"),
+            deviceId("Broken Model", "8000XX", "0.00"),   deviceId("Mask Long", "12345XX", "1.00"),
             deviceId("Mask Long", "12345XX", "1.01"),     deviceId("Mask Short", "1234XX", "1.20"),
             deviceId("Models", "5000XX", "1.00"),         deviceId("DT 4620", "462001XX", "1.05"),
             deviceId("No Check", "4000XX", "1.05"),       deviceId("No Version", "3000XX", "0.00"),
@@ -289,24 +288,6 @@ private slots:
         QVERIFY(!backend->isDeviceActive());
         QVERIFY(backend->currentDevice().isEmpty());
         QVERIFY(backend->models().isEmpty());
-    }
-
-    // An item whose range runs downwards is named once, when its description is activated.
-    void invertedRangeReported()
-    {
-        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
-        QSignalSpy log(backend, SIGNAL(log(QString)));
-        QVERIFY(backend->activateDeviceByName(deviceId("Inverted Range", "6000XX", "0.00")));
-        QCOMPARE(warnings.count(), 1);
-        QCOMPARE(warnings.at(0).at(1).toString(),
-                 QStringLiteral("These parameters have a range that cannot be used (minimum above maximum) "
-                                "and cannot be edited:\nGrenzwert (Grenzwert1_Grenzwert)"));
-        QVERIFY(logged(log, QStringLiteral("The range of Grenzwert (Grenzwert1_Grenzwert) cannot be "
-                                           "used (minimum above maximum); it cannot be edited.")));
-        CItem *limit = model("Parameter")->findChild<CItem *>("Grenzwert1_Grenzwert");
-        QVERIFY(limit);
-        QCOMPARE(limit->value().toInt(), 1200);
-        backend->deactivateDevice();
     }
 
     // Models made before the failing object stay until the caller deactivates.

@@ -10,9 +10,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QApplication>
-#include <QPointer>
-#include <QElapsedTimer>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -426,78 +423,6 @@ private slots:
         QVERIFY(!scan->isEnabled());
         QCOMPARE(states.last().at(0).toBool(), false);
         QVERIFY(backend->closeInterface());
-    }
-
-    // The PC/SC service stopped under a laid tag: the tag shows gone before the one notice of
-    // the outage, no box follows another while the interface keeps retrying, and the
-    // service's return is told once.
-    void nfcServiceOutage()
-    {
-        if (qEnvironmentVariableIsEmpty("KELVARA_PCSCD_DIR"))
-            QSKIP("needs the shared PC/SC daemon (tst_cmainwindow_pcscd)");
-        struct DaemonBack
-        {
-            ~DaemonBack() { VpcdTag::startDaemon(); }
-        } daemonBack;
-        store(SettingsInterface, Protocol, 2);
-        store(SettingsInterface, Interface, 3);
-        open();
-        auto *tagLight = child<QLabel>("l_connected");
-        QVERIFY(window->findChild<CMainWidget *>()->openInterface());
-        {
-            DialogAnswerer answerer;
-            answerer.button(QDialogButtonBox::Ok);
-            VpcdTag tag;
-            QVERIFY2(tag.lay(), qPrintable(tag.errorString()));
-            QTRY_VERIFY_WITH_TIMEOUT(tagLight->isEnabled(), 5000);
-            QTRY_VERIFY2(answerer.done(), qPrintable(answerer.error()));
-
-            // Each box is kept open a while, as a user reads it, so that stacked boxes show.
-            struct Box
-            {
-                QString title;
-                QString text;
-                bool tagShown;
-            };
-            QList<Box> boxes;
-            QPointer<QDialog> showing;
-            QElapsedTimer shownFor;
-            QTimer watcher;
-            connect(&watcher, &QTimer::timeout, this, [&] {
-                auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                if (!box)
-                    return;
-                if (box != showing) {
-                    showing = box;
-                    shownFor.start();
-                    const auto labels = box->findChildren<QLabel *>();
-                    QStringList texts;
-                    for (const QLabel *label : labels)
-                        texts << label->text();
-                    boxes << Box{box->windowTitle(), texts.join(QLatin1Char('\n')), tagLight->isEnabled()};
-                } else if (shownFor.elapsed() > 1000) {
-                    box->accept();
-                }
-            });
-            watcher.start(20);
-            QVERIFY(VpcdTag::stopDaemon());
-            QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty() && !QApplication::activeModalWidget(), 5000);
-            // The interface retries every 100 ms meanwhile.
-            QTest::qWait(1500);
-            QCOMPARE(boxes.size(), 1);
-            QCOMPARE(boxes.first().title, QStringLiteral("NFC Adapter"));
-            QVERIFY(!boxes.first().tagShown);
-            QVERIFY(!tagLight->isEnabled());
-
-            QVERIFY(VpcdTag::startDaemon());
-            QTRY_VERIFY_WITH_TIMEOUT(boxes.size() == 2 && !QApplication::activeModalWidget(), 10000);
-            QCOMPARE(boxes.last().title, QStringLiteral("NFC interface"));
-            QVERIFY2(boxes.last().text.contains(QStringLiteral("NFC interface is ready!")),
-                     qPrintable(boxes.last().text));
-            QTest::qWait(300);
-            QCOMPARE(boxes.size(), 2);
-        }
-        QVERIFY(CDataBackend::instance()->closeInterface());
     }
 
     void menuConnect()

@@ -11,7 +11,6 @@
 #include "settingskeys.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -185,86 +184,6 @@ private slots:
         CProgramTableItemDelegate delegate;
         QVERIFY(!delegate.createEditor(&view, QStyleOptionViewItem(), model.index(0, 2)));
         QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
-    }
-
-    void timeCells_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("leave");
-        QTest::addColumn<int>("value");
-        QTest::newRow("typed over, Tab") << "21:15" << int(Qt::Key_Tab) << 85;
-        QTest::newRow("typed over, Enter") << "07:30" << int(Qt::Key_Enter) << 30;
-        QTest::newRow("24:00 refused") << "24:00" << int(Qt::Key_Enter) << 88;
-        QTest::newRow("past 23:45 no time") << "23:45" << int(Qt::Key_Up) << 128;
-    }
-    // A time cell takes the time typed over its selection, within its column's range
-    // (Max 95: 24:00 is no time of this column), and what it shows is what it holds.
-    void timeCells()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, leave);
-        QFETCH(int, value);
-        Attributes begin = column("Column1_Beginn", "short_time15_t");
-        begin.replace(begin.indexOf(qMakePair(QStringLiteral("Max"), QStringLiteral("96"))), {"Max", "95"});
-        CProgramTableModel model;
-        model.setup("P", PagesFixture::entries(programme(10, {begin})));
-        CItem *cell = model.itemAt(model.index(0, 0));
-        cell->setValue(88);
-        QTableView view;
-        view.setModel(&model);
-        view.setItemDelegate(new CProgramTableItemDelegate(&view));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.edit(model.index(0, 0));
-        auto *time = view.viewport()->findChild<CTimeEdit *>();
-        QVERIFY(time);
-        // Typing over the selection; a refused time also after emptying the text.
-        if (value == 88)
-            time->findChild<QLineEdit *>()->clear();
-        else
-            QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(time, typed);
-        if (leave == Qt::Key_Up) {
-            time->findChild<QLineEdit *>()->setCursorPosition(4);
-            QTest::keyClick(time, Qt::Key_Up);
-            leave = Qt::Key_Enter;
-        }
-        QTest::keyClick(time, Qt::Key(leave));
-        QTRY_COMPARE(cell->value().toInt(), value);
-        QCOMPARE(cell->data().toHex(), QByteArray::number(value, 16).rightJustified(4, '0'));
-        const QString shown = value == 128 ? QStringLiteral("--:--") : cell->toValueString() + QLatin1Char(' ');
-        QCOMPARE(model.index(0, 0).data().toString(), shown);
-        QCOMPARE(model.index(0, 0).data(Qt::ToolTipRole).toString(),
-                 QStringLiteral("Settings range min: 00:00\nSettings range max: 23:45"));
-    }
-
-    // Opening and leaving a cell keeps a value outside the column's range.
-    void openAndLeaveCell()
-    {
-        Attributes begin = column("Column1_Beginn", "short_time15_t");
-        begin.replace(begin.indexOf(qMakePair(QStringLiteral("Max"), QStringLiteral("96"))), {"Max", "95"});
-        CProgramTableModel model;
-        model.setup("P", PagesFixture::entries(programme(10, {begin})));
-        CItem *cell = model.itemAt(model.index(0, 0));
-        cell->setData(QByteArray::fromHex("0060"));
-        QTableView view;
-        view.setModel(&model);
-        view.setItemDelegate(new CProgramTableItemDelegate(&view));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.edit(model.index(0, 0));
-        auto *time = view.viewport()->findChild<CTimeEdit *>();
-        QVERIFY(time);
-        QTest::keyClick(time, Qt::Key_Enter);
-        QCOMPARE(cell->value().toInt(), 96);
-        // Typed, the time the editor opened with is taken.
-        view.edit(model.index(0, 0));
-        time = view.viewport()->findChild<CTimeEdit *>();
-        QVERIFY(time);
-        QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(time, QStringLiteral("23:45"));
-        QTest::keyClick(time, Qt::Key_Enter);
-        QTRY_COMPARE(cell->value().toInt(), 95);
     }
 
     void modelTester()

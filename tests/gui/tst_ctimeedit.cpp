@@ -88,59 +88,6 @@ private slots:
         QCOMPARE(lineEdit(edit)->text(), shown);
     }
 
-    // Typing over a selection replaces it, and the typed time is the value at once, so that
-    // a cell delegate committing on Tab or focus loss takes it.
-    void typingOverSelection()
-    {
-        CTimeEdit edit;
-        edit.setValue(88);
-        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&edit, QStringLiteral("21:15"));
-        QCOMPARE(lineEdit(edit)->text(), QStringLiteral("21:15"));
-        QCOMPARE(edit.value(), 85);
-        lineEdit(edit)->clear();
-        QTest::keyClicks(&edit, QStringLiteral("7:30"));
-        QCOMPARE(edit.value(), 30);
-        QTest::keyClick(&edit, Qt::Key_Enter);
-        QCOMPARE(lineEdit(edit)->text(), QStringLiteral("07:30"));
-        QCOMPARE(edit.value(), 30);
-    }
-
-    void itemRange_data()
-    {
-        QTest::addColumn<double>("min");
-        QTest::addColumn<double>("max");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("value");
-        QTest::newRow("1 to 8 takes 02:00") << 1.0 << 8.0 << "02:00" << "02:00" << 8;
-        QTest::newRow("1 to 8 refuses 24:00") << 1.0 << 8.0 << "24:00" << "01:00" << 4;
-        QTest::newRow("1 to 8 refuses 03:00") << 1.0 << 8.0 << "03:00" << "01:00" << 4;
-        QTest::newRow("1 to 8 refuses 00:00") << 1.0 << 8.0 << "00:00" << "01:00" << 4;
-        QTest::newRow("0 to 95 refuses 24:00") << 0.0 << 95.0 << "24:00" << "01:00" << 4;
-        QTest::newRow("0 to 95 takes 23:45") << 0.0 << 95.0 << "23:45" << "23:45" << 95;
-        QTest::newRow("no limits: the day") << 0.0 << 0.0 << "24:00" << "24:00" << 96;
-        QTest::newRow("beyond a day: the day") << -4.0 << 200.0 << "24:00" << "24:00" << 96;
-    }
-
-    // A time outside the item's range is refused as typed and on Enter, never clamped.
-    void itemRange()
-    {
-        QFETCH(double, min);
-        QFETCH(double, max);
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        QFETCH(int, value);
-        CTimeEdit edit;
-        edit.setItemRange(min, max);
-        edit.setValue(4);
-        lineEdit(edit)->selectAll();
-        QTest::keyClicks(&edit, typed);
-        QTest::keyClick(&edit, Qt::Key_Enter);
-        QCOMPARE(edit.value(), value);
-        QCOMPARE(lineEdit(edit)->text(), shown);
-    }
-
     void noTimeTextOnEnter()
     {
         CTimeEdit edit;

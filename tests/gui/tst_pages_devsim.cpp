@@ -19,7 +19,6 @@
 #include "testenv.h"
 
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -27,7 +26,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
-#include <QTreeView>
 
 Q_DECLARE_METATYPE(CRequest)
 Q_DECLARE_METATYPE(QList<CRequest>)
@@ -144,46 +142,6 @@ private slots:
         const QJsonObject registers =
             QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
         QCOMPARE(registers.value("4097").toInt(), 45);
-    }
-
-    // The special value text chosen in the editor of an unsigned divider-1 item is written
-    // as a value the register holds and reads back as the text.
-    void specialValueSurvivesDevice()
-    {
-        QTemporaryDir dir;
-        const QString dump = dir.filePath("dump.json");
-        SimulatedDevice device(false, dir.path());
-        QVERIFY2(startActive(device, {"--dump", dump}), qPrintable(device.errorString()));
-        CTreeModel *model = PagesFixture::model("Parameter");
-        CItem *interval = PagesFixture::item(model, "Wartung_Wartungsintervall");
-        QVERIFY(interval);
-        CParameterWidget page(true);
-        page.setModel(model);
-        page.setConnected(true);
-        page.show();
-        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(), 10000);
-        QCOMPARE(interval->value().toInt(), 365);
-        auto *view = page.findChild<QTreeView *>("treeView");
-        QVERIFY(view);
-        view->expandAll();
-        const QModelIndex index = PagesFixture::indexOf(model, interval, 1);
-        view->scrollTo(index);
-        view->edit(index);
-        auto *spin = view->viewport()->findChild<QDoubleSpinBox *>();
-        QVERIFY(spin);
-        spin->setValue(spin->minimum());
-        QCOMPARE(spin->text(), QStringLiteral("aus"));
-        QTest::keyClick(spin, Qt::Key_Enter);
-        QTRY_COMPARE(index.data().toString(), QStringLiteral("aus"));
-
-        const int before = device.receivedFrames().size();
-        page.buttonBar()->button(CPushButton::BUTTON_WRITE)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(device.receivedFrames().size() > before, 10000);
-        interval->setValue(365);
-        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(index.data().toString(), QStringLiteral("aus"), 10000);
-        QCOMPARE(interval->value().toInt(), 0);
     }
 
     // Error log, I/O mapping and programmes against the device's feature memory.
