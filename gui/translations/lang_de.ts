@@ -299,17 +299,17 @@
         <translation>Ergebnis</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="171"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
         <source>%1/%2 completed.</source>
         <translation>%1/%2 abgeschlossen.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -363,144 +363,157 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="301"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="292"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="319"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="325"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="735"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="773"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="789"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="819"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="829"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1006"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1115"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="771"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="827"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="836"/>
+        <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
+        <translation>Der Bereich von %1 ist nicht verwendbar (Minimum über Maximum); der Wert kann nicht bearbeitet werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="838"/>
+        <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
+%1</source>
+        <translation>Diese Parameter haben einen nicht verwendbaren Bereich (Minimum über Maximum) und können nicht bearbeitet werden:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="984"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1002"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1113"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -1407,22 +1420,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="63"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="65"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="74"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="85"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
@@ -2886,11 +2899,11 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
-        <source>Settings range min: 00:00
-Settings range max: 24:00</source>
-        <translation>Einstellbereich min: 00:00
-Einstellbereich max: 24:00</translation>
+        <location filename="../pages/cprogramtablemodel.cpp" line="218"/>
+        <source>Settings range min: %1
+Settings range max: %2</source>
+        <translation>Einstellbereich min.: %1
+Einstellbereich max.: %2</translation>
     </message>
 </context>
 <context>
@@ -3193,67 +3206,67 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="44"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Data recording</source>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
         <source>File name is empty!</source>
         <translation>Dateiname ist leer!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="23"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
         <source>Could not read file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="25"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
         <source>Header data are incorrect in file &apos;%1&apos;!</source>
         <translation>Kopfdaten in Datei &apos;%1&apos; sind fehlerhaft!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="27"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
         <source>Could not read application version from file &apos;%1&apos;!</source>
         <translation>Programmversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="29"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
         <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
         <translation>Kopfversion der Datei &apos;%1&apos; ist ungültig! (&lt;%2&gt; &lt; &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="31"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
         <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
         <translation>Sprache &apos;%1&apos; in Datei &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="33"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
         <source>Could not read device name from file &apos;%1&apos;!</source>
         <translation>Gerätename konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="35"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
         <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Gerätename der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="37"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
         <source>Could not read process data version from file &apos;%1&apos;!</source>
         <translation>Prozessdatenversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
         <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Prozessdatenversion der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
         <source>Could not find any data in file &apos;%1&apos;!</source>
         <translation>Keine Daten in Datei &apos;%1&apos; gefunden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
         <source>Incorrect data in file &apos;%1&apos;!</source>
         <translation>Fehlerhafte Daten in Datei &apos;%1&apos;!</translation>
     </message>

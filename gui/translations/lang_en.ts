@@ -299,17 +299,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="171"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
         <source>%1/%2 completed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Success.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
         <source>Failed!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -363,141 +363,153 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Could not connect nfc interface.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="301"/>
         <source>Could not connect interface %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Interface activated. Wait for device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
         <source>Interface %1 connected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
         <source>Could not configure interface %1!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Reset Interface</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="292"/>
         <source>Configured interface %1 successfully.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="319"/>
         <source>NFC interface deactivated.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="325"/>
         <source>Interface %1 disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="735"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="773"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="789"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="819"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="829"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1006"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1115"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="771"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="827"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="836"/>
+        <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="838"/>
+        <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="984"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1002"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1113"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1403,22 +1415,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="63"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="65"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="74"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="85"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2881,9 +2893,9 @@ All current data will be lost!</source>
 <context>
     <name>CProgramTableModel</name>
     <message>
-        <location filename="../pages/cprogramtablemodel.cpp" line="203"/>
-        <source>Settings range min: 00:00
-Settings range max: 24:00</source>
+        <location filename="../pages/cprogramtablemodel.cpp" line="218"/>
+        <source>Settings range min: %1
+Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3187,67 +3199,67 @@ Settings range max: 24:00</source>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="44"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Data recording</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
         <source>File name is empty!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="23"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
         <source>Could not read file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="25"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
         <source>Header data are incorrect in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="27"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
         <source>Could not read application version from file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="29"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
         <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="31"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
         <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="33"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
         <source>Could not read device name from file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="35"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
         <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="37"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
         <source>Could not read process data version from file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
         <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
         <source>Could not find any data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
         <source>Incorrect data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
