@@ -1,7 +1,9 @@
 // Record files of the diagram page: saving the chart data of 20 process values through the
 // recorder, and loading the file back (reader and chart model) next to a bare read of the
 // same file that only decodes it and splits it into lines and fields. A day at one row per
-// second (86,400 rows) and a tenth of it show whether both grow linearly.
+// second (86,400 rows) and a tenth of it show whether both grow linearly. Fifteen days at one
+// row per second show the time and the memory of loading a long file: the peak while it is
+// read, what the table keeps, and the peak of the whole load into the chart model.
 
 #include "cchartmodel.h"
 #include "cdevicerecordreader.h"
@@ -117,6 +119,92 @@ Figures measure(int rows, const QString &folder, const RecordFileSource &source,
     return figures;
 }
 
+// Resident memory in bytes: "VmRSS" now or "VmHWM", the peak since the last reset.
+qint64 residentBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+// The long file is written row by row as the recorder writes it, without a chart model of
+// that size in memory.
+bool writeLongFile(const QString &path, int rows, const CChartModel &chart)
+{
+    {
+        CRecordFile recorder;
+        recorder.setHeaderNames(chart.dataNames());
+        recorder.setDevice(Device, PabVersion);
+        recorder.setLanguage(QStringLiteral("deutsch"));
+        if (!recorder.start(path))
+            return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::Append))
+        return false;
+    const QDateTime start(QDate(2023, 3, 1), QTime(0, 0));
+    QByteArray line;
+    for (int row = 0; row < rows; ++row) {
+        line = start.addSecs(row).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss,zzz")).toLatin1() + ';';
+        for (int column = 0; column < Columns; ++column)
+            line += QByteArray::number(((row + column * 37) % 2000) / 10.0, 'f', 1).replace('.', ',') + ';';
+        line += '\n';
+        if (file.write(line) != line.size())
+            return false;
+    }
+    return true;
+}
+
+void measureLongFile(const QString &folder, const RecordFileSource &source, QTextStream &out)
+{
+    constexpr int Rows = 15 * 86400;
+    std::unique_ptr<CChartModel> chart(ChartModelFixture::create(QStringLiteral("Bench_Data"), Columns));
+    const QString path = QDir(folder).filePath(QStringLiteral("15days.csv"));
+    if (!writeLongFile(path, Rows, *chart)) {
+        out << "record_file_15days: not written\n";
+        return;
+    }
+    out << "record_file_bytes_15days: " << QFileInfo(path).size() << " bytes\n";
+    const qint64 before = residentBytes("VmRSS:");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    RecordFileResult result = RecordFileReader::readRecordFile(path, source);
+    const double read = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 readPeak = residentBytes("VmHWM:") - before;
+    const qint64 kept = residentBytes("VmRSS:") - before;
+    timer.restart();
+    chart->insertRecord(result.record, result.language);
+    result = RecordFileResult();
+    const double insert = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 loadPeak = residentBytes("VmHWM:") - before;
+    if (chart->rowCount() != Rows)
+        out << "record_file_rows_loaded_15days: " << chart->rowCount() << " rows (expected " << Rows << ")\n";
+    out << "record_read_15days: " << QString::number(read, 'f', 1) << " ms\n";
+    out << "record_insert_15days: " << QString::number(insert, 'f', 1) << " ms\n";
+    out << "record_read_peak_15days: " << megabytes(readPeak) << " MB\n";
+    out << "record_table_15days: " << megabytes(kept) << " MB\n";
+    out << "record_load_peak_15days: " << megabytes(loadPeak) << " MB\n";
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -146,6 +234,7 @@ int main(int argc, char **argv)
     out << "record_load_growth_10x_rows: " << QString::number(loadGrowth, 'f', 2) << " x\n";
     out << "chart_save_growth_10x_rows: " << QString::number(saveGrowth, 'f', 2) << " x\n";
     const bool met = day.load <= 3 * day.bare && loadGrowth <= 12 && saveGrowth <= 12;
+    measureLongFile(folder.path(), source, out);
     out << "goals_met: " << (met ? 1 : 0) << " bool\n";
     return met ? 0 : 1;
 }

@@ -64,10 +64,14 @@ bool carriesBytes(const CItem *item)
     }
 }
 
-// The value as the item shows it (divider and precision applied), as a number.
+// The value as the item shows it (divider and precision applied), as a number. An item that
+// shows a word (a Boolean's On/Off, a list entry) keeps the decoded number.
 float shownValue(const CItem *item, const QVariant &value)
 {
-    return item->valueFormatedToString(value, true).replace(QLatin1Char(','), QLatin1Char('.')).toFloat();
+    bool ok = false;
+    const float shown =
+        item->valueFormatedToString(value, true).replace(QLatin1Char(','), QLatin1Char('.')).toFloat(&ok);
+    return ok ? shown : value.toFloat();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "citem.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QTranslator>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -38,12 +41,18 @@ const char *const OtherProcessDataVersion =
     QT_TRANSLATE_NOOP("CRecordFileReader", "Process data version of file '%1' does not match! (<%2> != <%3>)");
 const char *const NoData = QT_TRANSLATE_NOOP("CRecordFileReader", "Could not find any data in file '%1'!");
 const char *const NoTimeColumn = QT_TRANSLATE_NOOP("CRecordFileReader", "Incorrect data in file '%1'!");
+const char *const FileTooLarge =
+    QT_TRANSLATE_NOOP("CRecordFileReader", "File '%1' is too large to be loaded! (<%2 MB> > <%3 MB>)");
 const char *const Title = QT_TRANSLATE_NOOP("CRecordFileReader", "Data recording");
 const char *const FullTimeFormat = "dd.MM.yyyy hh:mm:ss,zzz";
 const char *const TimeOnlyFormat = "hh:mm:ss,zzz";
 const QLatin1String MinimumVersionText("1.4");
 constexpr double MinimumVersion = 1.4;
 constexpr double DateVersion = 1.8;
+constexpr qint64 Megabyte = 1024 * 1024;
+// Fifteen days at one row per second of twenty process values take about 170 MB; their
+// samples take about 0.4 GB in the table and as much again in the chart model.
+constexpr qint64 MaximumFileBytes = 192 * Megabyte;
 
 QString localized(const char *text)
 {
@@ -99,7 +108,18 @@ QString translated(const QTranslator &translator, const char *source)
     return text.isEmpty() ? QString::fromLatin1(source) : text;
 }
 
-float numberValue(const QStringRef &field)
+// A Boolean is written as its On/Off word: in the file's language, or untranslated by the
+// command-line program. "Off", like any other word, reads as 0.
+struct SwitchWords
+{
+    explicit SwitchWords(const QTranslator &translator)
+        : on{QString::fromLatin1(CItemTexts::ItemTextValueOn), translated(translator, CItemTexts::ItemTextValueOn)}
+    {
+    }
+    QString on[2];
+};
+
+float numberValue(const QStringRef &field, const SwitchWords &switches)
 {
     // A plain decimal number is read without a temporary string; everything else as Qt reads it.
     char buffer[48];
@@ -121,7 +141,11 @@ float numberValue(const QStringRef &field)
     }
     bool ok = false;
     const float value = text.toString().replace(QLatin1Char(','), QLatin1Char('.')).toFloat(&ok);
-    return ok ? value : 0.0f;
+    if (ok)
+        return value;
+    if (text == switches.on[0] || text == switches.on[1])
+        return 1.0f;
+    return 0.0f;
 }
 
 int twoDigits(const QChar *c)
@@ -167,16 +191,244 @@ QDateTime timeStamp(const QStringRef &field, const QStringList &formats)
     return QDateTime();
 }
 
-QString decode(const QByteArray &bytes)
+// A line is decoded on its own: UTF-8 when it is valid UTF-8, else as written on Windows in
+// its code page (the local codec here is UTF-8 itself). Lines of plain ASCII agree in both.
+QString decodeLine(const QByteArray &bytes)
 {
+    // Rows of numbers and time stamps are plain ASCII: the quick way for them.
+    uchar high = 0;
+    for (const char c : bytes)
+        high |= uchar(c);
+    if (high < 0x80)
+        return QString::fromLatin1(bytes);
+    static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
+    static QTextCodec *const windows = QTextCodec::codecForName("Windows-1252");
     QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QString text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0)
         return text;
-    // Files written on Windows in its code page; the local codec here is UTF-8 itself.
-    if (QTextCodec *codec = QTextCodec::codecForName("Windows-1252"))
-        return codec->toUnicode(bytes);
-    return QString::fromLatin1(bytes);
+    return windows ? windows->toUnicode(bytes) : QString::fromLatin1(bytes);
+}
+
+// The lines of a device, read in chunks so that the file is never held as a whole.
+class LineReader
+{
+public:
+    explicit LineReader(QIODevice &device) : device(device) {}
+
+    // The next line without its line end; false at the end of the device.
+    bool next(QString &line)
+    {
+        for (;;) {
+            const int end = buffer.indexOf('\n', position);
+            if (end >= 0) {
+                line = take(end - position, 1);
+                return true;
+            }
+            // Text after the last line end is one more line.
+            if (atEnd) {
+                if (position >= buffer.size())
+                    return false;
+                line = take(buffer.size() - position, 0);
+                return true;
+            }
+            buffer.remove(0, position);
+            position = 0;
+            const QByteArray more = device.read(ChunkBytes);
+            if (more.isEmpty())
+                atEnd = true;
+            else
+                buffer.append(more);
+        }
+    }
+
+    // Bytes handed out as lines so far.
+    qint64 consumed() const { return taken; }
+
+private:
+    static constexpr qint64 ChunkBytes = 1 << 20;
+
+    QString take(int length, int separator)
+    {
+        int size = length;
+        if (size > 0 && buffer.at(position + size - 1) == '\r')
+            --size;
+        const QString text = decodeLine(QByteArray::fromRawData(buffer.constData() + position, size));
+        position += length + separator;
+        taken += length + separator;
+        return text;
+    }
+
+    QIODevice &device;
+    QByteArray buffer;
+    int position = 0;
+    qint64 taken = 0;
+    bool atEnd = false;
+};
+
+// Header lines come first; data lines before the fourth of them are kept until the header
+// has been checked, but no more than this: a file that far without a header is none.
+constexpr int MaximumLinesBeforeHeader = 64;
+
+// One pass over the lines: the header is checked as soon as its four lines are in, the rows
+// go straight into the table.
+RecordFileResult readRecord(QIODevice &input, qint64 totalBytes, const QString &fileName,
+                            const RecordFileSource &source, const std::function<void(int)> &progress)
+{
+    RecordFileResult result;
+    auto report = [&progress](int value) {
+        if (progress)
+            progress(value);
+    };
+    auto refuse = [&result, &fileName](const char *text) {
+        result.message = refusal(text, fileName);
+        return result;
+    };
+
+    LineReader lines(input);
+    report(1);
+    QStringList header;
+    QStringList early;
+    QString line;
+    while (header.size() < 4 && early.size() <= MaximumLinesBeforeHeader && lines.next(line)) {
+        if (isHeaderLine(QStringRef(&line)))
+            header.append(line);
+        else if (!line.trimmed().isEmpty())
+            early.append(line);
+    }
+    report(2);
+
+    if (header.size() < 4)
+        return refuse(HeaderIncorrect);
+    const QVector<QStringRef> application = header.at(0).splitRef(QLatin1Char(';'));
+    if (application.size() < 4)
+        return refuse(NoApplicationVersion);
+    const QVector<QStringRef> words = application.at(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString version = words.isEmpty() ? QString() : words.last().toString();
+    const double value = RecordFileReader::versionValue(version);
+    if (value < MinimumVersion) {
+        result.message = localized(VersionTooOld)
+                             .arg(QDir::toNativeSeparators(fileName), version, MinimumVersionText);
+        return result;
+    }
+
+    const QString language = application.at(3).toString();
+    QTranslator translator;
+    const QString languageFile = source.languageFiles.value(language);
+    if (languageFile.isEmpty() || !translator.load(languageFile)) {
+        result.message = localized(LanguageUnsupported)
+                             .arg(language, QDir::toNativeSeparators(fileName));
+        return result;
+    }
+    // The writer's translation of the format, else the format itself (an untranslated writer).
+    const char *format = value >= DateVersion ? FullTimeFormat : TimeOnlyFormat;
+    QStringList formats{translated(translator, format)};
+    if (!formats.contains(QLatin1String(format)))
+        formats.append(QLatin1String(format));
+    const SwitchWords switches(translator);
+
+    const QVector<QStringRef> device = header.at(2).splitRef(QLatin1Char(';'));
+    if (device.size() < 3)
+        return refuse(NoDeviceName);
+    if (device.at(2) != writtenDeviceName(source.deviceName)) {
+        result.message = localized(OtherDevice)
+                             .arg(QDir::toNativeSeparators(fileName), device.at(2).toString(), source.deviceName);
+        return result;
+    }
+    const QVector<QStringRef> processData = header.at(3).splitRef(QLatin1Char(';'));
+    if (processData.size() < 3)
+        return refuse(NoProcessDataVersion);
+    if (processData.at(2) != source.processDataVersion) {
+        result.message = localized(OtherProcessDataVersion)
+                             .arg(QDir::toNativeSeparators(fileName), processData.at(2).toString(),
+                                  source.processDataVersion);
+        return result;
+    }
+
+    // The data lines in order: those read before the header was complete, then the rest.
+    int earlyIndex = 0;
+    auto nextData = [&]() {
+        if (earlyIndex < early.size()) {
+            line = early.at(earlyIndex);
+            early[earlyIndex++].clear();
+            return true;
+        }
+        while (lines.next(line)) {
+            if (!isHeaderLine(QStringRef(&line)) && !line.trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    if (!nextData())
+        return refuse(NoData);
+
+    // Captions keep their columns; the time column goes under the untranslated key.
+    const QString timeKey = QLatin1String(CItemTexts::AxisXDataName);
+    const QString timeCaption = translated(translator, CItemTexts::AxisXDataName);
+    Fields captionFields;
+    splitFields(QStringRef(&line), captionFields);
+    QStringList keys;
+    int timeColumn = -1;
+    RecordTable record;
+    for (const QStringRef &field : captionFields) {
+        QString key = field.toString();
+        if (timeColumn < 0 && (key == timeCaption || key == timeKey)) {
+            key = timeKey;
+            timeColumn = keys.size();
+        }
+        if (!key.isEmpty())
+            record.insert(key, QVector<QVariant>());
+        keys.append(key);
+    }
+    if (timeColumn < 0)
+        return refuse(NoTimeColumn);
+
+    const QString surplusKey = QStringLiteral("?");
+    QVector<QVector<QVariant> *> columns;
+    for (const QString &key : qAsConst(keys))
+        columns.append(key.isEmpty() || key == timeKey ? nullptr : &record[key]);
+    QVector<QVariant> *times = &record[timeKey];
+    int shown = 2;
+    Fields row;
+    bool reserved = false;
+    while (nextData()) {
+        // Room for as many rows as the rest of the file holds at the first row's length, so
+        // the columns do not grow by doubling.
+        if (!reserved) {
+            reserved = true;
+            const qint64 rows = (totalBytes - lines.consumed()) / (line.size() + 1) + 2;
+            times->reserve(int(std::min<qint64>(rows, std::numeric_limits<int>::max() / 32)));
+            for (QVector<QVariant> *column : qAsConst(columns)) {
+                if (column)
+                    column->reserve(times->capacity());
+            }
+        }
+        splitFields(QStringRef(&line), row);
+        const QDateTime stamp = timeColumn < row.size() ? timeStamp(row.at(timeColumn), formats) : QDateTime();
+        if (stamp.isValid()) {
+            times->append(stamp);
+            for (int j = 0; j < row.size(); ++j) {
+                if (j == timeColumn || row.at(j).trimmed().isEmpty())
+                    continue;
+                // Values of a hash stay where they are when it grows (one node each), so the
+                // column pointers hold while "?" is added.
+                QVector<QVariant> *column = j < columns.size() ? columns.at(j) : &record[surplusKey];
+                if (column)
+                    column->append(numberValue(row.at(j), switches));
+            }
+        }
+        const int step = totalBytes > 0 ? int(lines.consumed() * 99 / totalBytes) + 2 : 2;
+        if (step != shown && step <= 101) {
+            shown = step;
+            report(step);
+        }
+    }
+    // What is kept is the data, not the room the estimate left.
+    for (QVector<QVariant> &samples : record)
+        samples.squeeze();
+    result.record = record;
+    result.language = language;
+    return result;
 }
 
 } // namespace
@@ -210,148 +462,24 @@ RecordFileResult readRecordFile(const QString &fileName, const RecordFileSource 
         result.message = refusal(FileUnreadable, fileName);
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return readRecordBytes(bytes, fileName, source, progress);
+    // The samples of a longer file would not fit into memory beside the charts showing them.
+    if (file.size() > MaximumFileBytes) {
+        result.message = localized(FileTooLarge)
+                             .arg(QDir::toNativeSeparators(fileName))
+                             .arg((file.size() + Megabyte - 1) / Megabyte)
+                             .arg(MaximumFileBytes / Megabyte);
+        return result;
+    }
+    return readRecord(file, file.size(), fileName, source, progress);
 }
 
 RecordFileResult readRecordBytes(const QByteArray &bytes, const QString &fileName,
                                  const RecordFileSource &source, const std::function<void(int)> &progress)
 {
-    RecordFileResult result;
-    auto report = [&progress](int value) {
-        if (progress)
-            progress(value);
-    };
-    auto refuse = [&result, &fileName](const char *text) {
-        result.message = refusal(text, fileName);
-        return result;
-    };
-
-    const QString text = decode(bytes);
-    QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'), Qt::KeepEmptyParts);
-    for (QStringRef &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    report(1);
-
-    QVector<QStringRef> header;
-    QVector<QStringRef> data;
-    for (const QStringRef &line : qAsConst(lines)) {
-        if (isHeaderLine(line))
-            header.append(line);
-        else if (!line.trimmed().isEmpty())
-            data.append(line);
-    }
-    report(2);
-
-    if (header.size() < 4)
-        return refuse(HeaderIncorrect);
-    const QVector<QStringRef> application = header.at(0).split(QLatin1Char(';'));
-    if (application.size() < 4)
-        return refuse(NoApplicationVersion);
-    const QVector<QStringRef> words = application.at(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QString version = words.isEmpty() ? QString() : words.last().toString();
-    const double value = versionValue(version);
-    if (value < MinimumVersion) {
-        result.message = localized(VersionTooOld)
-                             .arg(QDir::toNativeSeparators(fileName), version, MinimumVersionText);
-        return result;
-    }
-
-    const QString language = application.at(3).toString();
-    QTranslator translator;
-    const QString languageFile = source.languageFiles.value(language);
-    if (languageFile.isEmpty() || !translator.load(languageFile)) {
-        result.message = localized(LanguageUnsupported)
-                             .arg(language, QDir::toNativeSeparators(fileName));
-        return result;
-    }
-    // The writer's translation of the format, else the format itself (an untranslated writer).
-    const char *format = value >= DateVersion ? FullTimeFormat : TimeOnlyFormat;
-    QStringList formats{translated(translator, format)};
-    if (!formats.contains(QLatin1String(format)))
-        formats.append(QLatin1String(format));
-
-    const QVector<QStringRef> device = header.at(2).split(QLatin1Char(';'));
-    if (device.size() < 3)
-        return refuse(NoDeviceName);
-    if (device.at(2) != writtenDeviceName(source.deviceName)) {
-        result.message = localized(OtherDevice)
-                             .arg(QDir::toNativeSeparators(fileName), device.at(2).toString(), source.deviceName);
-        return result;
-    }
-    const QVector<QStringRef> processData = header.at(3).split(QLatin1Char(';'));
-    if (processData.size() < 3)
-        return refuse(NoProcessDataVersion);
-    if (processData.at(2) != source.processDataVersion) {
-        result.message = localized(OtherProcessDataVersion)
-                             .arg(QDir::toNativeSeparators(fileName), processData.at(2).toString(),
-                                  source.processDataVersion);
-        return result;
-    }
-    if (data.isEmpty())
-        return refuse(NoData);
-
-    // Captions keep their columns; the time column goes under the untranslated key.
-    const QString timeKey = QLatin1String(CItemTexts::AxisXDataName);
-    const QString timeCaption = translated(translator, CItemTexts::AxisXDataName);
-    Fields captionFields;
-    splitFields(data.first(), captionFields);
-    QStringList keys;
-    int timeColumn = -1;
-    RecordTable record;
-    for (const QStringRef &field : captionFields) {
-        QString key = field.toString();
-        if (timeColumn < 0 && (key == timeCaption || key == timeKey)) {
-            key = timeKey;
-            timeColumn = keys.size();
-        }
-        if (!key.isEmpty())
-            record.insert(key, QVector<QVariant>());
-        keys.append(key);
-    }
-    if (timeColumn < 0)
-        return refuse(NoTimeColumn);
-
-    const QString surplusKey = QStringLiteral("?");
-    const int rows = data.size() - 1;
-    QVector<QVector<QVariant> *> columns;
-    for (const QString &key : qAsConst(keys))
-        columns.append(key.isEmpty() || key == timeKey ? nullptr : &record[key]);
-    QVector<QVariant> *times = &record[timeKey];
-    times->reserve(rows);
-    for (QVector<QVariant> *column : qAsConst(columns)) {
-        if (column)
-            column->reserve(rows);
-    }
-    int shown = 2;
-    Fields row;
-    for (int i = 0; i < rows; ++i) {
-        splitFields(data.at(i + 1), row);
-        const QDateTime stamp = timeColumn < row.size() ? timeStamp(row.at(timeColumn), formats) : QDateTime();
-        if (stamp.isValid()) {
-            times->append(stamp);
-            for (int j = 0; j < row.size(); ++j) {
-                if (j == timeColumn || row.at(j).trimmed().isEmpty())
-                    continue;
-                // Values of a hash stay where they are when it grows (one node each), so the
-                // column pointers hold while "?" is added.
-                QVector<QVariant> *column = j < columns.size() ? columns.at(j) : &record[surplusKey];
-                if (column)
-                    column->append(numberValue(row.at(j)));
-            }
-        }
-        const int step = i * 99 / rows + 2;
-        if (step != shown) {
-            shown = step;
-            report(step);
-        }
-    }
-    result.record = record;
-    result.language = language;
-    return result;
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return readRecord(buffer, data.size(), fileName, source, progress);
 }
 
 } // namespace RecordFileReader

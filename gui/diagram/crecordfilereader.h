@@ -39,7 +39,8 @@ namespace RecordFileReader {
 QString title();
 // "1.12.1" -> 2.2: major plus minor / 10 of a three-part version; 0 for any other form.
 double versionValue(const QString &version);
-// progress, when given, gets 1 and 2 for the header steps and 2 ... 101 for the rows.
+// progress, when given, gets 1 and 2 for the header steps and 2 ... 101 for the rows. The file
+// is read line by line; one larger than the samples could be held for is refused unread.
 RecordFileResult readRecordFile(const QString &fileName, const RecordFileSource &source,
                                 const std::function<void(int)> &progress = {});
 // The same for bytes already read; fileName only names the file in messages.

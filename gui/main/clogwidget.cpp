@@ -27,6 +27,14 @@ CLogWidget::CLogWidget(QWidget *parent)
     connect(ui->pb_clear, &QPushButton::clicked, this, &CLogWidget::clear);
     connect(ui->pb_copy, &QPushButton::clicked, this, &CLogWidget::copy);
     connect(ui->pb_save, &QPushButton::clicked, this, &CLogWidget::save);
+    // Whether the view shows the end is kept rather than tested at each line: the horizontal
+    // scroll bar that a wide line brings moves the end after the line has been appended.
+    QScrollBar *bar = ui->logOutputWidget->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { followsEnd = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followsEnd)
+            bar->setValue(maximum);
+    });
 }
 
 CLogWidget::~CLogWidget()
@@ -37,10 +45,9 @@ CLogWidget::~CLogWidget()
 void CLogWidget::log(QString msg)
 {
     // Plain text only: a log line is never markup. The block limit drops the oldest lines.
-    QScrollBar *bar = ui->logOutputWidget->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
     ui->logOutputWidget->appendPlainText(msg);
-    if (atEnd)
+    QScrollBar *bar = ui->logOutputWidget->verticalScrollBar();
+    if (followsEnd)
         bar->setValue(bar->maximum());
 }
 

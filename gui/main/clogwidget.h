@@ -29,4 +29,6 @@ private:
     QString defaultLogFileName() const;
 
     Ui::CLogWidget *ui;
+    // The view shows the last line and keeps showing it as lines arrive.
+    bool followsEnd = true;
 };

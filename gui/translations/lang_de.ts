@@ -299,17 +299,17 @@
         <translation>Ergebnis</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="171"/>
         <source>%1/%2 completed.</source>
         <translation>%1/%2 abgeschlossen.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -1420,22 +1420,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="56"/>
+        <location filename="../main/clogwidget.cpp" line="63"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="58"/>
+        <location filename="../main/clogwidget.cpp" line="65"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="67"/>
+        <location filename="../main/clogwidget.cpp" line="74"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="78"/>
+        <location filename="../main/clogwidget.cpp" line="85"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
@@ -1450,7 +1450,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
@@ -1462,8 +1462,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="910"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1504,7 +1504,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="406"/>
+        <location filename="../main/cmainwidget.cpp" line="410"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1535,19 +1535,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="476"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="476"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="476"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
@@ -1715,81 +1715,81 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
+        <location filename="../main/cmainwidget.cpp" line="508"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="474"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="475"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="508"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529"/>
+        <location filename="../main/cmainwidget.cpp" line="533"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="910"/>
+        <location filename="../main/cmainwidget.cpp" line="979"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="941"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="945"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="948"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="966"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="973"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="976"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="978"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -2252,313 +2252,313 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CPCSCAdapter</name>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="26"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="27"/>
         <source>No error was encountered.</source>
         <translation>Es ist kein Fehler aufgetreten.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="29"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
         <source>An internal consistency check failed.</source>
         <translation>Eine interne Konsistenzprüfung ist fehlgeschlagen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
         <source>The action was cancelled by an SCardCancel request.</source>
         <translation>Die Aktion wurde durch eine SCardCancel-Anforderung abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
         <source>The supplied handle was invalid.</source>
         <translation>Das übergebene Handle war ungültig.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
         <source>One or more of the supplied parameters could not be properly interpreted.</source>
         <translation>Einer oder mehrere der übergebenen Parameter konnten nicht richtig interpretiert werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
         <source>Registry startup information is missing or invalid.</source>
         <translation>Die Startinformationen in der Registrierung fehlen oder sind ungültig.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
         <source>Not enough memory available to complete this command.</source>
         <translation>Nicht genügend Speicher verfügbar, um diesen Befehl auszuführen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
         <source>An internal consistency timer has expired.</source>
         <translation>Ein interner Konsistenz-Timer ist abgelaufen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
         <source>The data buffer to receive returned data is too small for the returned data.</source>
         <translation>Der Datenpuffer für die zurückgegebenen Daten ist zu klein.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
         <source>The specified reader name is not recognized.</source>
         <translation>Der angegebene Lesegerätname wird nicht erkannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
         <source>The user-specified timeout value has expired.</source>
         <translation>Die vom Benutzer angegebene Zeitüberschreitung ist abgelaufen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
         <source>The smart card cannot be accessed because of other connections outstanding.</source>
         <translation>Auf die Smartcard kann wegen anderer offener Verbindungen nicht zugegriffen werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
         <source>The operation requires a Smart Card, but no Smart Card is currently in the device.</source>
         <translation>Die Operation erfordert eine Smartcard, aber im Gerät befindet sich zurzeit keine Smartcard.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
         <source>The specified smart card name is not recognized.</source>
         <translation>Der angegebene Smartcard-Name wird nicht erkannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
         <source>The system could not dispose of the media in the requested manner.</source>
         <translation>Das System konnte das Medium nicht wie angefordert auswerfen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
         <source>The requested protocols are incompatible with the protocol currently in use with the smart card.</source>
         <translation>Die angeforderten Protokolle sind mit dem zurzeit mit der Smartcard verwendeten Protokoll nicht vereinbar.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
         <source>The reader or smart card is not ready to accept commands.</source>
         <translation>Das Lesegerät oder die Smartcard ist nicht bereit, Befehle anzunehmen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
         <source>One or more of the supplied parameters values could not be properly interpreted.</source>
         <translation>Einer oder mehrere der übergebenen Parameterwerte konnten nicht richtig interpretiert werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
         <source>The action was cancelled by the system, presumably to log off or shut down.</source>
         <translation>Die Aktion wurde vom System abgebrochen, vermutlich wegen Abmelden oder Herunterfahren.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
         <source>An internal communications error has been detected.</source>
         <translation>Ein interner Kommunikationsfehler wurde erkannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
         <source>An internal error has been detected, but the source is unknown.</source>
         <translation>Ein interner Fehler wurde erkannt, seine Ursache ist unbekannt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
         <source>An ATR obtained from the registry is not a valid ATR string.</source>
         <translation>Ein aus der Registrierung gelesener ATR ist keine gültige ATR-Zeichenfolge.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
         <source>An attempt was made to end a non-existent transaction.</source>
         <translation>Es wurde versucht, eine nicht vorhandene Transaktion zu beenden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
         <source>The specified reader is not currently available for use.</source>
         <translation>Das angegebene Lesegerät ist zurzeit nicht verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
         <source>The operation has been aborted to allow the server application to exit.</source>
         <translation>Die Operation wurde abgebrochen, damit sich die Serveranwendung beenden kann.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
         <source>The PCI Receive buffer was too small.</source>
         <translation>Der PCI-Empfangspuffer war zu klein.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
         <source>The reader driver does not meet minimal requirements for support.</source>
         <translation>Der Lesegerätetreiber erfüllt die Mindestanforderungen nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
         <source>The reader driver did not produce a unique reader name.</source>
         <translation>Der Lesegerätetreiber hat keinen eindeutigen Lesegerätnamen geliefert.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
         <source>The smart card does not meet minimal requirements for support.</source>
         <translation>Die Smartcard erfüllt die Mindestanforderungen nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
         <source>The Smart card resource manager is not running.</source>
         <translation>Der Smartcard-Ressourcenmanager läuft nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
         <source>The Smart card resource manager has shut down.</source>
         <translation>Der Smartcard-Ressourcenmanager wurde beendet.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
         <source>An unexpected card error has occurred.</source>
         <translation>Ein unerwarteter Kartenfehler ist aufgetreten.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
         <source>No primary provider can be found for the smart card.</source>
         <translation>Für die Smartcard wurde kein primärer Anbieter gefunden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
         <source>The requested order of object creation is not supported.</source>
         <translation>Die angeforderte Reihenfolge der Objekterstellung wird nicht unterstützt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
         <source>This smart card does not support the requested feature.</source>
         <translation>Diese Smartcard unterstützt die angeforderte Funktion nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
         <source>The identified directory does not exist in the smart card.</source>
         <translation>Das angegebene Verzeichnis existiert auf der Smartcard nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
         <source>The identified file does not exist in the smart card.</source>
         <translation>Die angegebene Datei existiert auf der Smartcard nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
         <source>The supplied path does not represent a smart card directory.</source>
         <translation>Der angegebene Pfad ist kein Smartcard-Verzeichnis.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
         <source>The supplied path does not represent a smart card file.</source>
         <translation>Der angegebene Pfad ist keine Smartcard-Datei.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
         <source>Access is denied to this file.</source>
         <translation>Der Zugriff auf diese Datei wird verweigert.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
         <source>The smart card does not have enough memory to store the information.</source>
         <translation>Die Smartcard hat nicht genügend Speicher, um die Informationen abzulegen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
         <source>There was an error trying to set the smart card file object pointer.</source>
         <translation>Beim Setzen des Dateizeigers der Smartcard ist ein Fehler aufgetreten.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
         <source>The supplied PIN is incorrect.</source>
         <translation>Die angegebene PIN ist falsch.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
         <source>An unrecognized error code was returned from a layered component.</source>
         <translation>Eine unterlagerte Komponente hat einen unbekannten Fehlercode zurückgegeben.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
         <source>The requested certificate does not exist.</source>
         <translation>Das angeforderte Zertifikat existiert nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
         <source>The requested certificate could not be obtained.</source>
         <translation>Das angeforderte Zertifikat konnte nicht abgerufen werden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
         <source>Cannot find a smart card reader.</source>
         <translation>Es wurde kein Smartcard-Lesegerät gefunden.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
         <source>A communications error with the smart card has been detected. Retry the operation.</source>
         <translation>Ein Kommunikationsfehler mit der Smartcard wurde erkannt. Wiederholen Sie den Vorgang.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
         <source>The requested key container does not exist on the smart card.</source>
         <translation>Der angeforderte Schlüsselcontainer existiert auf der Smartcard nicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="78"/>
         <source>The Smart Card Resource Manager is too busy to complete this operation.</source>
         <translation>Der Smartcard-Ressourcenmanager ist zu beschäftigt, um diesen Vorgang auszuführen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="83"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
         <source>The reader cannot communicate with the card, due to ATR string configuration conflicts.</source>
         <translation>Das Lesegerät kann wegen widersprüchlicher ATR-Konfiguration nicht mit der Karte kommunizieren.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
         <source>The smart card is not responding to a reset.</source>
         <translation>Die Smartcard reagiert nicht auf ein Zurücksetzen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
         <source>Power has been removed from the smart card, so that further communication is not possible.</source>
         <translation>Die Smartcard ist nicht mehr mit Strom versorgt; eine weitere Kommunikation ist nicht möglich.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
         <source>The smart card has been reset, so any shared state information is invalid.</source>
         <translation>Die Smartcard wurde zurückgesetzt; gemeinsame Zustandsinformationen sind ungültig.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
         <source>The smart card has been removed, so further communication is not possible.</source>
         <translation>Die Smartcard wurde entfernt; eine weitere Kommunikation ist nicht möglich.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
         <source>Access was denied because of a security violation.</source>
         <translation>Der Zugriff wurde wegen einer Sicherheitsverletzung verweigert.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
         <source>The card cannot be accessed because the wrong PIN was presented.</source>
         <translation>Auf die Karte kann nicht zugegriffen werden, weil eine falsche PIN angegeben wurde.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
         <source>The card cannot be accessed because the maximum number of PIN entry attempts has been reached.</source>
         <translation>Auf die Karte kann nicht zugegriffen werden, weil die höchste Zahl an PIN-Eingabeversuchen erreicht ist.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
         <source>The end of the smart card file has been reached.</source>
         <translation>Das Ende der Smartcard-Datei wurde erreicht.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
         <source>The user pressed &quot;Cancel&quot; on a Smart Card Selection Dialog.</source>
         <translation>Der Benutzer hat in einem Smartcard-Auswahldialog &quot;Abbrechen&quot; gedrückt.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="94"/>
         <source>No PIN was presented to the smart card.</source>
         <translation>Der Smartcard wurde keine PIN übergeben.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="217"/>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="219"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="231"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="233"/>
         <source>NFC Adapter</source>
         <translation>NFC-Adapter</translation>
     </message>
@@ -3206,69 +3206,74 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="46"/>
         <source>Data recording</source>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
         <source>File name is empty!</source>
         <translation>Dateiname ist leer!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="25"/>
         <source>Could not read file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="27"/>
         <source>Header data are incorrect in file &apos;%1&apos;!</source>
         <translation>Kopfdaten in Datei &apos;%1&apos; sind fehlerhaft!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="29"/>
         <source>Could not read application version from file &apos;%1&apos;!</source>
         <translation>Programmversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="31"/>
         <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
         <translation>Kopfversion der Datei &apos;%1&apos; ist ungültig! (&lt;%2&gt; &lt; &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="33"/>
         <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
         <translation>Sprache &apos;%1&apos; in Datei &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="35"/>
         <source>Could not read device name from file &apos;%1&apos;!</source>
         <translation>Gerätename konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="37"/>
         <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Gerätename der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
         <source>Could not read process data version from file &apos;%1&apos;!</source>
         <translation>Prozessdatenversion konnte nicht aus Datei &apos;%1&apos; gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Prozessdatenversion der Datei &apos;%1&apos; passt nicht! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="42"/>
         <source>Could not find any data in file &apos;%1&apos;!</source>
         <translation>Keine Daten in Datei &apos;%1&apos; gefunden!</translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="43"/>
         <source>Incorrect data in file &apos;%1&apos;!</source>
         <translation>Fehlerhafte Daten in Datei &apos;%1&apos;!</translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="45"/>
+        <source>File &apos;%1&apos; is too large to be loaded! (&lt;%2 MB&gt; &gt; &lt;%3 MB&gt;)</source>
+        <translation>Datei &apos;%1&apos; ist zu groß zum Laden! (&lt;%2 MB&gt; &gt; &lt;%3 MB&gt;)</translation>
     </message>
 </context>
 <context>
@@ -3639,7 +3644,7 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../main/cmainwidget.cpp" line="891"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>

@@ -299,17 +299,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="169"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="171"/>
         <source>%1/%2 completed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
         <source>Success.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="190"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
         <source>Failed!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1415,22 +1415,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="56"/>
+        <location filename="../main/clogwidget.cpp" line="63"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="58"/>
+        <location filename="../main/clogwidget.cpp" line="65"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="67"/>
+        <location filename="../main/clogwidget.cpp" line="74"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="78"/>
+        <location filename="../main/clogwidget.cpp" line="85"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1445,7 +1445,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1457,8 +1457,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="910"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1499,7 +1499,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="406"/>
+        <location filename="../main/cmainwidget.cpp" line="410"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -1530,19 +1530,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="476"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="476"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="476"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
@@ -1710,80 +1710,80 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
+        <location filename="../main/cmainwidget.cpp" line="508"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="474"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="475"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="508"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529"/>
+        <location filename="../main/cmainwidget.cpp" line="533"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="910"/>
+        <location filename="../main/cmainwidget.cpp" line="979"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="941"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="945"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="948"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="962"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="966"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="973"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="976"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="978"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2246,313 +2246,313 @@ All current data will be lost!</source>
 <context>
     <name>CPCSCAdapter</name>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="26"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="27"/>
         <source>No error was encountered.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="29"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
         <source>An internal consistency check failed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="30"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
         <source>The action was cancelled by an SCardCancel request.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="31"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
         <source>The supplied handle was invalid.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="32"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
         <source>One or more of the supplied parameters could not be properly interpreted.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="33"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
         <source>Registry startup information is missing or invalid.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="34"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
         <source>Not enough memory available to complete this command.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="35"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
         <source>An internal consistency timer has expired.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="36"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
         <source>The data buffer to receive returned data is too small for the returned data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="37"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
         <source>The specified reader name is not recognized.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="38"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
         <source>The user-specified timeout value has expired.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="39"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
         <source>The smart card cannot be accessed because of other connections outstanding.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="40"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
         <source>The operation requires a Smart Card, but no Smart Card is currently in the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="41"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
         <source>The specified smart card name is not recognized.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="42"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
         <source>The system could not dispose of the media in the requested manner.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="43"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
         <source>The requested protocols are incompatible with the protocol currently in use with the smart card.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="44"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
         <source>The reader or smart card is not ready to accept commands.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="45"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
         <source>One or more of the supplied parameters values could not be properly interpreted.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="46"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
         <source>The action was cancelled by the system, presumably to log off or shut down.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="47"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
         <source>An internal communications error has been detected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="48"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
         <source>An internal error has been detected, but the source is unknown.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="49"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
         <source>An ATR obtained from the registry is not a valid ATR string.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="50"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
         <source>An attempt was made to end a non-existent transaction.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="51"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
         <source>The specified reader is not currently available for use.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="52"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
         <source>The operation has been aborted to allow the server application to exit.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="53"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
         <source>The PCI Receive buffer was too small.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="54"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
         <source>The reader driver does not meet minimal requirements for support.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="55"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
         <source>The reader driver did not produce a unique reader name.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="56"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
         <source>The smart card does not meet minimal requirements for support.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="57"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
         <source>The Smart card resource manager is not running.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="58"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
         <source>The Smart card resource manager has shut down.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="59"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
         <source>An unexpected card error has occurred.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="60"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
         <source>No primary provider can be found for the smart card.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="61"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
         <source>The requested order of object creation is not supported.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="62"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
         <source>This smart card does not support the requested feature.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="63"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
         <source>The identified directory does not exist in the smart card.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="64"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
         <source>The identified file does not exist in the smart card.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="65"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
         <source>The supplied path does not represent a smart card directory.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="66"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
         <source>The supplied path does not represent a smart card file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="67"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
         <source>Access is denied to this file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="68"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
         <source>The smart card does not have enough memory to store the information.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="69"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
         <source>There was an error trying to set the smart card file object pointer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="70"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
         <source>The supplied PIN is incorrect.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="71"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
         <source>An unrecognized error code was returned from a layered component.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="72"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
         <source>The requested certificate does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="73"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
         <source>The requested certificate could not be obtained.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="74"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
         <source>Cannot find a smart card reader.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="75"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
         <source>A communications error with the smart card has been detected. Retry the operation.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="76"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
         <source>The requested key container does not exist on the smart card.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="77"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="78"/>
         <source>The Smart Card Resource Manager is too busy to complete this operation.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="83"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
         <source>The reader cannot communicate with the card, due to ATR string configuration conflicts.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="84"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
         <source>The smart card is not responding to a reset.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="85"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
         <source>Power has been removed from the smart card, so that further communication is not possible.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="86"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
         <source>The smart card has been reset, so any shared state information is invalid.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="87"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
         <source>The smart card has been removed, so further communication is not possible.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="88"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
         <source>Access was denied because of a security violation.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="89"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
         <source>The card cannot be accessed because the wrong PIN was presented.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="90"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
         <source>The card cannot be accessed because the maximum number of PIN entry attempts has been reached.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="91"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
         <source>The end of the smart card file has been reached.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="92"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
         <source>The user pressed &quot;Cancel&quot; on a Smart Card Selection Dialog.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="93"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="94"/>
         <source>No PIN was presented to the smart card.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="217"/>
-        <location filename="../../core/comm/cpcscadapter.cpp" line="219"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="231"/>
+        <location filename="../../core/comm/cpcscadapter.cpp" line="233"/>
         <source>NFC Adapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3199,68 +3199,73 @@ Settings range max: %2</source>
 <context>
     <name>CRecordFileReader</name>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="46"/>
         <source>Data recording</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="21"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
         <source>File name is empty!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="22"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="25"/>
         <source>Could not read file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="24"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="27"/>
         <source>Header data are incorrect in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="26"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="29"/>
         <source>Could not read application version from file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="28"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="31"/>
         <source>Header version of file &apos;%1&apos; is incorrect! (&lt;%2&gt; &lt; &lt;%3&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="30"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="33"/>
         <source>Language &apos;%1&apos; in file &apos;%2&apos; is not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="32"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="35"/>
         <source>Could not read device name from file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="34"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="37"/>
         <source>Device name of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="36"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
         <source>Could not read process data version from file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="38"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="41"/>
         <source>Process data version of file &apos;%1&apos; does not match! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="39"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="42"/>
         <source>Could not find any data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/crecordfilereader.cpp" line="40"/>
+        <location filename="../diagram/crecordfilereader.cpp" line="43"/>
         <source>Incorrect data in file &apos;%1&apos;!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/crecordfilereader.cpp" line="45"/>
+        <source>File &apos;%1&apos; is too large to be loaded! (&lt;%2 MB&gt; &gt; &lt;%3 MB&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3631,7 +3636,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../main/cmainwidget.cpp" line="891"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>

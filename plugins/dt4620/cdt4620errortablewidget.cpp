@@ -96,7 +96,12 @@ void CDT4620ErrorTableWidget::decodeData(int newCount, QByteArray data)
         }
     }
     table->setFocus();
+    // The scroll range follows the new rows only with the next layout; laid out now, the
+    // newest row can be scrolled into view.
+    table->doItemsLayout();
     table->selectRow(newest);
+    if (QTableWidgetItem *item = table->item(newest, 0))
+        table->scrollToItem(item);
 }
 
 void CDT4620ErrorTableWidget::clearTable()

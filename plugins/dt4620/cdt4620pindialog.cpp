@@ -108,35 +108,37 @@ void CDT4620ParameterDialog::prepare()
     m_write.clear();
     m_read.clear();
     m_verify.clear();
-    m_counter = 0;
+    m_writeCounter = 0;
+    m_readCounter = 0;
+    m_verifyCounter = 0;
     ui->le_pin->setEnabled(true);
     ui->pb_pin->setEnabled(true);
 }
 
 void CDT4620ParameterDialog::setWriteCount(int n)
 {
-    restart(m_write, n);
+    restart(m_write, m_writeCounter, n);
     showWriteProgress();
 }
 
 void CDT4620ParameterDialog::setReadCount(int n)
 {
-    restart(m_read, n);
+    restart(m_read, m_readCounter, n);
     showReadProgress();
 }
 
 void CDT4620ParameterDialog::setVerifyCount(int n)
 {
-    restart(m_verify, n);
+    restart(m_verify, m_verifyCounter, n);
     showVerifyProgress();
 }
 
-void CDT4620ParameterDialog::restart(QList<bool> &results, int n)
+void CDT4620ParameterDialog::restart(QList<bool> &results, int &counter, int n)
 {
     results.clear();
     for (int i = 0; i < n; ++i)
         results.append(false);
-    m_counter = 0;
+    counter = 0;
 }
 
 void CDT4620ParameterDialog::mark(QList<bool> &results, int &counter)
@@ -148,40 +150,40 @@ void CDT4620ParameterDialog::mark(QList<bool> &results, int &counter)
 
 void CDT4620ParameterDialog::writeAckReceived()
 {
-    mark(m_write, m_counter);
+    mark(m_write, m_writeCounter);
     showWriteProgress();
 }
 
 void CDT4620ParameterDialog::readAckReceived()
 {
-    mark(m_read, m_counter);
+    mark(m_read, m_readCounter);
     showReadProgress();
 }
 
 void CDT4620ParameterDialog::paramsVerified()
 {
-    mark(m_verify, m_counter);
+    mark(m_verify, m_verifyCounter);
     showVerifyProgress();
 }
 
-void CDT4620ParameterDialog::showProgress(QLabel *label, const QList<bool> &results)
+void CDT4620ParameterDialog::showProgress(QLabel *label, const QList<bool> &results, int counter)
 {
-    label->setText(tr("%1/%2 completed.").arg(m_counter).arg(results.size()));
+    label->setText(tr("%1/%2 completed.").arg(counter).arg(results.size()));
 }
 
 void CDT4620ParameterDialog::showWriteProgress()
 {
-    showProgress(ui->l_write_para_result, m_write);
+    showProgress(ui->l_write_para_result, m_write, m_writeCounter);
 }
 
 void CDT4620ParameterDialog::showReadProgress()
 {
-    showProgress(ui->l_read_para_result, m_read);
+    showProgress(ui->l_read_para_result, m_read, m_readCounter);
 }
 
 void CDT4620ParameterDialog::showVerifyProgress()
 {
-    showProgress(ui->l_verify_para_result, m_verify);
+    showProgress(ui->l_verify_para_result, m_verify, m_verifyCounter);
 }
 
 void CDT4620ParameterDialog::showResult()

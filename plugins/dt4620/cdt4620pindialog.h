@@ -104,12 +104,16 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void restart(QList<bool> &results, int n);
+    static void restart(QList<bool> &results, int &counter, int n);
     static void mark(QList<bool> &results, int &counter);
-    void showProgress(QLabel *label, const QList<bool> &results);
+    void showProgress(QLabel *label, const QList<bool> &results, int counter);
 
     Ui::CDT4620ParameterDialog *ui;
-    int m_counter = 0;
+    // Each step counts on its own, so the read-back still shows its count once the
+    // comparison has begun.
+    int m_writeCounter = 0;
+    int m_readCounter = 0;
+    int m_verifyCounter = 0;
     QList<bool> m_write;
     QList<bool> m_read;
     QList<bool> m_verify;

@@ -1,4 +1,6 @@
+#include "citem.h"
 #include "clirun.h"
+#include "crecordfilereader.h"
 #include "simdevice.h"
 #include "testenv.h"
 
@@ -32,6 +34,15 @@ QStringList recordRows(const QString &folder)
     return lines.mid(HeaderLines);
 }
 
+// Field 2 of header line n (0-based) of a record file.
+QString headerField(const QString &path, int n)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll()).split('\n').value(n).split(';').value(2);
+}
+
 } // namespace
 
 class TestCliRecord : public QObject
@@ -54,7 +65,8 @@ private slots:
         QFETCH(int, signalNumber);
         QTemporaryDir rig(dir.filePath("signal-XXXXXX"));
         SimulatedDevice device(true, rig.path());
-        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        // Relay K1 (a Boolean, register 3) on.
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--set", "3=1"}), qPrintable(device.errorString()));
         const QString folder = rig.filePath("records");
         QVERIFY(QDir().mkpath(folder));
 
@@ -81,6 +93,16 @@ private slots:
         QVERIFY(lines.contains("PabOut_Prozessdaten:?"));
         QVERIFY(lines.contains("\tIstwert:0,0°C"));
         QVERIFY(lines.contains("\tBetriebsstunden:0h"));
+
+        // The relay, written as its word, reads back as 1 in every row.
+        const QString file = QDir(folder).filePath(files.first());
+        const QString languages = QStringLiteral(KELVARA_LANGUAGES);
+        const RecordFileResult result = RecordFileReader::readRecordFile(
+            file, {"DT 4620", headerField(file, 3), {{"deutsch", languages + "/lang_de.qm"}}});
+        QVERIFY2(result.isValid(), qPrintable(result.message));
+        const QVector<QVariant> relay = result.record.value("Messwerte - Relais K1");
+        QCOMPARE(relay.size(), rows.size());
+        QCOMPARE(relay, QVector<QVariant>(rows.size(), 1.0f));
     }
 
     // The pause after each answer; a cycle that is no positive number is 1000 ms.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -85,6 +86,56 @@ private slots:
         QCOMPARE(view(page)->blockCount(), blocks);
         QCOMPARE(text.first(), first);
         QCOMPARE(text.last(), last);
+    }
+
+    // While the view shows the end it follows each new line, also once a line wider than the
+    // page has brought the horizontal scroll bar (which takes the room of the last line);
+    // scrolled back, it stays where the user is.
+    void followsNewLines_data()
+    {
+        QTest::addColumn<int>("linesBefore");
+        QTest::addColumn<bool>("scrolledBack");
+        QTest::newRow("wide line while the page has room for one more") << -2 << false;
+        QTest::newRow("wide line on a full page") << 40 << false;
+        QTest::newRow("scrolled back") << 40 << true;
+    }
+    void followsNewLines()
+    {
+        QFETCH(int, linesBefore);
+        QFETCH(bool, scrolledBack);
+        CLogWidget page;
+        page.resize(400, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QScrollBar *bar = view(page)->verticalScrollBar();
+        // Negative: that many lines fewer than the page holds.
+        if (linesBefore < 0) {
+            int fitting = 0;
+            while (bar->maximum() == 0 && fitting < 100) {
+                page.log(QStringLiteral("line %1").arg(fitting++));
+                QCoreApplication::processEvents();
+            }
+            page.clear();
+            linesBefore += fitting;
+        }
+        for (int i = 0; i < linesBefore; ++i) {
+            page.log(QStringLiteral("line %1").arg(i));
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        if (scrolledBack)
+            bar->setValue(3);
+        page.log(QStringLiteral("telegram ") + QString(300, QLatin1Char('7')));
+        QTRY_VERIFY(view(page)->horizontalScrollBar()->isVisible());
+        for (int i = 0; i < 5; ++i) {
+            page.log(QStringLiteral("next %1").arg(i));
+            QCoreApplication::processEvents();
+        }
+        if (scrolledBack)
+            QCOMPARE(bar->value(), 3);
+        else
+            QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
     }
 
     void copyAndClear()

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -243,6 +244,17 @@ private slots:
         QTest::newRow("not a number gives 0, bad time stamp no row")
             << germanFile("15.03.2023 14:45:30,000;abc;1;\n31.02.2023 14:45:30,000;5;5;\n") << Device << both
             << QVector<QVariant>{first} << "Istwert" << QVector<QVariant>{0.0f};
+        const QVector<QVariant> four{first, second, at(2023, 3, 15, 14, 45, 32), at(2023, 3, 15, 14, 45, 33)};
+        QTest::newRow("Booleans: the file's words and untranslated ones")
+            << QByteArray(header() + "Uhrzeit;Relais K1;\n15.03.2023 14:45:30,000;Ein;\n15.03.2023 14:45:31,500;Aus;\n"
+                                     "15.03.2023 14:45:32,000;On;\n15.03.2023 14:45:33,000;Off;\n")
+            << Device << QStringList{"Relais K1", Time} << four << "Relais K1"
+            << QVector<QVariant>{1.0f, 0.0f, 1.0f, 0.0f};
+        QTest::newRow("Booleans in English")
+            << QByteArray(header("1.12.1", "english")
+                          + "Time of day;Relais K1;\n15.03.2023 14:45:30,000;On;\n15.03.2023 14:45:31,500;Off;\n")
+            << Device << QStringList{"Relais K1", Time} << QVector<QVariant>{first, second} << "Relais K1"
+            << QVector<QVariant>{1.0f, 0.0f};
         QTest::newRow("device name as the recorder writes it")
             << QByteArray(header("1.12.1", "deutsch", "DT_4620_A_") + "Uhrzeit;Istwert;Klemmentemperatur;\n" + rows)
             << "DT/4620:A?" << both << QVector<QVariant>{first, second} << "Istwert"
@@ -269,6 +281,46 @@ private slots:
         QCOMPARE(result.record.value(key), samples);
         QVERIFY(steps.size() >= 2 && steps.first() == 1);
         QVERIFY(std::is_sorted(steps.cbegin(), steps.cend()) && steps.last() <= 101);
+    }
+
+    // A file beyond what the reader can hold is refused before it is read: a child process
+    // with a bounded address space gets the refusal and ends normally. The file is sparse.
+    void hugeFileRefused()
+    {
+        const QString file = dir.filePath(QStringLiteral("huge.csv"));
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(huge.write(germanFile("15.03.2023 14:45:30,000;1;2;\n")) > 0);
+        QVERIFY(huge.resize(1100LL * 1024 * 1024));
+        huge.close();
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELVARA_HUGE_RECORD"), file);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves far more address space than any bound would allow.
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("hugeFileChild")});
+#else
+        child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -v 2097152 && exec \"$0\" hugeFileChild"),
+                                                QCoreApplication::applicationFilePath()});
+#endif
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("File '%1' is too large to be loaded! (<1100 MB> > <192 MB>)").arg(file)),
+                 qPrintable(output));
+    }
+    // The child's part of hugeFileRefused.
+    void hugeFileChild()
+    {
+        const QString file = qEnvironmentVariable("KELVARA_HUGE_RECORD");
+        if (file.isEmpty())
+            QSKIP("runs in the child process of hugeFileRefused");
+        const RecordFileResult result = RecordFileReader::readRecordFile(file, source);
+        QVERIFY(result.record.isEmpty());
+        qInfo("%s", qPrintable(result.message));
     }
 
     // Chart data saved through the recorder loads back with equal values, in German and,
@@ -311,6 +363,64 @@ private slots:
             for (int row : {0, 17, 49})
                 QCOMPARE(loaded->valueAtIndex(name, row).toDouble(), model->valueAtIndex(name, row).toDouble());
         }
+    }
+
+    // A Boolean written as its On/Off word by the live recording and by saving the chart data
+    // reads back as 1 and 0, in the language it was written in.
+    void booleansReadBack_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("live recording, german") << true << "lang_de.qm" << "deutsch";
+        QTest::newRow("live recording, untranslated") << true << "" << "deutsch";
+        QTest::newRow("saved from the page, german") << false << "lang_de.qm" << "deutsch";
+        QTest::newRow("saved from the page, english") << false << "lang_en.qm" << "english";
+    }
+    void booleansReadBack()
+    {
+        QFETCH(bool, live);
+        QFETCH(QString, translation);
+        QFETCH(QString, language);
+        QVERIFY(GuiTest::setLanguage(translation));
+        std::unique_ptr<CChartModel> model = realisticModel();
+        const CItem *relay = model->findChild<CItem *>(QStringLiteral("Messwerte_RelaisK1"), Qt::FindChildrenRecursively);
+        QVERIFY(relay);
+        const QString file = dir.filePath(QStringLiteral("booleans-%1.csv").arg(QTest::currentDataTag()).replace(' ', '_'));
+        const QDateTime start = at(2023, 3, 15, 14, 45, 30);
+        if (live) {
+            QDateTime now = start;
+            model->setClock([&now] { return now = now.addSecs(1); });
+            CRecordFile recorder;
+            recorder.setHeaderNames(model->dataNames());
+            recorder.setDevice(Device, PabVersion);
+            recorder.setLanguage(language);
+            QVERIFY(recorder.start(file));
+            connect(model.get(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), &recorder,
+                    &CRecordFile::appendData);
+            for (const char *state : {"0001", "0000", "0001"}) {
+                model->newMultipleData(QByteArray::fromHex(QByteArray("0000" "00fa" "00c8" "0012") + state + "0190" "ffce" "0258"));
+                model->newMultipleData(QByteArray::fromHex("0010" "04d2" "0000" "0003" "0002"));
+            }
+            QCOMPARE(model->rowCount(), 3);
+        } else {
+            const QString relayName = relay->objectName();
+            model->insertRecord(ChartModelFixture::record(*model, start, 3,
+                                                          [&relayName](const QString &name, int row) {
+                                                              return name == relayName ? 1 - row % 2 : row;
+                                                          }),
+                                QString());
+            MessageRelay messages;
+            QVERIFY(DeviceRecord::saveChartData(model.get(), file, Device, PabVersion, language, &messages, nullptr));
+        }
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray on = translation.isEmpty() || language == QLatin1String("english") ? ";On;" : ";Ein;";
+        QVERIFY2(written.readAll().contains(on), on.constData());
+
+        const RecordFileResult result = RecordFileReader::readRecordFile(file, source);
+        QVERIFY2(result.isValid(), qPrintable(result.message));
+        QCOMPARE(result.record.value(relay->extendedCaption()), (QVector<QVariant>{1.0f, 0.0f, 1.0f}));
     }
 
     // A file that cannot be created is reported by the recorder through the relay; nothing is saved.
@@ -657,6 +767,37 @@ private slots:
         // The dropped answer was waited for: the master sent that read once more.
         const int resent = QByteArray(QTest::currentDataTag()).contains("dropped") ? 1 : 0;
         QCOMPARE(rig.sent.size(), requests.size() + resent);
+    }
+
+    // A Boolean of a logger record keeps its decoded value; numbers keep their divider.
+    void loggerBooleans()
+    {
+        QTemporaryDir work;
+        MasterRig rig(false, work.path());
+        // Istwert 25,0 °C, Klemmentemperatur 20,0 °C, status 0, then the relay on and off.
+        QVERIFY2(rig.start(QStringLiteral(KELVARA_DESCRIPTION),
+                           {"--logger-record", "030f0e171e2d" "00fa" "00c8" "0000" "0001", "--logger-record",
+                            "030f0e171e2e" "00fa" "00c8" "0000" "0000"}),
+                 qPrintable(rig.errorString()));
+        std::unique_ptr<CChartModel> model = realisticModel();
+        BackendRelay relay;
+        wire(rig, relay);
+        CDeviceRecordReader reader;
+        reader.setFeature(logger());
+        reader.setChartModel(model.get());
+        reader.setBackend(&relay);
+        connect(&reader, &CDeviceRecordReader::buildRequest, rig.master.get(),
+                [&rig](CRequest request) { rig.master->buildRequest(request); });
+        QSignalSpy finished(&reader, &CDeviceRecordReader::finished);
+        reader.start();
+        QVERIFY(finished.wait(ReadWaitMs));
+        QCOMPARE(reader.validRecords(), 2);
+        const auto series = [&model, &reader](const char *name) {
+            const CItem *item = model->findChild<CItem *>(QLatin1String(name), Qt::FindChildrenRecursively);
+            return item ? reader.record().value(item->extendedCaption()) : QVector<QVariant>();
+        };
+        QCOMPARE(series("Messwerte_RelaisK1"), (QVector<QVariant>{1.0f, 0.0f}));
+        QCOMPARE(series("Messwerte_Istwert"), (QVector<QVariant>{25.0f, 25.0f}));
     }
 
     // Value 1 in the erase register on both paths, then the acknowledgement; the memory is empty.

@@ -214,6 +214,10 @@ private slots:
         QObject *plugin = pluginBackend();
         QVERIFY(plugin);
         QSignalSpy progress(plugin, SIGNAL(readErrorLogProgress(int)));
+        // Shown as its tab shows it, so that the newest row must be scrolled into view.
+        page->resize(800, 480);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
 
         QVERIFY(QMetaObject::invokeMethod(page.get(), "read"));
         QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 128, 10000);
@@ -227,7 +231,7 @@ private slots:
         QCOMPARE(rowTexts(table, 37), (QStringList{"11.13:46:39", "5", "4", "250"}));
         QCOMPARE(rowTexts(table, 127), (QStringList{"0.00:00:00", "0", "0", "0"}));
         QCOMPARE(table->currentRow(), 37);
-        page->resize(800, 480);
+        QTRY_VERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(37, 0))));
         QVERIFY(PluginHarness::grabToPng(page.get(), "CDT4620ErrorTableWidget"));
 
         // An answer in the log's range while no read runs is no block.
@@ -411,22 +415,24 @@ private slots:
     }
 
     // A write without answer stops the rest; a block that reads back otherwise fails the
-    // comparison.
+    // comparison, while the read label still counts every block read back.
     void writeFailures_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
         QTest::addColumn<QString>("verified");
         QTest::addColumn<bool>("thirdSent");
         QTest::newRow("no answer to block 2") << QStringList{"--drop-write-number", "2"} << "1/3 completed." << ""
-                                              << false;
+                                              << "" << false;
         QTest::newRow("block 2 reads back otherwise") << QStringList{"--differ-at", "0x1011"} << "3/3 completed."
-                                                      << "1/3 completed." << true;
+                                                      << "3/3 completed." << "1/3 completed." << true;
     }
     void writeFailures()
     {
         QFETCH(QStringList, options);
         QFETCH(QString, written);
+        QFETCH(QString, read);
         QFETCH(QString, verified);
         QFETCH(bool, thirdSent);
         QVERIFY(startDevice(QStringList{"--pin-lock"} + options));
@@ -435,6 +441,7 @@ private slots:
         driver.pins = QStringList{"1234"};
         QVERIFY(QMetaObject::invokeMethod(backend->findChild<QObject *>("Parameter"), "writeData"));
         QCOMPARE(driver.label("l_write_para_result"), written);
+        QCOMPARE(driver.label("l_read_para_result"), read);
         QCOMPARE(driver.label("l_verify_para_result"), verified);
         QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
         const QStringList sent = pdus(device->receivedFrames().mid(before));

@@ -428,7 +428,8 @@ class DataLogger:
     Address_RD + n (a read there returns the whole record: six time-stamp bytes, then the
     reference block's values, the first 16-bit value being n * 10), erased by writing 1 to
     Address_WR with a single or a multiple write. Each stamp is given as the twelve hex
-    digits the device sends: month, day, hour, year - 2000, second, minute. Switches refuse
+    digits the device sends: month, day, hour, year - 2000, second, minute; hex digits after
+    them replace the first bytes of the record's values. Switches refuse
     record k always or leave the first request for record k unanswered."""
 
     def __init__(self, description, stamps, refuse=(), drop=()):
@@ -478,7 +479,9 @@ class DataLogger:
         values = bytearray(self.values)
         if len(values) >= 2:
             values[0:2] = struct.pack(">H", (n * 10) & 0xFFFF)
-        return self.stamps[n - 1] + bytes(values)
+        given = self.stamps[n - 1][6:6 + len(values)]
+        values[0:len(given)] = given
+        return self.stamps[n - 1][:6] + bytes(values)
 
     def handle(self, pdu):
         """(True, answer or None) for a read of a record, (False, None) for anything else."""
@@ -1199,7 +1202,8 @@ def main(argv=None):
     parser.add_argument("--live-values", action="store_true",
                         help="process values change on every read (ramp, sine, counting bit fields)")
     parser.add_argument("--logger-record", action="append",
-                        help="a data-logger record's time stamp as 12 hex digits (repeatable)")
+                        help="a data-logger record's time stamp as 12 hex digits, optionally followed by "
+                             "the first bytes of its values (repeatable)")
     parser.add_argument("--logger-refuse", type=int, action="append", help="refuse data-logger record k")
     parser.add_argument("--logger-drop", type=int, action="append",
                         help="leave the first request for data-logger record k unanswered")
