@@ -156,6 +156,38 @@ private slots:
         QCOMPARE(writeFrames(device), 0);
     }
 
+    // A file with values outside their parameters' ranges or data types is refused as a whole:
+    // each such parameter is named and nothing is written.
+    void valuesOutsideRangeRefused()
+    {
+        QTemporaryDir rig(dir.filePath("range-XXXXXX"));
+        const QString file = rig.filePath("hostile.prx");
+        QByteArray content = TestEnv::readFile(savedFile);
+        const QList<QPair<QByteArray, QByteArray>> edits{
+            {"\"Grenzwert1_Grenzwert\" DataId=\"0\" Datatype=\"int16_t\" Default=\"1350\"",
+             "\"Grenzwert1_Grenzwert\" DataId=\"0\" Datatype=\"int16_t\" Default=\"99999\""},
+            {"\"Grenzwert1_Hysterese\" DataId=\"1\" Datatype=\"uint16_t\" Default=\"20\"",
+             "\"Grenzwert1_Hysterese\" DataId=\"1\" Datatype=\"uint16_t\" Default=\"-5\""},
+            {"Datatype=\"uint32_t\" Default=\"4000000000\"", "Datatype=\"uint32_t\" Default=\"1e12\""},
+        };
+        for (const auto &edit : edits) {
+            QVERIFY2(content.contains(edit.first), edit.first.constData());
+            content.replace(edit.first, edit.second);
+        }
+        QVERIFY(TestEnv::writeFile(file, content));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + file});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(),
+                 (QStringList{"Value '99999' of parameter 'Grenzwert1_Grenzwert' is outside its range or data type!",
+                              "Value '-5' of parameter 'Grenzwert1_Hysterese' is outside its range or data type!",
+                              "Value '1000000000000' of parameter 'Zugang_Anlagenkennung' is outside its range or data type!",
+                              "Parameter file '" + file + "' not loaded, nothing written!", "Load parameter aborted!"}));
+        QCOMPARE(writeFrames(device), 0);
+    }
+
     // A device that refuses a write ends the load at once, with the abort line.
     void refusedWrite()
     {
