@@ -386,6 +386,14 @@ bool integerFits(const CItem *item, double number, double low, double high)
     return inRange(item, whole);
 }
 
+// Also a date and time that is none where the item holds none either: both are sent as zeros.
+bool holds(const CItem *item, const QVariant &value)
+{
+    if (item->type() == CItem::TYPE_DATETIME && !value.toDateTime().isValid())
+        return !item->value().toDateTime().isValid();
+    return item->value() == value;
+}
+
 bool numberOf(const QVariant &value, double *number)
 {
     bool ok = false;
@@ -736,8 +744,11 @@ QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, C
         for (const auto &entry : qAsConst(pending)) {
             CItem *item = entry.second;
             QVariant value = entry.first.value;
+            // The value the item holds already, as the device gave it, changes nothing: a file
+            // saved from a device goes back into it even where the device holds an odd value.
             if (!valueFits(item, value)) {
-                again.append(entry);
+                if (!holds(item, value))
+                    again.append(entry);
                 continue;
             }
             double low = 0.0;

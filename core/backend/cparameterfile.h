@@ -67,8 +67,8 @@ public:
 
     // Puts loaded values into the value items they belong to (same name, data type and
     // DataId), in list order. A value outside its item's range or beyond its data type is not
-    // applied: those entries are returned with the item's extended caption, unit and the value
-    // as the item shows it. Each value is judged against its item as it stands at its turn;
+    // applied, unless the item holds it already: those entries are returned with the item's
+    // extended caption, unit and the value as the item shows it. Each value is judged against its item as it stands at its turn;
     // one refused by a range that a later value of the list changes gets a second try.
     static QList<CDataPoint> applyValues(const QList<CDataPoint> &points, CTreeModel *model);
     // Whether the item can take a value from a parameter file: within the item's range (when

@@ -264,9 +264,9 @@ void CParameterWidget::load()
         for (const CDataPoint &point : refused)
             lines.append(QStringLiteral("%1: %2 %3").arg(point.caption, point.valueText, point.unit).trimmed());
         CMessageBox::warning(this, title,
-                             tr("These values of the parameter file '%1' lie outside their parameter's range or "
-                                "data type and were not loaded; the parameters keep their values:\n%2")
-                                 .arg(path, lines.join(QLatin1Char('\n'))),
+                             tr("Not loaded, outside the parameter's range or data type:\n%1\n"
+                                "These parameters keep their values.")
+                                 .arg(lines.join(QLatin1Char('\n'))),
                              QDialogButtonBox::Ok);
     }
     if (!dialog)

@@ -738,6 +738,37 @@ private slots:
         QCOMPARE(sensor->value().toDouble(), 2.0);
     }
 
+    // A device's list index without a text is saved and printed as the device's number; the
+    // file goes back into that device, and into another one it sends nothing of it.
+    void listIndexOutsideTheList()
+    {
+        CElementMap map;
+        map.listTypes = {{{"Parameter", "G_Mode"}, {"List", "a,b,c"}}};
+        map.classes = {elementClass("G", {element("G", {value("Mode", "list16_t", 0, "1")})})};
+        const auto device = treeModel(map);
+        CItem *mode = device->findChild<CItem *>("G_Mode");
+        QVERIFY(mode);
+        QCOMPARE(mode->toValueString(), QStringLiteral("b"));
+        mode->setData(QByteArray::fromHex("ffff"));
+        const QList<CDataPoint> saved = CParameterFile::parameterData(device.get());
+        QCOMPARE(saved.last().valueText, QStringLiteral("? (65535)"));
+        const QString file = path(QStringLiteral("list.prx"));
+        QVERIFY(CParameterFile::saveFile(file, Header(), saved));
+        QVERIFY(TestEnv::readFile(file).contains("Datatype=\"list16_t\" Default=\"65535\""));
+
+        Header header;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadFile(file, &header, &loaded));
+        QVERIFY(CParameterFile::applyValues(loaded, device.get()).isEmpty());
+        QCOMPARE(mode->data(), QByteArray::fromHex("ffff"));
+
+        const auto other = treeModel(map);
+        const QList<CDataPoint> refused = CParameterFile::applyValues(loaded, other.get());
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().valueText, QStringLiteral("65535"));
+        QCOMPARE(other->findChild<CItem *>("G_Mode")->value().toInt(), 1);
+    }
+
     void temporaryFile()
     {
         const auto model = mixedModel();

@@ -290,11 +290,10 @@ private slots:
         QVERIFY2(answerer.done(), qPrintable(answerer.error()));
         QCOMPARE(answerer.last().title, QStringLiteral("Load Parameter"));
         QCOMPARE(answerer.last().text,
-                 QStringLiteral("These values of the parameter file '%1' lie outside their parameter's range or data "
-                                "type and were not loaded; the parameters keep their values:\n"
+                 QStringLiteral("Not loaded, outside the parameter's range or data type:\n"
                                 "Grenzwert 1 - Grenzwert: 9999,9 °C\nGrenzwert 1 - Hysterese: -0,5 K\n"
-                                "Zugang und Kennzeichnung - Anlagenkennung: 1000000000000")
-                     .arg(path));
+                                "Zugang und Kennzeichnung - Anlagenkennung: 1000000000000\n"
+                                "These parameters keep their values."));
         QCOMPARE(limit->value().toInt(), 1200);
         QCOMPARE(hysteresis->value().toInt(), 20);
         QCOMPARE(code->value().toDouble(), 20240517.0);

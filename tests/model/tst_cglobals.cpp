@@ -34,7 +34,7 @@ private slots:
         QTest::newRow("plain") << "DT 4620" << "DT 4620";
         QTest::newRow("climbing out") << "../../escaped" << ".._.._escaped";
         QTest::newRow("every listed character") << "a*b/c\\d!e|f:g?h<i>j" << "a_b_c_d_e_f_g_h_i_j";
-        QTest::newRow("control characters") << QStringLiteral("a\nb\x01c\x7f") << "a_b_c_";
+        QTest::newRow("control characters") << QStringLiteral("a\nb\x01" "c\x7f") << "a_b_c_";
         QTest::newRow("umlauts stay") << "Füllstand" << "Füllstand";
     }
     void fileSafeName()
