@@ -128,9 +128,11 @@ void CLoadParameterOption::loadParameter()
     // refused as a whole: the device gets no part of it.
     const QList<CDataPoint> refused = CParameterFile::applyValues(points, parameterModel);
     if (!refused.isEmpty()) {
-        for (const CDataPoint &point : refused)
-            CConsole::err(QStringLiteral("Value '") + CParameterFile::defaultText(point) + QStringLiteral("' of parameter '")
-                          + point.parameter + QStringLiteral("' is outside its range or data type!"));
+        for (const CDataPoint &point : refused) {
+            CConsole::err(QStringLiteral("Value '") + CParameterFile::defaultText(point)
+                          + QStringLiteral("' of parameter '") + point.parameter
+                          + QStringLiteral("' is outside its range or data type!"));
+        }
         CConsole::err(QStringLiteral("Parameter file '") + file + QStringLiteral("' not loaded, nothing written!"));
         aborted();
         return;

@@ -601,32 +601,32 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CDiagramProfile</name>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="19"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="21"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="22"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="23"/>
         <source>Could not load diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="24"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="25"/>
         <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="26"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="27"/>
         <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="28"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="29"/>
         <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -674,177 +674,177 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Abort Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="589"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="777"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="779"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="800"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="816"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="823"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="845"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="863"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="872"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="889"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1304,27 +1304,27 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <location filename="../../core/model/citem.cpp" line="1026"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1001"/>
+        <location filename="../../core/model/citem.cpp" line="1027"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <location filename="../../core/model/citem.cpp" line="1032"/>
         <source>hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1007"/>
+        <location filename="../../core/model/citem.cpp" line="1033"/>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1012"/>
+        <location filename="../../core/model/citem.cpp" line="1038"/>
         <source>dd.MM.yyyy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1403,22 +1403,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2683,71 +2683,71 @@ All current data will be lost!</source>
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Order number:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
         <source>Serial number:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
         <source>Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <source>Device name:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="72"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
         <source>Customer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="74"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Installer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
         <source>Number</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
         <source>Caption</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
         <source>Value</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="84"/>
         <source>Unit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="787"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2755,117 +2755,124 @@ All current data will be lost!</source>
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="115"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="108"/>
         <source>Read parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="112"/>
         <source>Write parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="123"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="116"/>
         <source>ReadWrite parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77"/>
-        <location filename="../pages/cparameterwidget.cpp" line="135"/>
+        <location filename="../pages/cparameterwidget.cpp" line="70"/>
+        <location filename="../pages/cparameterwidget.cpp" line="128"/>
         <source>Load parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78"/>
-        <location filename="../pages/cparameterwidget.cpp" line="138"/>
+        <location filename="../pages/cparameterwidget.cpp" line="71"/>
+        <location filename="../pages/cparameterwidget.cpp" line="131"/>
         <source>Store parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79"/>
-        <location filename="../pages/cparameterwidget.cpp" line="126"/>
+        <location filename="../pages/cparameterwidget.cpp" line="72"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Print parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="80"/>
-        <location filename="../pages/cparameterwidget.cpp" line="129"/>
+        <location filename="../pages/cparameterwidget.cpp" line="73"/>
+        <location filename="../pages/cparameterwidget.cpp" line="122"/>
         <source>Print parameter to PDF</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="82"/>
-        <location filename="../pages/cparameterwidget.cpp" line="132"/>
+        <location filename="../pages/cparameterwidget.cpp" line="75"/>
+        <location filename="../pages/cparameterwidget.cpp" line="125"/>
         <source>Show parameter info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <location filename="../pages/cparameterwidget.cpp" line="190"/>
         <source>Save Parameter to PDF</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <location filename="../pages/cparameterwidget.cpp" line="190"/>
         <source>Save Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="198"/>
         <source>PDF (*.pdf)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
-        <location filename="../pages/cparameterwidget.cpp" line="239"/>
+        <location filename="../pages/cparameterwidget.cpp" line="198"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>Could not save pdf file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="223"/>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="216"/>
+        <location filename="../pages/cparameterwidget.cpp" line="225"/>
         <source>Print Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="225"/>
         <source>Could not print parameter file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="237"/>
+        <location filename="../pages/cparameterwidget.cpp" line="230"/>
         <source>Load Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <location filename="../pages/cparameterwidget.cpp" line="238"/>
         <source>Could not load parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
         <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
         <translation>Parameter file &apos;%1&apos; does not match device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <location filename="../pages/cparameterwidget.cpp" line="254"/>
         <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Parameter version mismatch with the parameter version of file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="292"/>
+        <location filename="../pages/cparameterwidget.cpp" line="267"/>
+        <source>Not loaded, outside the parameter&apos;s range or data type:
+%1
+These parameters keep their values.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="286"/>
         <source>Parameter Descritpion</source>
         <translation>Parameter Description</translation>
     </message>
@@ -3142,44 +3149,44 @@ Settings range max: 24:00</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="53"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="79"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
         <source>unnamed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="94"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="97"/>
         <source>File created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="100"/>
         <source>Version</source>
         <translation type="unfinished">Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Process data version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="117"/>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3618,59 +3625,59 @@ Settings range max: %2</source>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
         <location filename="../main/cmainwidget.cpp" line="887"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="106"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="123"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="242"/>
         <source>Could not find parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="143"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="184"/>
         <source>Firmware update successfull.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="189"/>
         <source>Firmware update aborted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="232"/>
         <source>Could not load temporary parameter!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="251"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="261"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="287"/>
         <source>Could not write parameter back to device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="359"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -704,7 +704,8 @@ private slots:
         CElementMap map;
         map.classes = {elementClass(
             "Limits", {element("Limits", {value("Limit", "int16_t", 0, "1200",
-                                                {{"Min", "-2000"}, {"Max", "8500"}, {"Divider", "10"}, {"Unit", "°C"}}),
+                                                {{"Min", "-2000"}, {"Max", "8500"}, {"Divider", "10"},
+                                                 {"Unit", "°C"}}),
                                           value("Hysteresis", "uint16_t", 1, "20", {{"Min", "1"}, {"Max", "999"}}),
                                           value("Code", "uint32_t", 2, "7", {{"Min", "0"}, {"Max", "4294967295"}}),
                                           value("Note", "text16_t", 3, "0"),
@@ -728,7 +729,8 @@ private slots:
         QStringList named;
         for (const CDataPoint &point : refused)
             named << point.parameter + " " + point.caption + ": " + point.valueText + " " + point.unit;
-        QCOMPARE(named, (QStringList{"Limits_Limit Limit caption: 9999,9 °C", "Limits_Hysteresis Hysteresis caption: -5 ",
+        QCOMPARE(named, (QStringList{"Limits_Limit Limit caption: 9999,9 °C",
+                                     "Limits_Hysteresis Hysteresis caption: -5 ",
                                      "Limits_Code Code caption: 1000000000000 "}));
         QCOMPARE(model->findChild<CItem *>("Limits_Limit")->value().toDouble(), 1200.0);
         QCOMPARE(model->findChild<CItem *>("Limits_Hysteresis")->value().toDouble(), 20.0);

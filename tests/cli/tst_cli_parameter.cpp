@@ -183,8 +183,10 @@ private slots:
         QCOMPARE(run.errLines(),
                  (QStringList{"Value '99999' of parameter 'Grenzwert1_Grenzwert' is outside its range or data type!",
                               "Value '-5' of parameter 'Grenzwert1_Hysterese' is outside its range or data type!",
-                              "Value '1000000000000' of parameter 'Zugang_Anlagenkennung' is outside its range or data type!",
-                              "Parameter file '" + file + "' not loaded, nothing written!", "Load parameter aborted!"}));
+                              "Value '1000000000000' of parameter 'Zugang_Anlagenkennung' is outside its range or "
+                              "data type!",
+                              "Parameter file '" + file + "' not loaded, nothing written!",
+                              "Load parameter aborted!"}));
         QCOMPARE(writeFrames(device), 0);
     }
 
