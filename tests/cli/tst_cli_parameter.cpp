@@ -190,6 +190,34 @@ private slots:
         QCOMPARE(writeFrames(device), 0);
     }
 
+    // A device text with a control character and a list index without a text: the file keeps
+    // both as the device holds them, and loading it sends the device its own values back.
+    void oddDeviceValuesSavedAndLoadedBack()
+    {
+        QTemporaryDir rig(dir.filePath("odd-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        // Grenzwert1_Funktion (list16) and the first word of Zugang_Messstelle ("A\x01").
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--set", "4098=0xffff", "--set", "4149=0x0141", "--dump",
+                                                    rig.filePath("dump.json")}),
+                 qPrintable(device.errorString()));
+        const QString com = "com=" + device.ptyPath();
+        const CliRun::Result save = CliRun::run({"-p", com, "type=prx", "path=" + rig.path()});
+        QVERIFY2(save.exitCode == 0, save.err.constData());
+        const QString file = rig.filePath("DT 4620.prx");
+        const QByteArray content = TestEnv::readFile(file);
+        QVERIFY(content.contains("\"Grenzwert1_Funktion\" DataId=\"2\" Datatype=\"list16_t\" Default=\"65535\""));
+        QVERIFY(content.contains("\"Zugang_Messstelle\" DataId=\"7\" Datatype=\"text\" Default=\"A%01\" "
+                                 "Coding=\"percent\""));
+
+        const CliRun::Result load = CliRun::run({"-l", com, "file=" + file});
+        QVERIFY2(load.exitCode == 0, load.err.constData());
+        QVERIFY(writeFrames(device) > 0);
+        device.stop();
+        const QMap<int, int> registers = parameterRegisters(rig.filePath("dump.json"));
+        QCOMPARE(registers.value(4098), 0xffff);
+        QCOMPARE(registers.value(4149), 0x0141);
+    }
+
     // A device that refuses a write ends the load at once, with the abort line.
     void refusedWrite()
     {
