@@ -52,7 +52,6 @@ constexpr qreal HeaderFrameWidthPercent = 70;
 constexpr double ExactIntegerLimit = 9007199254740992.0;
 // Characters of the device's text types.
 constexpr int TextLength = 10;
-constexpr double IntegerResidue = 1e-6;
 
 // The header keys in the order of the printed header block, with their labels. Customer and
 // installer lines share one label, written on the first of their lines that is present.
@@ -277,12 +276,17 @@ QVariant defaultValue(const QString &text, CItem::ENUM_DATA_TYPES type)
         return text;
     case CItem::TYPE_DATETIME:
         return QDateTime::fromString(text, Qt::ISODate);
+    case CItem::TYPE_BOOL:
+        // Switches toggled in the tree were written as words.
+        if (text == QLatin1String("true") || text == QLatin1String("false"))
+            return text == QLatin1String("true") ? 1.0 : 0.0;
+        Q_FALLTHROUGH();
     default: {
-        // Double precision: every 32-bit value comes back exactly. Infinity and NaN are no
-        // parameter values a device can take.
+        // Double precision: every 32-bit value comes back exactly. Another text (infinity and
+        // NaN among them) is kept as it stands, so that loading refuses it instead of taking 0.
         bool ok = false;
         const double number = text.toDouble(&ok);
-        return (ok && std::isfinite(number)) ? number : 0.0;
+        return (ok && std::isfinite(number)) ? QVariant(number) : QVariant(text);
     }
     }
 }
@@ -371,14 +375,14 @@ bool realFits(const CItem *item, double number)
     return value >= float(item->min()) && value <= float(item->max());
 }
 
-// Integer registers take whole numbers only; a file written from an editor's value may
-// carry a rounding residue, which the coding rounds away.
+// The coding rounds to the nearest whole number (an editor's value may carry a fraction):
+// what the register would get is judged.
 bool integerFits(const CItem *item, double number, double low, double high)
 {
     if (!std::isfinite(number))
         return false;
     const double whole = std::round(number);
-    if (std::fabs(number - whole) > IntegerResidue || whole < low || whole > high)
+    if (whole < low || whole > high)
         return false;
     if ((item->type() == CItem::TYPE_LIST16_T || item->type() == CItem::TYPE_LIST32_T)
         && whole >= item->texte().size())
@@ -691,6 +695,9 @@ QString CParameterFile::defaultText(const CDataPoint &point)
     }
     if (value.userType() == QMetaType::QString)
         return value.toString();
+    // A switch toggled in the tree holds a bool: written as the register's number.
+    if (value.userType() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
         // Without exponent, so that large integer parameters read as plain numbers.
         const double number = value.toDouble();
@@ -753,9 +760,10 @@ QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, C
             }
             double low = 0.0;
             double high = 0.0;
-            // What the page shows is what the coding sends: whole numbers for integer registers.
+            // What the page shows is what the coding sends: whole numbers for integer registers
+            // (adding 0 turns a rounded -0 into 0, which shows without a sign).
             if (integerBounds(item->type(), &low, &high))
-                value = std::round(value.toDouble());
+                value = std::round(value.toDouble()) + 0.0;
             item->setValue(value);
         }
         pending = again;
@@ -765,10 +773,13 @@ QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, C
         CDataPoint point = entry.first;
         point.caption = item->extendedCaption();
         point.unit = item->unit();
+        double number = 0.0;
         const bool plain = item->type() == CItem::TYPE_LIST16_T || item->type() == CItem::TYPE_LIST32_T
-                           || item->type() == CItem::TYPE_BOOL;
-        // A list shows an index outside its texts as "?" and a switch any number as "On": the
-        // number tells what the file holds.
+                           || item->type() == CItem::TYPE_BOOL
+                           || (item->type() != CItem::TYPE_TEXT16_T && item->type() != CItem::TYPE_TEXT8_T
+                               && item->type() != CItem::TYPE_DATETIME && !numberOf(point.value, &number));
+        // A list shows an index outside its texts as "?", a switch any number as "On" and a
+        // number field a text as 0: the file's own text tells what it holds.
         point.valueText = plain ? defaultText(point) : item->valueToString(point.value);
         point.visible = item->isVisible();
         refused.append(point);

@@ -450,13 +450,16 @@ private slots:
             << Header() << "P" << 0 << int(CItem::TYPE_INT16_T) << QVariant(-3.0);
         QTest::newRow("default not a number")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"int16_t\" Default=\"abc\"/>") << true
-            << Header() << "P" << 1 << int(CItem::TYPE_INT16_T) << QVariant(0.0);
+            << Header() << "P" << 1 << int(CItem::TYPE_INT16_T) << QVariant(QStringLiteral("abc"));
         QTest::newRow("infinity is no parameter value")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"float\" Default=\"inf\"/>") << true
-            << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(0.0);
+            << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(QStringLiteral("inf"));
         QTest::newRow("not-a-number is no parameter value")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"uint32_t\" Default=\"nan\"/>") << true
-            << Header() << "P" << 1 << int(CItem::TYPE_UINT32_T) << QVariant(0.0);
+            << Header() << "P" << 1 << int(CItem::TYPE_UINT32_T) << QVariant(QStringLiteral("nan"));
+        QTest::newRow("switch written as a word")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"bool\" Default=\"true\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_BOOL) << QVariant(1.0);
         QTest::newRow("fraction")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"float\" Default=\"-0.125\"/>") << true
             << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(-0.125);
@@ -652,7 +655,8 @@ private slots:
         QTest::newRow("above the maximum") << limit << QVariant(8501.0) << false;
         QTest::newRow("beyond 16 bits") << limit << QVariant(99999.0) << false;
         QTest::newRow("below the minimum") << hysteresis << QVariant(-5.0) << false;
-        QTest::newRow("fraction") << hysteresis << QVariant(12.5) << false;
+        QTest::newRow("fraction rounded into the range") << hysteresis << QVariant(12.5) << true;
+        QTest::newRow("fraction rounded below the minimum") << hysteresis << QVariant(0.4) << false;
         QTest::newRow("rounding residue of an editor") << hysteresis << QVariant(235.00000000000003) << true;
         QTest::newRow("no number") << hysteresis << QVariant(QStringLiteral("abc")) << false;
         QTest::newRow("beyond 32 bits") << code << QVariant(1e12) << false;
@@ -710,7 +714,8 @@ private slots:
                                           value("Code", "uint32_t", 2, "7", {{"Min", "0"}, {"Max", "4294967295"}}),
                                           value("Note", "text16_t", 3, "0"),
                                           value("Wide", "int16_t", 4, "0", {{"Min", "-100"}, {"Max", "100"}}),
-                                          value("Sensor", "uint16_t", 5, "0")})})};
+                                          value("Sensor", "uint16_t", 5, "0"),
+                                          value("Count", "uint16_t", 6, "4")})})};
         const auto model = treeModel(map);
         CItem *wide = model->findChild<CItem *>("Limits_Wide");
         CItem *sensor = model->findChild<CItem *>("Limits_Sensor");
@@ -722,8 +727,9 @@ private slots:
             {"Limits_Hysteresis", {}, {}, 1, CItem::TYPE_UINT16_T, -5.0, {}, false},
             {"Limits_Code", {}, {}, 2, CItem::TYPE_UINT32_T, 1e12, {}, false},
             {"Limits_Note", {}, {}, 3, CItem::TYPE_TEXT16_T, QStringLiteral("Kessel 3"), {}, false},
-            {"Limits_Wide", {}, {}, 4, CItem::TYPE_INT16_T, 3000.0, {}, false},
+            {"Limits_Wide", {}, {}, 4, CItem::TYPE_INT16_T, 3000.4, {}, false},
             {"Limits_Sensor", {}, {}, 5, CItem::TYPE_UINT16_T, 2.0, {}, false},
+            {"Limits_Count", {}, {}, 6, CItem::TYPE_UINT16_T, QStringLiteral("inf"), {}, false},
         };
         const QList<CDataPoint> refused = CParameterFile::applyValues(points, model.get());
         QStringList named;
@@ -731,13 +737,23 @@ private slots:
             named << point.parameter + " " + point.caption + ": " + point.valueText + " " + point.unit;
         QCOMPARE(named, (QStringList{"Limits_Limit Limit caption: 9999,9 °C",
                                      "Limits_Hysteresis Hysteresis caption: -5 ",
-                                     "Limits_Code Code caption: 1000000000000 "}));
+                                     "Limits_Code Code caption: 1000000000000 ", "Limits_Count Count caption: inf "}));
         QCOMPARE(model->findChild<CItem *>("Limits_Limit")->value().toDouble(), 1200.0);
         QCOMPARE(model->findChild<CItem *>("Limits_Hysteresis")->value().toDouble(), 20.0);
         QCOMPARE(model->findChild<CItem *>("Limits_Code")->value().toDouble(), 7.0);
         QCOMPARE(model->findChild<CItem *>("Limits_Note")->value(), QVariant(QStringLiteral("Kessel 3")));
-        QCOMPARE(wide->value().toDouble(), 3000.0);
+        QCOMPARE(wide->value(), QVariant(3000.0));
         QCOMPARE(sensor->value().toDouble(), 2.0);
+        QCOMPARE(model->findChild<CItem *>("Limits_Count")->value().toDouble(), 4.0);
+    }
+
+    // A switch toggled in the tree holds a bool; the file holds its register number.
+    void switchWrittenAsNumber()
+    {
+        const CDataPoint on{"S", {}, {}, 0, CItem::TYPE_BOOL, QVariant(true), {}, false};
+        const CDataPoint off{"S", {}, {}, 0, CItem::TYPE_BOOL, QVariant(false), {}, false};
+        QCOMPARE(CParameterFile::defaultText(on), QStringLiteral("1"));
+        QCOMPARE(CParameterFile::defaultText(off), QStringLiteral("0"));
     }
 
     // A device's list index without a text is saved and printed as the device's number; the
