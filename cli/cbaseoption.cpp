@@ -8,7 +8,6 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -272,9 +271,3 @@ QStringList CBaseOption::dumpLines(CTreeModel *model, bool withUnits)
     return lines;
 }
 
-QString CBaseOption::sanitisedDeviceName(const QString &name)
-{
-    static const QRegularExpression unsafe(QStringLiteral("[\\*/\\\\!\\|:?<>]"));
-    QString sanitised = name;
-    return sanitised.replace(unsafe, QStringLiteral("_"));
-}

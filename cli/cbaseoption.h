@@ -75,8 +75,6 @@ protected:
     static QString foundDeviceLine(bool scanEnding);
     // Caption and value of every item of the model, one per line, tab-indented below headers.
     static QStringList dumpLines(CTreeModel *model, bool withUnits);
-    // The device name with the characters that a file name cannot carry replaced by "_".
-    static QString sanitisedDeviceName(const QString &name);
 
     QEventLoop *loop = nullptr;
     QTimer *watchdog = nullptr;

@@ -10,21 +10,6 @@
 #include <QFile>
 #include <QMap>
 
-namespace {
-
-// The item a file entry belongs to: the first one of that name below the model, taken only
-// when it is of the entry's data type and DataId.
-CItem *itemForPoint(const QList<CItem *> &items, const CDataPoint &point)
-{
-    for (CItem *item : items) {
-        if (item->objectName() == point.parameter)
-            return (item->type() == point.type && item->id() == point.id) ? item : nullptr;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 CLoadParameterOption::CLoadParameterOption(const QStringList &arguments, QObject *parent)
     : CBaseOption(arguments, parent)
 {
@@ -113,7 +98,7 @@ void CLoadParameterOption::loadParameter()
 
     const QString device = backend()->currentDescription().name;
     const QString fileDevice = header.value(QStringLiteral("le_device"));
-    if (fileDevice != device && fileDevice != sanitisedDeviceName(device)) {
+    if (fileDevice != device && fileDevice != CGlobals::fileSafeName(device)) {
         CConsole::err(QStringLiteral("Parameter file '") + file + QStringLiteral("' does not match to device '")
                       + device + QStringLiteral("'! (<") + device + QStringLiteral("> != <") + fileDevice
                       + QStringLiteral(">)"));
@@ -139,12 +124,18 @@ void CLoadParameterOption::loadParameter()
         return;
     }
 
-    const QList<CItem *> items = parameterModel->findChildren<CItem *>();
-    for (const CDataPoint &point : qAsConst(points)) {
-        if (point.type <= CItem::TYPE_ELEMENT)
-            continue;
-        if (CItem *item = itemForPoint(items, point))
-            item->setValue(point.value);
+    // Without a review before the write, a file with values its parameters cannot take is
+    // refused as a whole: the device gets no part of it.
+    const QList<CDataPoint> refused = CParameterFile::applyValues(points, parameterModel);
+    if (!refused.isEmpty()) {
+        for (const CDataPoint &point : refused) {
+            CConsole::err(QStringLiteral("Value '") + CParameterFile::defaultText(point)
+                          + QStringLiteral("' of parameter '") + point.parameter
+                          + QStringLiteral("' is outside its range or data type!"));
+        }
+        CConsole::err(QStringLiteral("Parameter file '") + file + QStringLiteral("' not loaded, nothing written!"));
+        aborted();
+        return;
     }
 
     // The option ends when the device has acknowledged every write, or at its first refusal.

@@ -118,7 +118,7 @@ void CSaveParameterOption::saveParameter()
     header.insert(QStringLiteral("le_version"), CParameterFile::parameter(CGlobals::Item_Parameterversion, infoModel));
     header.insert(QStringLiteral("le_date"), QDateTime::currentDateTime().toString(CItem::dateTimeFormat(false)));
 
-    file = path + QLatin1Char('/') + sanitisedDeviceName(deviceName) + QLatin1Char('.') + type;
+    file = path + QLatin1Char('/') + CGlobals::fileSafeName(deviceName) + QLatin1Char('.') + type;
     if (type == TypePdf) {
         if (!CParameterFile::savePdf(file, header, points)) {
             CConsole::err(QStringLiteral("Could not save pdf file '") + file + QStringLiteral("'!"));

@@ -25,6 +25,7 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <limits>
 
 const QString CParameterFile::PARA_FILE_DOC_TEXT = QStringLiteral("KCP_PARA");
 const QString CParameterFile::PARA_FILE_VERSION_TEXT = QStringLiteral("KCP_ParameterfileVersion");
@@ -38,6 +39,8 @@ const QString CParameterFile::PARA_FILE_ATTRIBUTE_PARAMETER = QStringLiteral("Pa
 const QString CParameterFile::PARA_FILE_ATTRIBUTE_DATA_ID = QStringLiteral("DataId");
 const QString CParameterFile::PARA_FILE_ATTRIBUTE_DATATYPE = QStringLiteral("Datatype");
 const QString CParameterFile::PARA_FILE_ATTRIBUTE_DEFAULT = QStringLiteral("Default");
+const QString CParameterFile::PARA_FILE_ATTRIBUTE_CODING = QStringLiteral("Coding");
+const QString CParameterFile::PARA_FILE_CODING_PERCENT = QStringLiteral("percent");
 
 namespace {
 
@@ -47,6 +50,8 @@ constexpr int PdfResolution = 300;
 constexpr qreal HeaderFrameWidthPercent = 70;
 // Doubles hold every integer up to 2^53 exactly; such values are written without exponent.
 constexpr double ExactIntegerLimit = 9007199254740992.0;
+// Characters of the device's text types.
+constexpr int TextLength = 10;
 
 // The header keys in the order of the printed header block, with their labels. Customer and
 // installer lines share one label, written on the first of their lines that is present.
@@ -83,25 +88,111 @@ QString translated(const char *text)
     return QCoreApplication::translate("CParameterFile", text);
 }
 
-QString defaultText(const CDataPoint &point)
+// XML 1.0 carries tab, line feed, carriage return and the characters from U+0020 on, except
+// lone surrogates, U+FFFE and U+FFFF.
+bool xmlCarries(const QString &text, int i)
 {
-    const QVariant &value = point.value;
-    if (point.type == CItem::TYPE_DATETIME) {
-        if (value.userType() != QMetaType::QDateTime)
-            return QString();
-        return value.toDateTime().toString(IsoDateTimeFormat);
+    const ushort c = text.at(i).unicode();
+    if (c < 0x20)
+        return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c == 0xFFFE || c == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return i > 0 && text.at(i - 1).isHighSurrogate();
+    return true;
+}
+
+bool needsCoding(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (!xmlCarries(text, i))
+            return true;
     }
-    if (value.userType() == QMetaType::QString)
-        return value.toString();
-    if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
-        // Without exponent, so that large integer parameters read as plain numbers.
-        const double number = value.toDouble();
-        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < ExactIntegerLimit)
-            return QString::number(qint64(number));
+    return false;
+}
+
+// "%" and every character XML cannot carry as %XX, or %uXXXX above U+00FF; the rest stays.
+QString percentCoded(const QString &text)
+{
+    QString coded;
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c != '%' && xmlCarries(text, i))
+            coded += text.at(i);
+        else if (c < 0x100)
+            coded += QLatin1Char('%') + QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            coded += QStringLiteral("%u") + QStringLiteral("%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
     }
-    if (!value.canConvert<QString>())
-        return QString();
-    return value.toString();
+    return coded;
+}
+
+// The number of `digits` hexadecimal digits at `from`; -1 when they are not all there.
+int hexAt(const QString &text, int from, int digits)
+{
+    if (from + digits > text.size())
+        return -1;
+    int number = 0;
+    for (int i = from; i < from + digits; ++i) {
+        const ushort c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0)
+            return -1;
+        number = number * 16 + digit;
+    }
+    return number;
+}
+
+// A "%" not followed by a code stands for itself.
+QString percentDecoded(const QString &text)
+{
+    QString decoded;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%')) {
+            const int wide = i + 1 < text.size() && text.at(i + 1) == QLatin1Char('u') ? hexAt(text, i + 2, 4) : -1;
+            if (wide >= 0) {
+                decoded += QChar(ushort(wide));
+                i += 5;
+                continue;
+            }
+            const int narrow = hexAt(text, i + 1, 2);
+            if (narrow >= 0) {
+                decoded += QChar(ushort(narrow));
+                i += 2;
+                continue;
+            }
+        }
+        decoded += text.at(i);
+    }
+    return decoded;
+}
+
+// A text that XML can carry is written as it is, as files have always held it; another one
+// is written coded, and the mark tells the reader to decode it.
+void writeDefault(QXmlStreamWriter &writer, const QString &text)
+{
+    if (!needsCoding(text)) {
+        writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_DEFAULT, text);
+        return;
+    }
+    writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_DEFAULT, percentCoded(text));
+    writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_CODING, CParameterFile::PARA_FILE_CODING_PERCENT);
+}
+
+QString readDefault(const QDomElement &element)
+{
+    const QString text = element.attribute(CParameterFile::PARA_FILE_ATTRIBUTE_DEFAULT);
+    if (element.attribute(CParameterFile::PARA_FILE_ATTRIBUTE_CODING) == CParameterFile::PARA_FILE_CODING_PERCENT)
+        return percentDecoded(text);
+    return text;
 }
 
 void writeValue(QXmlStreamWriter &writer, const CDataPoint &point)
@@ -110,7 +201,7 @@ void writeValue(QXmlStreamWriter &writer, const CDataPoint &point)
     writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_PARAMETER, point.parameter);
     writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_DATA_ID, QString::number(point.id));
     writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_DATATYPE, CItem::dataTypeToText(point.type));
-    writer.writeAttribute(CParameterFile::PARA_FILE_ATTRIBUTE_DEFAULT, defaultText(point));
+    writeDefault(writer, CParameterFile::defaultText(point));
     writer.writeEndElement();
 }
 
@@ -185,14 +276,133 @@ QVariant defaultValue(const QString &text, CItem::ENUM_DATA_TYPES type)
         return text;
     case CItem::TYPE_DATETIME:
         return QDateTime::fromString(text, Qt::ISODate);
+    case CItem::TYPE_BOOL:
+        // Switches toggled in the tree were written as words.
+        if (text == QLatin1String("true") || text == QLatin1String("false"))
+            return text == QLatin1String("true") ? 1.0 : 0.0;
+        Q_FALLTHROUGH();
     default: {
-        // Double precision: every 32-bit value comes back exactly. Infinity and NaN are no
-        // parameter values a device can take.
+        // Double precision: every 32-bit value comes back exactly. Another text (infinity and
+        // NaN among them) is kept as it stands, so that loading refuses it instead of taking 0.
         bool ok = false;
         const double number = text.toDouble(&ok);
-        return (ok && std::isfinite(number)) ? number : 0.0;
+        return (ok && std::isfinite(number)) ? QVariant(number) : QVariant(text);
     }
     }
+}
+
+// The numbers a register of an integer-coded type holds; false for the other types.
+bool integerBounds(int type, double *low, double *high)
+{
+    switch (type) {
+    case CItem::TYPE_INT8_T:
+        *low = -128.0;
+        *high = 127.0;
+        return true;
+    case CItem::TYPE_UINT8_T:
+    case CItem::TYPE_BIT8_T:
+    case CItem::TYPE_CHAR_TIME15_T:
+        *low = 0.0;
+        *high = 255.0;
+        return true;
+    case CItem::TYPE_INT16_T:
+        *low = -32768.0;
+        *high = 32767.0;
+        return true;
+    case CItem::TYPE_UINT16_T:
+    case CItem::TYPE_BOOL:
+    case CItem::TYPE_LIST16_T:
+    case CItem::TYPE_PASSWORD:
+    case CItem::TYPE_VERSION16_T:
+    case CItem::TYPE_BIT16_T:
+    case CItem::TYPE_SHORT_TIME15_T:
+        *low = 0.0;
+        *high = 65535.0;
+        return true;
+    case CItem::TYPE_INT32_T:
+        *low = -2147483648.0;
+        *high = 2147483647.0;
+        return true;
+    case CItem::TYPE_UINT32_T:
+    case CItem::TYPE_LIST32_T:
+    case CItem::TYPE_VERSION32_T:
+    case CItem::TYPE_BIT32_T:
+    case CItem::TYPE_LONG_TIME15_T:
+        *low = 0.0;
+        *high = 4294967295.0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A description without Min and Max leaves both at 0: such an item has no range of its own.
+bool hasRange(const CItem *item)
+{
+    return item->min() != 0.0 || item->max() != 0.0;
+}
+
+// Within the range, or the value just below it that stands for the special value text.
+bool inRange(const CItem *item, double number)
+{
+    if (!hasRange(item))
+        return true;
+    if (number >= item->min() && number <= item->max())
+        return true;
+    return !item->specialValueText().isEmpty() && item->min() <= item->max() && number == item->min() - 1.0;
+}
+
+bool textFits(const QString &text)
+{
+    if (text.size() > TextLength)
+        return false;
+    for (const QChar c : text) {
+        // A zero would end the device's text; other characters would arrive as "?".
+        if (c.unicode() == 0 || c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+bool realFits(const CItem *item, double number)
+{
+    if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+        return false;
+    if (!hasRange(item))
+        return true;
+    // The register holds single precision: a limit like 0.1 is compared as the device holds it.
+    const float value = float(number);
+    return value >= float(item->min()) && value <= float(item->max());
+}
+
+// The coding rounds to the nearest whole number (an editor's value may carry a fraction):
+// what the register would get is judged.
+bool integerFits(const CItem *item, double number, double low, double high)
+{
+    if (!std::isfinite(number))
+        return false;
+    const double whole = std::round(number);
+    if (whole < low || whole > high)
+        return false;
+    if ((item->type() == CItem::TYPE_LIST16_T || item->type() == CItem::TYPE_LIST32_T)
+        && whole >= item->texte().size())
+        return false;
+    return inRange(item, whole);
+}
+
+// Also a date and time that is none where the item holds none either: both are sent as zeros.
+bool holds(const CItem *item, const QVariant &value)
+{
+    if (item->type() == CItem::TYPE_DATETIME && !value.toDateTime().isValid())
+        return !item->value().toDateTime().isValid();
+    return item->value() == value;
+}
+
+bool numberOf(const QVariant &value, double *number)
+{
+    bool ok = false;
+    *number = value.toDouble(&ok);
+    return ok;
 }
 
 QTextCharFormat charFormat(int pointSize, int weight)
@@ -340,7 +550,7 @@ QByteArray CParameterFile::createContent(const QMap<QString, QString> &header, c
     for (auto it = header.cbegin(); it != header.cend(); ++it) {
         writer.writeStartElement(PARA_FILE_TAG_VALUE);
         writer.writeAttribute(PARA_FILE_ATTRIBUTE_PARAMETER, it.key());
-        writer.writeAttribute(PARA_FILE_ATTRIBUTE_DEFAULT, it.value());
+        writeDefault(writer, it.value());
         writer.writeEndElement();
     }
     writer.writeEndElement();
@@ -351,8 +561,8 @@ QByteArray CParameterFile::createContent(const QMap<QString, QString> &header, c
 
     writer.writeEndElement();
     writer.writeEndDocument();
-    // A text with characters that XML cannot carry (control characters from a device text)
-    // makes the writer drop the attribute's value: such content is no copy of the list.
+    // Texts are coded where XML cannot carry them; a name that XML cannot carry still makes
+    // the writer drop it, and such content is no copy of the list.
     if (writer.hasError())
         return QByteArray();
     return bytes;
@@ -434,8 +644,7 @@ void CParameterFile::loadContent(const QDomElement &root, QMap<QString, QString>
         if (name == PARA_NAME_DESCRIPTION) {
             for (QDomElement value = child.firstChildElement(PARA_FILE_TAG_VALUE); !value.isNull();
                  value = value.nextSiblingElement(PARA_FILE_TAG_VALUE))
-                header->insert(value.attribute(PARA_FILE_ATTRIBUTE_PARAMETER),
-                               value.attribute(PARA_FILE_ATTRIBUTE_DEFAULT));
+                header->insert(value.attribute(PARA_FILE_ATTRIBUTE_PARAMETER), readDefault(value));
         } else if (name == PARA_NAME_ENTRIES) {
             for (QDomElement entry = child.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement())
                 parseGroup(entry, points);
@@ -472,8 +681,110 @@ void CParameterFile::parseValue(const QDomElement &element, QList<CDataPoint> *p
     if (element.hasAttribute(PARA_FILE_ATTRIBUTE_DATATYPE))
         point.type = CItem::dataTypeFromText(element.attribute(PARA_FILE_ATTRIBUTE_DATATYPE).toLower());
     if (element.hasAttribute(PARA_FILE_ATTRIBUTE_DEFAULT))
-        point.value = defaultValue(element.attribute(PARA_FILE_ATTRIBUTE_DEFAULT), point.type);
+        point.value = defaultValue(readDefault(element), point.type);
     points->append(point);
+}
+
+QString CParameterFile::defaultText(const CDataPoint &point)
+{
+    const QVariant &value = point.value;
+    if (point.type == CItem::TYPE_DATETIME) {
+        if (value.userType() != QMetaType::QDateTime)
+            return QString();
+        return value.toDateTime().toString(IsoDateTimeFormat);
+    }
+    if (value.userType() == QMetaType::QString)
+        return value.toString();
+    // A switch toggled in the tree holds a bool: written as the register's number.
+    if (value.userType() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float) {
+        // Without exponent, so that large integer parameters read as plain numbers.
+        const double number = value.toDouble();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < ExactIntegerLimit)
+            return QString::number(qint64(number));
+    }
+    if (!value.canConvert<QString>())
+        return QString();
+    return value.toString();
+}
+
+bool CParameterFile::valueFits(const CItem *item, const QVariant &value)
+{
+    if (!item)
+        return false;
+    double number = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    switch (item->type()) {
+    case CItem::TYPE_TEXT16_T:
+    case CItem::TYPE_TEXT8_T:
+        return textFits(value.toString());
+    case CItem::TYPE_DATETIME:
+        return value.toDateTime().isValid();
+    case CItem::TYPE_REAL:
+        return numberOf(value, &number) && realFits(item, number);
+    default:
+        return integerBounds(item->type(), &low, &high) && numberOf(value, &number)
+               && integerFits(item, number, low, high);
+    }
+}
+
+QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, CTreeModel *model)
+{
+    QList<CDataPoint> refused;
+    if (!model)
+        return refused;
+    const QList<CItem *> items = model->findChildren<CItem *>();
+    QList<QPair<CDataPoint, CItem *>> pending;
+    for (const CDataPoint &point : points) {
+        if (point.type <= CItem::TYPE_ELEMENT)
+            continue;
+        for (CItem *item : items) {
+            if (item->objectName() == point.parameter && item->type() == point.type && item->id() == point.id)
+                pending.append({point, item});
+        }
+    }
+    // A sensor type later in the list may set the range an earlier limit is judged by.
+    for (int pass = 0; pass < 2 && !pending.isEmpty(); ++pass) {
+        QList<QPair<CDataPoint, CItem *>> again;
+        for (const auto &entry : qAsConst(pending)) {
+            CItem *item = entry.second;
+            QVariant value = entry.first.value;
+            // The value the item holds already, as the device gave it, changes nothing: a file
+            // saved from a device goes back into it even where the device holds an odd value.
+            if (!valueFits(item, value)) {
+                if (!holds(item, value))
+                    again.append(entry);
+                continue;
+            }
+            double low = 0.0;
+            double high = 0.0;
+            // What the page shows is what the coding sends: whole numbers for integer registers
+            // (adding 0 turns a rounded -0 into 0, which shows without a sign).
+            if (integerBounds(item->type(), &low, &high))
+                value = std::round(value.toDouble()) + 0.0;
+            item->setValue(value);
+        }
+        pending = again;
+    }
+    for (const auto &entry : qAsConst(pending)) {
+        const CItem *item = entry.second;
+        CDataPoint point = entry.first;
+        point.caption = item->extendedCaption();
+        point.unit = item->unit();
+        double number = 0.0;
+        const bool plain = item->type() == CItem::TYPE_LIST16_T || item->type() == CItem::TYPE_LIST32_T
+                           || item->type() == CItem::TYPE_BOOL
+                           || (item->type() != CItem::TYPE_TEXT16_T && item->type() != CItem::TYPE_TEXT8_T
+                               && item->type() != CItem::TYPE_DATETIME && !numberOf(point.value, &number));
+        // A list shows an index outside its texts as "?", a switch any number as "On" and a
+        // number field a text as 0: the file's own text tells what it holds.
+        point.valueText = plain ? defaultText(point) : item->valueToString(point.value);
+        point.visible = item->isVisible();
+        refused.append(point);
+    }
+    return refused;
 }
 
 QTextDocument *CParameterFile::content(const QMap<QString, QString> &header, const QList<CDataPoint> &points)

@@ -35,6 +35,8 @@ public:
     static const QString PARA_FILE_ATTRIBUTE_DATA_ID;
     static const QString PARA_FILE_ATTRIBUTE_DATATYPE;
     static const QString PARA_FILE_ATTRIBUTE_DEFAULT;
+    static const QString PARA_FILE_ATTRIBUTE_CODING;
+    static const QString PARA_FILE_CODING_PERCENT;
 
     CParameterFile() = delete;
 
@@ -44,8 +46,9 @@ public:
     // empty when that object is no item or nothing matches.
     static QString parameter(const QString &pattern, CTreeModel *model);
 
-    // Empty when a text holds characters that XML cannot carry. Saving replaces an existing
-    // file only with complete content.
+    // A text with characters that XML cannot carry (control characters from a device text) is
+    // written percent-coded and marked so, and read back as it was. Saving replaces an
+    // existing file only with complete content.
     static QByteArray createContent(const QMap<QString, QString> &header, const QList<CDataPoint> &points);
     static bool saveFile(const QString &path, const QMap<QString, QString> &header,
                          const QList<CDataPoint> &points);
@@ -59,6 +62,18 @@ public:
     static void loadContent(const QDomElement &root, QMap<QString, QString> *header, QList<CDataPoint> *points);
     static void parseGroup(const QDomElement &element, QList<CDataPoint> *points);
     static void parseValue(const QDomElement &element, QList<CDataPoint> *points);
+    // The value as a parameter file writes it.
+    static QString defaultText(const CDataPoint &point);
+
+    // Puts loaded values into the value items they belong to (same name, data type and
+    // DataId), in list order. A value outside its item's range or beyond its data type is not
+    // applied, unless the item holds it already: those entries are returned with the item's
+    // extended caption, unit and the value as the item shows it. Each value is judged against its item as it stands at its turn;
+    // one refused by a range that a later value of the list changes gets a second try.
+    static QList<CDataPoint> applyValues(const QList<CDataPoint> &points, CTreeModel *model);
+    // Whether the item can take a value from a parameter file: within the item's range (when
+    // its description gives one), a list entry for lists, and held by the data type as it is.
+    static bool valueFits(const CItem *item, const QVariant &value);
 
     // The printable parameter list: title, header block and table. The caller owns it.
     static QTextDocument *content(const QMap<QString, QString> &header, const QList<CDataPoint> &points);

@@ -1,11 +1,11 @@
 #include "crecordfile.h"
 
+#include "cglobals.h"
 #include "citem.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -48,9 +48,7 @@ void CRecordFile::setHeaderNames(const QList<QPair<QString, QString>> &names)
 
 void CRecordFile::setDevice(const QString &name, const QString &processDataVersion)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[*/\\\\!|:?<>]"));
-    deviceName = name;
-    deviceName.replace(unsafe, QStringLiteral("_"));
+    deviceName = CGlobals::fileSafeName(name);
     if (deviceName.isEmpty())
         deviceName = tr("unnamed");
     this->processDataVersion = processDataVersion;

@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -247,8 +246,7 @@ void CUpdateProcess::loadTemporaryParameter()
 
     const QString stored = header.value(KeyDevice);
     const QString current = backend->currentDescription().name;
-    QString cleaned = current;
-    cleaned.replace(QRegularExpression(QStringLiteral("[\\*/\\\\!\\|:?<>]")), QStringLiteral("_"));
+    const QString cleaned = CGlobals::fileSafeName(current);
     if (current != stored && cleaned != stored) {
         emit errorMessage(title(), tr("Temporary stored parameter do not match to device '%1'! (<%1> != <%2>)")
                                        .arg(current, stored));

@@ -48,3 +48,10 @@ QStringList CGlobals::splitDeviceIdString(const QString &deviceId)
     const QString orderNumber = fields.last().split(QLatin1Char(' ')).last();
     return {head, paraVersion, orderNumber};
 }
+
+QString CGlobals::fileSafeName(const QString &name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\\*/\\\\!\\|:?<>\\x{0}-\\x{1f}\\x{7f}]"));
+    QString safe = name;
+    return safe.replace(unsafe, QStringLiteral("_"));
+}

@@ -29,4 +29,7 @@ public:
                                         const QString &paraVersion);
     // Returns name, parameter version and order number, in this order.
     static QStringList splitDeviceIdString(const QString &deviceId);
+    // A name from device data made fit to name a file: every one of * / \ ! | : ? < > and
+    // every control character becomes "_", so the file stays in the folder it is meant for.
+    static QString fileSafeName(const QString &name);
 };

@@ -170,6 +170,14 @@ qint64 toInteger(const QVariant &value)
     return qRound64(d);
 }
 
+// A number that is no index of a list of that many entries.
+bool outsideList(const QVariant &value, int entries)
+{
+    bool ok = false;
+    const qint64 index = value.toLongLong(&ok);
+    return ok && (index < 0 || index >= entries);
+}
+
 double toDouble(const QVariant &value)
 {
     bool ok = false;
@@ -682,7 +690,13 @@ QString CItem::valueToString(const QVariant &value) const
     case TYPE_REAL:
         return withComma(number(toDouble(value), decimals()));
     case TYPE_LIST16_T:
-    case TYPE_LIST32_T:
+    case TYPE_LIST32_T: {
+        // A number the list has no text for shows as the device's number, never as an entry.
+        const QStringList entries = texte();
+        if (outsideList(value, entries.size()))
+            return QStringLiteral("? (%1)").arg(value.toLongLong());
+        return entries.value(value.toInt(), QStringLiteral("?"));
+    }
     case TYPE_BIT:
         return texte().value(value.toInt(), QStringLiteral("?"));
     case TYPE_PASSWORD:
@@ -864,7 +878,19 @@ void CItem::setData(QByteArray bytes)
 {
     if (typeLength(m_type) == 0)
         return;
-    setValue(valueFromByteArray(bytes, m_type));
+    const QVariant value = valueFromByteArray(bytes, m_type);
+    // A list index the device holds without a text is kept as it came, so that it is shown,
+    // saved and written back as the device's number and never as another entry. Editors and
+    // files still choose entries of the list only (setValue).
+    if ((m_type == TYPE_LIST16_T || m_type == TYPE_LIST32_T) && outsideList(value, texte().size())) {
+        emit newValue(value);
+        if (m_value == value)
+            return;
+        m_value = value;
+        emit valueChanged(QVariant(valueToString(m_value)));
+        return;
+    }
+    setValue(value);
 }
 
 int CItem::dataLength() const

@@ -1,5 +1,6 @@
 #include "cdiagramprofile.h"
 
+#include "cglobals.h"
 #include "citem.h"
 #include "cselecttablemodel.h"
 
@@ -78,6 +79,11 @@ void writeRange(QXmlStreamWriter &writer, const QString &name, const QPair<doubl
 }
 
 } // namespace
+
+QString CDiagramProfile::proposedFileName(const QString &folder, const QString &deviceName)
+{
+    return folder + QLatin1Char('/') + CGlobals::fileSafeName(deviceName) + QStringLiteral(" DiagramSettings.dgx");
+}
 
 QString CDiagramProfile::saveTitle()
 {

@@ -44,6 +44,9 @@ public:
                       const QPair<double, double> &axisY1, const QPair<double, double> &axisY2,
                       const SelectedItemsMap &items);
 
+    // The file offered for the device's profile in the folder, named after the device.
+    static QString proposedFileName(const QString &folder, const QString &deviceName);
+
     static QString saveTitle();
     static QString loadTitle();
 

@@ -868,7 +868,7 @@ void CDiagramWidget::saveSettings()
     const CDeviceDescription description = CDataBackend::instance()->currentDescription();
     const QPointer<CDiagramWidget> self(this);
     const QString fileName = QFileDialog::getSaveFileName(
-        this, title, folder + QLatin1Char('/') + description.name + QStringLiteral(" DiagramSettings.dgx"),
+        this, title, CDiagramProfile::proposedFileName(folder, description.name),
         tr("Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)"));
     if (!self || fileName.isEmpty())
         return;

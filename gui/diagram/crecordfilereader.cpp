@@ -1,5 +1,6 @@
 #include "crecordfilereader.h"
 
+#include "cglobals.h"
 #include "citem.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTranslator>
@@ -96,9 +96,7 @@ void splitFields(const QStringRef &line, Fields &parts)
 // after it.
 QString writtenDeviceName(const QString &name)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[*/\\\\!|:?<>]"));
-    QString written = name;
-    return written.replace(unsafe, QStringLiteral("_"));
+    return CGlobals::fileSafeName(name);
 }
 
 // A translation that the language file lacks is the source text, as the writer then wrote it.

@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QIcon>
 #include <QSpacerItem>
@@ -25,12 +24,6 @@ namespace {
 QString activeName()
 {
     return CDataBackend::instance()->currentDescription().name;
-}
-
-QString fileSafe(QString name)
-{
-    static const QRegularExpression forbidden(QStringLiteral("[\\*/\\\\!\\|:?<>]"));
-    return name.replace(forbidden, QStringLiteral("_"));
 }
 
 CTreeModel *deviceInfoModel()
@@ -165,7 +158,7 @@ QString CParameterWidget::defaultFilePath(const QString &extension) const
 {
     QString base = setting(ParaName, QString());
     if (base.isEmpty())
-        base = fileSafe(activeName());
+        base = CGlobals::fileSafeName(activeName());
     return setting(ParaPath, QDir::homePath()) + QLatin1Char('/') + base + extension;
 }
 
@@ -247,7 +240,7 @@ void CParameterWidget::load()
     }
     const QString name = activeName();
     const QString fileDevice = fileHeader.value(QStringLiteral("le_device"));
-    if (fileDevice != name && fileDevice != fileSafe(name)) {
+    if (fileDevice != name && fileDevice != CGlobals::fileSafeName(name)) {
         CMessageBox::critical(this, title,
                               tr("Parameter file '%1' does not match to device '%2'! (<%2> != <%3>")
                                   .arg(path, name, fileDevice),
@@ -263,18 +256,19 @@ void CParameterWidget::load()
                              QDialogButtonBox::Ok);
     }
     header = fileHeader;
-    if (CTreeModel *model = treeModel()) {
-        const QList<CItem *> items = model->findChildren<CItem *>();
-        for (const CDataPoint &point : points) {
-            for (CItem *item : items) {
-                if (item->objectName() == point.parameter && item->type() == point.type
-                    && item->id() == point.id && item->type() > CItem::TYPE_ELEMENT)
-                    item->setValue(point.value);
-            }
-        }
-    }
+    const QList<CDataPoint> refused = CParameterFile::applyValues(points, treeModel());
     emit loadSuccess(true);
     rememberParameterPath(path);
+    if (!refused.isEmpty()) {
+        QStringList lines;
+        for (const CDataPoint &point : refused)
+            lines.append(QStringLiteral("%1: %2 %3").arg(point.caption, point.valueText, point.unit).trimmed());
+        CMessageBox::warning(this, title,
+                             tr("Not loaded, outside the parameter's range or data type:\n%1\n"
+                                "These parameters keep their values.")
+                                 .arg(lines.join(QLatin1Char('\n'))),
+                             QDialogButtonBox::Ok);
+    }
     if (!dialog)
         openDescription(2, false);
 }

@@ -617,32 +617,32 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CDiagramProfile</name>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="19"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="21"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="22"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="23"/>
         <source>Could not load diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="24"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="25"/>
         <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
         <translation>Diagrammeinstellungen konnten nicht geladen werden! Dateiversion passt nicht! (&apos;%1&apos; &lt; &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="26"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="27"/>
         <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="28"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="29"/>
         <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Diagrammeinstellungen konnten nicht geladen werden! Falsche Prozessdatenversion! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
@@ -1321,27 +1321,27 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <location filename="../../core/model/citem.cpp" line="1026"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation>dd.MM.yyyy hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1001"/>
+        <location filename="../../core/model/citem.cpp" line="1027"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation>dd.MM.yyyy hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <location filename="../../core/model/citem.cpp" line="1032"/>
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1007"/>
+        <location filename="../../core/model/citem.cpp" line="1033"/>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1012"/>
+        <location filename="../../core/model/citem.cpp" line="1038"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
     </message>
@@ -2701,71 +2701,71 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
         <source>Order number:</source>
         <translation>Bestellnummer:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Serial number:</source>
         <translation>Seriennummer:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
         <source>Version:</source>
         <translation>Version:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
         <source>Device name:</source>
         <translation>Gerätename:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="72"/>
         <source>Customer:</source>
         <translation>Kunde:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="74"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
         <source>Installer:</source>
         <translation>Errichter:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="80"/>
         <source>Number</source>
         <translation>Nummer</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
         <source>Caption</source>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="798"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
@@ -2773,117 +2773,126 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="115"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="108"/>
         <source>Read parameter</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="112"/>
         <source>Write parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="123"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="116"/>
         <source>ReadWrite parameter</source>
         <translation>Parameter lesen und schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77"/>
-        <location filename="../pages/cparameterwidget.cpp" line="135"/>
+        <location filename="../pages/cparameterwidget.cpp" line="70"/>
+        <location filename="../pages/cparameterwidget.cpp" line="128"/>
         <source>Load parameter</source>
         <translation>Parameter laden</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78"/>
-        <location filename="../pages/cparameterwidget.cpp" line="138"/>
+        <location filename="../pages/cparameterwidget.cpp" line="71"/>
+        <location filename="../pages/cparameterwidget.cpp" line="131"/>
         <source>Store parameter</source>
         <translation>Parameter speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79"/>
-        <location filename="../pages/cparameterwidget.cpp" line="126"/>
+        <location filename="../pages/cparameterwidget.cpp" line="72"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Print parameter</source>
         <translation>Parameter drucken</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="80"/>
-        <location filename="../pages/cparameterwidget.cpp" line="129"/>
+        <location filename="../pages/cparameterwidget.cpp" line="73"/>
+        <location filename="../pages/cparameterwidget.cpp" line="122"/>
         <source>Print parameter to PDF</source>
         <translation>Parameter als PDF speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="82"/>
-        <location filename="../pages/cparameterwidget.cpp" line="132"/>
+        <location filename="../pages/cparameterwidget.cpp" line="75"/>
+        <location filename="../pages/cparameterwidget.cpp" line="125"/>
         <source>Show parameter info</source>
         <translation>Parameterbeschreibung anzeigen</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <location filename="../pages/cparameterwidget.cpp" line="190"/>
         <source>Save Parameter to PDF</source>
         <translation>Parameter als PDF speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <location filename="../pages/cparameterwidget.cpp" line="190"/>
         <source>Save Parameter</source>
         <translation>Parameter speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="198"/>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
-        <location filename="../pages/cparameterwidget.cpp" line="239"/>
+        <location filename="../pages/cparameterwidget.cpp" line="198"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
         <translation>Kelvara Zudozevi Parameterdateien (*.prx)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>Could not save pdf file &apos;%1&apos;!</source>
         <translation>Die PDF-Datei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation>Die Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="223"/>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="216"/>
+        <location filename="../pages/cparameterwidget.cpp" line="225"/>
         <source>Print Parameter</source>
         <translation>Parameter drucken</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="225"/>
         <source>Could not print parameter file!</source>
         <translation>Die Parameterdatei konnte nicht gedruckt werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="237"/>
+        <location filename="../pages/cparameterwidget.cpp" line="230"/>
         <source>Load Parameter</source>
         <translation>Parameter laden</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <location filename="../pages/cparameterwidget.cpp" line="238"/>
         <source>Could not load parameter file &apos;%1&apos;!</source>
         <translation>Die Parameterdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
         <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
         <translation>Die Parameterdatei &apos;%1&apos; passt nicht zum Gerät &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <location filename="../pages/cparameterwidget.cpp" line="254"/>
         <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei &apos;%1&apos; ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="292"/>
+        <location filename="../pages/cparameterwidget.cpp" line="267"/>
+        <source>Not loaded, outside the parameter&apos;s range or data type:
+%1
+These parameters keep their values.</source>
+        <translation>Nicht geladen, außerhalb des Bereichs oder Datentyps des Parameters:
+%1
+Diese Parameter behalten ihre Werte.</translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="286"/>
         <source>Parameter Descritpion</source>
         <translation>Parameterbeschreibung</translation>
     </message>
@@ -3161,44 +3170,44 @@ Einstellbereich max.: %2</translation>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="53"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="79"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
         <source>unnamed</source>
         <translation>unbenannt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="94"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht angelegt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="97"/>
         <source>File created: %1</source>
         <translation>Datei angelegt: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="100"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Process data version:</source>
         <translation>Prozessdatenversion:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="117"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
     </message>
@@ -3643,59 +3652,59 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
         <location filename="../main/cmainwidget.cpp" line="891"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="106"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden! %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="123"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="242"/>
         <source>Could not find parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts wurden nicht gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="143"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation>Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="184"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware-Update erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="189"/>
         <source>Firmware update aborted!</source>
         <translation>Firmware-Update abgebrochen!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="232"/>
         <source>Could not load temporary parameter!</source>
         <translation>Die zwischengespeicherten Parameter konnten nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="251"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="261"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="287"/>
         <source>Could not write parameter back to device! %1</source>
         <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden! %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="359"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
     </message>

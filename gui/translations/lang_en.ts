@@ -613,32 +613,32 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CDiagramProfile</name>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="19"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="20"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="21"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="22"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="23"/>
         <source>Could not load diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="24"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="25"/>
         <source>Could not load diagram settings! File version does not match! (&apos;%1&apos; &lt; &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="26"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="27"/>
         <source>Could not load diagram settings! Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramprofile.cpp" line="28"/>
+        <location filename="../diagram/cdiagramprofile.cpp" line="29"/>
         <source>Could not load diagram settings! Wrong pab version! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1316,27 +1316,27 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1000"/>
+        <location filename="../../core/model/citem.cpp" line="1026"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1001"/>
+        <location filename="../../core/model/citem.cpp" line="1027"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1006"/>
+        <location filename="../../core/model/citem.cpp" line="1032"/>
         <source>hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1007"/>
+        <location filename="../../core/model/citem.cpp" line="1033"/>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1012"/>
+        <location filename="../../core/model/citem.cpp" line="1038"/>
         <source>dd.MM.yyyy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2695,71 +2695,71 @@ All current data will be lost!</source>
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="60"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="61"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
         <source>Order number:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="62"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Serial number:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="63"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
         <source>Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="64"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
         <source>Device name:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="72"/>
         <source>Customer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
-        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="74"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
         <source>Installer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="80"/>
         <source>Number</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
         <source>Caption</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
         <source>Value</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="78"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
         <source>Unit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="487"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="798"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2767,117 +2767,124 @@ All current data will be lost!</source>
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="115"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="108"/>
         <source>Read parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="112"/>
         <source>Write parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="67"/>
-        <location filename="../pages/cparameterwidget.cpp" line="123"/>
+        <location filename="../pages/cparameterwidget.cpp" line="60"/>
+        <location filename="../pages/cparameterwidget.cpp" line="116"/>
         <source>ReadWrite parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="77"/>
-        <location filename="../pages/cparameterwidget.cpp" line="135"/>
+        <location filename="../pages/cparameterwidget.cpp" line="70"/>
+        <location filename="../pages/cparameterwidget.cpp" line="128"/>
         <source>Load parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="78"/>
-        <location filename="../pages/cparameterwidget.cpp" line="138"/>
+        <location filename="../pages/cparameterwidget.cpp" line="71"/>
+        <location filename="../pages/cparameterwidget.cpp" line="131"/>
         <source>Store parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="79"/>
-        <location filename="../pages/cparameterwidget.cpp" line="126"/>
+        <location filename="../pages/cparameterwidget.cpp" line="72"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Print parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="80"/>
-        <location filename="../pages/cparameterwidget.cpp" line="129"/>
+        <location filename="../pages/cparameterwidget.cpp" line="73"/>
+        <location filename="../pages/cparameterwidget.cpp" line="122"/>
         <source>Print parameter to PDF</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="82"/>
-        <location filename="../pages/cparameterwidget.cpp" line="132"/>
+        <location filename="../pages/cparameterwidget.cpp" line="75"/>
+        <location filename="../pages/cparameterwidget.cpp" line="125"/>
         <source>Show parameter info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <location filename="../pages/cparameterwidget.cpp" line="190"/>
         <source>Save Parameter to PDF</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="197"/>
+        <location filename="../pages/cparameterwidget.cpp" line="190"/>
         <source>Save Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="198"/>
         <source>PDF (*.pdf)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
-        <location filename="../pages/cparameterwidget.cpp" line="239"/>
+        <location filename="../pages/cparameterwidget.cpp" line="198"/>
+        <location filename="../pages/cparameterwidget.cpp" line="232"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>Could not save pdf file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="212"/>
+        <location filename="../pages/cparameterwidget.cpp" line="205"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="223"/>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="216"/>
+        <location filename="../pages/cparameterwidget.cpp" line="225"/>
         <source>Print Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="225"/>
         <source>Could not print parameter file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="237"/>
+        <location filename="../pages/cparameterwidget.cpp" line="230"/>
         <source>Load Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <location filename="../pages/cparameterwidget.cpp" line="238"/>
         <source>Could not load parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="252"/>
+        <location filename="../pages/cparameterwidget.cpp" line="245"/>
         <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
         <translation>Parameter file &apos;%1&apos; does not match device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="261"/>
+        <location filename="../pages/cparameterwidget.cpp" line="254"/>
         <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Parameter version mismatch with the parameter version of file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="292"/>
+        <location filename="../pages/cparameterwidget.cpp" line="267"/>
+        <source>Not loaded, outside the parameter&apos;s range or data type:
+%1
+These parameters keep their values.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cparameterwidget.cpp" line="286"/>
         <source>Parameter Descritpion</source>
         <translation>Parameter Description</translation>
     </message>
@@ -3154,44 +3161,44 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="55"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="81"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="53"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="79"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
         <source>unnamed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="96"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="94"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="99"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="97"/>
         <source>File created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="100"/>
         <source>Version</source>
         <translation type="unfinished">Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="105"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="106"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
         <source>Process data version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="119"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="117"/>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3635,59 +3642,59 @@ Settings range max: %2</source>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
         <location filename="../main/cmainwidget.cpp" line="891"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="106"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="123"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="242"/>
         <source>Could not find parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="143"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="184"/>
         <source>Firmware update successfull.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="189"/>
         <source>Firmware update aborted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="232"/>
         <source>Could not load temporary parameter!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="251"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="261"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="287"/>
         <source>Could not write parameter back to device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="359"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -450,13 +450,16 @@ private slots:
             << Header() << "P" << 0 << int(CItem::TYPE_INT16_T) << QVariant(-3.0);
         QTest::newRow("default not a number")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"int16_t\" Default=\"abc\"/>") << true
-            << Header() << "P" << 1 << int(CItem::TYPE_INT16_T) << QVariant(0.0);
+            << Header() << "P" << 1 << int(CItem::TYPE_INT16_T) << QVariant(QStringLiteral("abc"));
         QTest::newRow("infinity is no parameter value")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"float\" Default=\"inf\"/>") << true
-            << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(0.0);
+            << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(QStringLiteral("inf"));
         QTest::newRow("not-a-number is no parameter value")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"uint32_t\" Default=\"nan\"/>") << true
-            << Header() << "P" << 1 << int(CItem::TYPE_UINT32_T) << QVariant(0.0);
+            << Header() << "P" << 1 << int(CItem::TYPE_UINT32_T) << QVariant(QStringLiteral("nan"));
+        QTest::newRow("switch written as a word")
+            << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"bool\" Default=\"true\"/>") << true
+            << Header() << "P" << 1 << int(CItem::TYPE_BOOL) << QVariant(1.0);
         QTest::newRow("fraction")
             << entry("<value Parameter=\"P\" DataId=\"1\" Datatype=\"float\" Default=\"-0.125\"/>") << true
             << Header() << "P" << 1 << int(CItem::TYPE_REAL) << QVariant(-0.125);
@@ -571,14 +574,18 @@ private slots:
         QVERIFY(TestEnv::readFile(prx).startsWith("<?xml"));
     }
 
-    // A device text may hold control characters that XML cannot carry; the save fails as a
-    // whole instead of writing the text as empty.
+    // A device text may hold control characters that XML cannot carry: they are written coded
+    // and come back as they were, in the file and in the firmware update's temporary copy.
     void textThatXmlCannotCarry_data()
     {
         QTest::addColumn<QString>("deviceText");
         QTest::addColumn<QString>("customer");
         QTest::newRow("control character in a value") << QStringLiteral("A\x01B") << QStringLiteral("C");
         QTest::newRow("control character in the header") << QStringLiteral("A") << QStringLiteral("C\x1f");
+        QTest::newRow("percent signs beside a control character")
+            << QStringLiteral("%01\x02%u0041%") << QStringLiteral("50 %");
+        QTest::newRow("no character XML cannot carry above U+00FF")
+            << QStringLiteral("\x7f\t\n\r") << QString(QChar(0xFFFF)) + QChar(0xD800) + QStringLiteral("x");
     }
 
     void textThatXmlCannotCarry()
@@ -588,15 +595,196 @@ private slots:
         const auto model = mixedModel();
         model->findChild<CItem *>("Info_Device")->setValue(deviceText);
         const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
-        const Header header{{"le_customer", customer}};
+        const Header header{{"le_customer", customer}, {"le_device", "DT 4620"}};
         const QString file = path(QStringLiteral("control.prx"));
-        QVERIFY(TestEnv::writeFile(file, "previous"));
+        QVERIFY(CParameterFile::saveFile(file, header, points));
 
-        QVERIFY(CParameterFile::createContent(header, points).isEmpty());
-        QVERIFY(!CParameterFile::saveFile(file, header, points));
-        QCOMPARE(TestEnv::readFile(file), QByteArray("previous"));
-        QVERIFY(!CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("control_XXXXXX")), header, points));
-        QCOMPARE(QDir(m_dir.path()).entryList({"control*"}, QDir::Files), QStringList{"control.prx"});
+        Header loadedHeader;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadFile(file, &loadedHeader, &loaded));
+        QCOMPARE(loadedHeader, header);
+        QCOMPARE(loaded.at(1).parameter, QStringLiteral("Info_Device"));
+        QCOMPARE(loaded.at(1).value, QVariant(deviceText));
+        // Only the texts that need it are coded; the others stay as files have always held them.
+        const QByteArray content = TestEnv::readFile(file);
+        QVERIFY(content.contains("<value Parameter=\"le_device\" Default=\"DT 4620\"/>"));
+        QVERIFY(content.contains("<value Parameter=\"Info_Tag\" DataId=\"2\" Datatype=\"text8_t\" Default=\"T-1\"/>"));
+
+        std::unique_ptr<QTemporaryFile> temporary(
+            CParameterFile::saveTemporary(m_dir.filePath(QStringLiteral("control_XXXXXX")), header, points));
+        QVERIFY(temporary);
+        QVERIFY(CParameterFile::loadTemporary(temporary.get(), &loadedHeader, &loaded));
+        QCOMPARE(loadedHeader, header);
+        QCOMPARE(loaded.at(1).value, QVariant(deviceText));
+    }
+
+    // Files written before texts were coded, and texts that merely look coded, read as they stand.
+    void uncodedTextsReadAsTheyStand()
+    {
+        const QString file = path(QStringLiteral("uncoded.prx"));
+        QVERIFY(TestEnv::writeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<KCP_PARA>
+    <group name="description">
+        <value Parameter="le_customer" Default="%41 %u0041"/>
+    </group>
+    <group name="entries">
+        <value Parameter="A" DataId="0" Datatype="text" Default="%01"/>
+        <value Parameter="B" DataId="1" Datatype="text" Default="%4%zz%u12" Coding="percent"/>
+    </group>
+</KCP_PARA>
+)"));
+        Header header;
+        QList<CDataPoint> points;
+        QVERIFY(CParameterFile::loadFile(file, &header, &points));
+        QCOMPARE(header.value("le_customer"), QStringLiteral("%41 %u0041"));
+        QCOMPARE(points.at(0).value, QVariant(QStringLiteral("%01")));
+        QCOMPARE(points.at(1).value, QVariant(QStringLiteral("%4%zz%u12")));
+    }
+
+    // A value from a file is taken only within its item's range and as its data type holds it.
+    void valueFits_data()
+    {
+        QTest::addColumn<Attributes>("attributes");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("fits");
+        const Attributes limit{{"Datatype", "int16_t"}, {"Min", "-2000"}, {"Max", "8500"}, {"Divider", "10"}};
+        const Attributes hysteresis{{"Datatype", "uint16_t"}, {"Min", "1"}, {"Max", "999"}};
+        const Attributes code{{"Datatype", "uint32_t"}, {"Min", "0"}, {"Max", "4294967295"}};
+        QTest::newRow("maximum") << limit << QVariant(8500.0) << true;
+        QTest::newRow("minimum") << limit << QVariant(-2000.0) << true;
+        QTest::newRow("above the maximum") << limit << QVariant(8501.0) << false;
+        QTest::newRow("beyond 16 bits") << limit << QVariant(99999.0) << false;
+        QTest::newRow("below the minimum") << hysteresis << QVariant(-5.0) << false;
+        QTest::newRow("fraction rounded into the range") << hysteresis << QVariant(12.5) << true;
+        QTest::newRow("fraction rounded below the minimum") << hysteresis << QVariant(0.4) << false;
+        QTest::newRow("rounding residue of an editor") << hysteresis << QVariant(235.00000000000003) << true;
+        QTest::newRow("no number") << hysteresis << QVariant(QStringLiteral("abc")) << false;
+        QTest::newRow("beyond 32 bits") << code << QVariant(1e12) << false;
+        QTest::newRow("largest 32-bit") << code << QVariant(4294967295.0) << true;
+        QTest::newRow("no range, 16 bits") << Attributes{{"Datatype", "uint16_t"}} << QVariant(65535.0) << true;
+        QTest::newRow("no range, beyond 16 bits") << Attributes{{"Datatype", "uint16_t"}} << QVariant(65536.0) << false;
+        QTest::newRow("no range, negative unsigned") << Attributes{{"Datatype", "uint32_t"}} << QVariant(-1.0) << false;
+        QTest::newRow("no range, beyond 8 bits") << Attributes{{"Datatype", "int8_t"}} << QVariant(128.0) << false;
+        QTest::newRow("switch beyond its register") << Attributes{{"Datatype", "bool"}} << QVariant(70000.0) << false;
+        QTest::newRow("inverted range") << Attributes{{"Datatype", "int16_t"}, {"Min", "100"}, {"Max", "-100"}}
+                                        << QVariant(0.0) << false;
+        const Attributes special{{"Datatype", "int16_t"}, {"Min", "-200"}, {"Max", "200"}, {"TextIfOut", "aus"}};
+        QTest::newRow("special value") << special << QVariant(-201.0) << true;
+        QTest::newRow("below the special value") << special << QVariant(-202.0) << false;
+        const Attributes real{{"Datatype", "float"}, {"Min", "0.1"}, {"Max", "100"}};
+        QTest::newRow("float at its single-precision minimum") << real << QVariant(0.1) << true;
+        QTest::newRow("float above the maximum") << real << QVariant(100.5) << false;
+        QTest::newRow("beyond single precision") << Attributes{{"Datatype", "float"}} << QVariant(1e39) << false;
+        const Attributes list{{"Datatype", "list16_t"}};
+        QTest::newRow("last list entry") << list << QVariant(2.0) << true;
+        QTest::newRow("outside the list") << list << QVariant(3.0) << false;
+        QTest::newRow("negative list index") << list << QVariant(-1.0) << false;
+        const Attributes text{{"Datatype", "text16_t"}};
+        QTest::newRow("ten characters") << text << QVariant(QStringLiteral("0123456789")) << true;
+        QTest::newRow("eleven characters") << text << QVariant(QStringLiteral("0123456789A")) << false;
+        QTest::newRow("Latin-1 text") << text << QVariant(QStringLiteral("Füße\x01")) << true;
+        QTest::newRow("beyond Latin-1") << text << QVariant(QStringLiteral("5 €")) << false;
+        QTest::newRow("zero character") << text << QVariant(QString(QChar(0)) + QStringLiteral("A")) << false;
+        const Attributes stamp{{"Datatype", "datetime"}};
+        QTest::newRow("date and time") << stamp << QVariant(QDateTime(QDate(2024, 2, 3), QTime(1, 2))) << true;
+        QTest::newRow("no date and time") << stamp << QVariant(QDateTime()) << false;
+    }
+
+    void valueFits()
+    {
+        QFETCH(Attributes, attributes);
+        QFETCH(QVariant, value);
+        QFETCH(bool, fits);
+        CItem item(nullptr);
+        item.setup(attributes);
+        item.setTextList(QStringLiteral("a,b,c"));
+        QCOMPARE(CParameterFile::valueFits(&item, value), fits);
+    }
+
+    // Values outside their range or data type are skipped and named, the others applied; a
+    // range that a later value of the file sets is the one a value is judged by.
+    void applyValuesSkipsWhatDoesNotFit()
+    {
+        CElementMap map;
+        map.classes = {elementClass(
+            "Limits", {element("Limits", {value("Limit", "int16_t", 0, "1200",
+                                                {{"Min", "-2000"}, {"Max", "8500"}, {"Divider", "10"},
+                                                 {"Unit", "°C"}}),
+                                          value("Hysteresis", "uint16_t", 1, "20", {{"Min", "1"}, {"Max", "999"}}),
+                                          value("Code", "uint32_t", 2, "7", {{"Min", "0"}, {"Max", "4294967295"}}),
+                                          value("Note", "text16_t", 3, "0"),
+                                          value("Wide", "int16_t", 4, "0", {{"Min", "-100"}, {"Max", "100"}}),
+                                          value("Sensor", "uint16_t", 5, "0"),
+                                          value("Count", "uint16_t", 6, "4")})})};
+        const auto model = treeModel(map);
+        CItem *wide = model->findChild<CItem *>("Limits_Wide");
+        CItem *sensor = model->findChild<CItem *>("Limits_Sensor");
+        connect(sensor, &CItem::valueChanged, wide, [wide] { wide->setRange(-100, 5000); });
+
+        const QList<CDataPoint> points{
+            {"Limits", {}, {}, 0, CItem::TYPE_ELEMENT, {}, {}, false},
+            {"Limits_Limit", {}, {}, 0, CItem::TYPE_INT16_T, 99999.0, {}, false},
+            {"Limits_Hysteresis", {}, {}, 1, CItem::TYPE_UINT16_T, -5.0, {}, false},
+            {"Limits_Code", {}, {}, 2, CItem::TYPE_UINT32_T, 1e12, {}, false},
+            {"Limits_Note", {}, {}, 3, CItem::TYPE_TEXT16_T, QStringLiteral("Kessel 3"), {}, false},
+            {"Limits_Wide", {}, {}, 4, CItem::TYPE_INT16_T, 3000.4, {}, false},
+            {"Limits_Sensor", {}, {}, 5, CItem::TYPE_UINT16_T, 2.0, {}, false},
+            {"Limits_Count", {}, {}, 6, CItem::TYPE_UINT16_T, QStringLiteral("inf"), {}, false},
+        };
+        const QList<CDataPoint> refused = CParameterFile::applyValues(points, model.get());
+        QStringList named;
+        for (const CDataPoint &point : refused)
+            named << point.parameter + " " + point.caption + ": " + point.valueText + " " + point.unit;
+        QCOMPARE(named, (QStringList{"Limits_Limit Limit caption: 9999,9 °C",
+                                     "Limits_Hysteresis Hysteresis caption: -5 ",
+                                     "Limits_Code Code caption: 1000000000000 ", "Limits_Count Count caption: inf "}));
+        QCOMPARE(model->findChild<CItem *>("Limits_Limit")->value().toDouble(), 1200.0);
+        QCOMPARE(model->findChild<CItem *>("Limits_Hysteresis")->value().toDouble(), 20.0);
+        QCOMPARE(model->findChild<CItem *>("Limits_Code")->value().toDouble(), 7.0);
+        QCOMPARE(model->findChild<CItem *>("Limits_Note")->value(), QVariant(QStringLiteral("Kessel 3")));
+        QCOMPARE(wide->value(), QVariant(3000.0));
+        QCOMPARE(sensor->value().toDouble(), 2.0);
+        QCOMPARE(model->findChild<CItem *>("Limits_Count")->value().toDouble(), 4.0);
+    }
+
+    // A switch toggled in the tree holds a bool; the file holds its register number.
+    void switchWrittenAsNumber()
+    {
+        const CDataPoint on{"S", {}, {}, 0, CItem::TYPE_BOOL, QVariant(true), {}, false};
+        const CDataPoint off{"S", {}, {}, 0, CItem::TYPE_BOOL, QVariant(false), {}, false};
+        QCOMPARE(CParameterFile::defaultText(on), QStringLiteral("1"));
+        QCOMPARE(CParameterFile::defaultText(off), QStringLiteral("0"));
+    }
+
+    // A device's list index without a text is saved and printed as the device's number; the
+    // file goes back into that device, and into another one it sends nothing of it.
+    void listIndexOutsideTheList()
+    {
+        CElementMap map;
+        map.listTypes = {{{"Parameter", "G_Mode"}, {"List", "a,b,c"}}};
+        map.classes = {elementClass("G", {element("G", {value("Mode", "list16_t", 0, "1")})})};
+        const auto device = treeModel(map);
+        CItem *mode = device->findChild<CItem *>("G_Mode");
+        QVERIFY(mode);
+        QCOMPARE(mode->toValueString(), QStringLiteral("b"));
+        mode->setData(QByteArray::fromHex("ffff"));
+        const QList<CDataPoint> saved = CParameterFile::parameterData(device.get());
+        QCOMPARE(saved.last().valueText, QStringLiteral("? (65535)"));
+        const QString file = path(QStringLiteral("list.prx"));
+        QVERIFY(CParameterFile::saveFile(file, Header(), saved));
+        QVERIFY(TestEnv::readFile(file).contains("Datatype=\"list16_t\" Default=\"65535\""));
+
+        Header header;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadFile(file, &header, &loaded));
+        QVERIFY(CParameterFile::applyValues(loaded, device.get()).isEmpty());
+        QCOMPARE(mode->data(), QByteArray::fromHex("ffff"));
+
+        const auto other = treeModel(map);
+        const QList<CDataPoint> refused = CParameterFile::applyValues(loaded, other.get());
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().valueText, QStringLiteral("65535"));
+        QCOMPARE(other->findChild<CItem *>("G_Mode")->value().toInt(), 1);
     }
 
     void temporaryFile()

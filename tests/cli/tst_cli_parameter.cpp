@@ -156,6 +156,68 @@ private slots:
         QCOMPARE(writeFrames(device), 0);
     }
 
+    // A file with values outside their parameters' ranges or data types is refused as a whole:
+    // each such parameter is named and nothing is written.
+    void valuesOutsideRangeRefused()
+    {
+        QTemporaryDir rig(dir.filePath("range-XXXXXX"));
+        const QString file = rig.filePath("hostile.prx");
+        QByteArray content = TestEnv::readFile(savedFile);
+        const QList<QPair<QByteArray, QByteArray>> edits{
+            {"\"Grenzwert1_Grenzwert\" DataId=\"0\" Datatype=\"int16_t\" Default=\"1350\"",
+             "\"Grenzwert1_Grenzwert\" DataId=\"0\" Datatype=\"int16_t\" Default=\"99999\""},
+            {"\"Grenzwert1_Hysterese\" DataId=\"1\" Datatype=\"uint16_t\" Default=\"20\"",
+             "\"Grenzwert1_Hysterese\" DataId=\"1\" Datatype=\"uint16_t\" Default=\"-5\""},
+            {"Datatype=\"uint32_t\" Default=\"4000000000\"", "Datatype=\"uint32_t\" Default=\"1e12\""},
+        };
+        for (const auto &edit : edits) {
+            QVERIFY2(content.contains(edit.first), edit.first.constData());
+            content.replace(edit.first, edit.second);
+        }
+        QVERIFY(TestEnv::writeFile(file, content));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + file});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(),
+                 (QStringList{"Value '99999' of parameter 'Grenzwert1_Grenzwert' is outside its range or data type!",
+                              "Value '-5' of parameter 'Grenzwert1_Hysterese' is outside its range or data type!",
+                              "Value '1000000000000' of parameter 'Zugang_Anlagenkennung' is outside its range or "
+                              "data type!",
+                              "Parameter file '" + file + "' not loaded, nothing written!",
+                              "Load parameter aborted!"}));
+        QCOMPARE(writeFrames(device), 0);
+    }
+
+    // A device text with a control character and a list index without a text: the file keeps
+    // both as the device holds them, and loading it sends the device its own values back.
+    void oddDeviceValuesSavedAndLoadedBack()
+    {
+        QTemporaryDir rig(dir.filePath("odd-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        // Grenzwert1_Funktion (list16) and the first word of Zugang_Messstelle ("A\x01").
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--set", "4098=0xffff", "--set", "4149=0x0141", "--dump",
+                                                    rig.filePath("dump.json")}),
+                 qPrintable(device.errorString()));
+        const QString com = "com=" + device.ptyPath();
+        const CliRun::Result save = CliRun::run({"-p", com, "type=prx", "path=" + rig.path()});
+        QVERIFY2(save.exitCode == 0, save.err.constData());
+        const QString file = rig.filePath("DT 4620.prx");
+        const QByteArray content = TestEnv::readFile(file);
+        QVERIFY(content.contains("\"Grenzwert1_Funktion\" DataId=\"2\" Datatype=\"list16_t\" Default=\"65535\""));
+        QVERIFY(content.contains("\"Zugang_Messstelle\" DataId=\"7\" Datatype=\"text\" Default=\"A%01\" "
+                                 "Coding=\"percent\""));
+
+        const CliRun::Result load = CliRun::run({"-l", com, "file=" + file});
+        QVERIFY2(load.exitCode == 0, load.err.constData());
+        QVERIFY(writeFrames(device) > 0);
+        device.stop();
+        const QMap<int, int> registers = parameterRegisters(rig.filePath("dump.json"));
+        QCOMPARE(registers.value(4098), 0xffff);
+        QCOMPARE(registers.value(4149), 0x0141);
+    }
+
     // A device that refuses a write ends the load at once, with the abort line.
     void refusedWrite()
     {

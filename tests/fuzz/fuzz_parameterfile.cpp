@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     const QString output = folder->filePath(QStringLiteral("output.prx"));
-    // Characters that the lenient reader let through but XML cannot carry make the save fail
-    // as a whole; it must never succeed with a damaged copy.
+    // Texts that XML cannot carry are written coded; names with such characters, which the
+    // lenient reader lets through, make the save fail as a whole, never give a damaged copy.
     if (!CParameterFile::saveFile(output, header, points)) {
         if (!CParameterFile::createContent(header, points).isEmpty())
             abort();

@@ -642,6 +642,24 @@ private slots:
         QCOMPARE(analog->axisY2Range(), qMakePair(10.0, 250.0));
     }
 
+    // The profile offered for a device whose name climbs out of folders stays in the save folder.
+    void proposedProfileStaysInFolder_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "DT 4620" << "DT 4620 DiagramSettings.dgx";
+        QTest::newRow("climbing out") << "../../escaped" << ".._.._escaped DiagramSettings.dgx";
+        QTest::newRow("absolute") << "/etc/x" << "_etc_x DiagramSettings.dgx";
+    }
+    void proposedProfileStaysInFolder()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, file);
+        const QString proposed = CDiagramProfile::proposedFileName(temp.path(), device);
+        QCOMPARE(QFileInfo(QDir::cleanPath(proposed)).path(), temp.path());
+        QCOMPARE(QFileInfo(proposed).fileName(), file);
+    }
+
     // A page without any item to chart writes no profile and asks for no file.
     void profileWithoutItems()
     {

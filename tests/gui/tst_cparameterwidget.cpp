@@ -208,8 +208,11 @@ private slots:
         CTreeModel *model = parameter();
         CItem *hysteresis = PagesFixture::item(model, "Grenzwert1_Hysterese");
         CItem *sensor = PagesFixture::item(model, "Sensor_Fuehlertyp");
+        // A device text may hold a control character, which XML cannot carry as it is.
+        CItem *place = PagesFixture::item(model, "Zugang_Messstelle");
         hysteresis->setValue(35);
         sensor->setValue(3);
+        place->setValue(QStringLiteral("Kessel\x01"));
         CParameterWidget page(true);
         page.setModel(model);
         page.setConnected(false);
@@ -224,6 +227,7 @@ private slots:
         QCOMPARE(setting(ParaName), QStringLiteral("set"));
         hysteresis->setValue(99);
         sensor->setValue(0);
+        place->setValue(QString());
         model->setValid(false);
         QSignalSpy loaded(&page, SIGNAL(loadSuccess(bool)));
         {
@@ -235,12 +239,67 @@ private slots:
         }
         QCOMPARE(hysteresis->value().toInt(), 35);
         QCOMPARE(sensor->value().toInt(), 3);
+        QCOMPARE(place->value(), QVariant(QStringLiteral("Kessel\x01")));
         QCOMPARE(loaded.count(), 1);
         QVERIFY(model->isValid());
         CParameterDialog *description = openDescription(&page);
         QVERIFY(description);
         QCOMPARE(description->windowTitle(), QStringLiteral("Parameter Descritpion"));
         QCOMPARE(shownBox(*description)->objectName(), QStringLiteral("bb_load"));
+    }
+
+    // Values outside their parameter's range or data type are not loaded and are named in one
+    // message; the file's other values are loaded.
+    void loadSkipsValuesOutsideTheirRange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hostile.prx");
+        CTreeModel *model = parameter();
+        CItem *limit = PagesFixture::item(model, "Grenzwert1_Grenzwert");
+        CItem *hysteresis = PagesFixture::item(model, "Grenzwert1_Hysterese");
+        CItem *code = PagesFixture::item(model, "Zugang_Anlagenkennung");
+        CItem *warning = PagesFixture::item(model, "Vorwarnung_Grenzwert");
+        limit->setValue(1200);
+        hysteresis->setValue(20);
+        code->setValue(20240517);
+        warning->setValue(990);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(false);
+        QVERIFY(saveThrough(page, path));
+        QByteArray content = TestEnv::readFile(path);
+        const QList<QPair<QByteArray, QByteArray>> edits{
+            {"\"Grenzwert1_Grenzwert\" DataId=\"0\" Datatype=\"int16_t\" Default=\"1200\"", "99999"},
+            {"\"Grenzwert1_Hysterese\" DataId=\"1\" Datatype=\"uint16_t\" Default=\"20\"", "-5"},
+            {"\"Zugang_Anlagenkennung\" DataId=\"8\" Datatype=\"uint32_t\" Default=\"20240517\"", "1e12"},
+        };
+        for (const auto &edit : edits) {
+            QVERIFY2(content.contains(edit.first), edit.first.constData());
+            QByteArray changed = edit.first;
+            changed.replace(changed.lastIndexOf("Default=") + 9, changed.size() - changed.lastIndexOf("Default=") - 10,
+                            edit.second);
+            content.replace(edit.first, changed);
+        }
+        QVERIFY(TestEnv::writeFile(path, content));
+        warning->setValue(1000);
+        model->setValid(false);
+
+        DialogAnswerer answerer;
+        answerer.file(path).button(QDialogButtonBox::Ok, "cparameterwidget_skipped");
+        page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, QStringLiteral("Load Parameter"));
+        QCOMPARE(answerer.last().text,
+                 QStringLiteral("Not loaded, outside the parameter's range or data type:\n"
+                                "Grenzwert 1 - Grenzwert: 9999,9 °C\nGrenzwert 1 - Hysterese: -0,5 K\n"
+                                "Zugang und Kennzeichnung - Anlagenkennung: 1000000000000\n"
+                                "These parameters keep their values."));
+        QCOMPARE(limit->value().toInt(), 1200);
+        QCOMPARE(hysteresis->value().toInt(), 20);
+        QCOMPARE(code->value().toDouble(), 20240517.0);
+        QCOMPARE(warning->value().toInt(), 990);
+        QVERIFY(model->isValid());
+        QVERIFY(openDescription(&page));
     }
 
     void loadRefused_data()

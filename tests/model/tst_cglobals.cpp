@@ -1,5 +1,7 @@
 #include "cglobals.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 class TestCGlobals : public QObject
@@ -22,6 +24,27 @@ private slots:
         QFETCH(QString, orderNumber);
         QFETCH(QString, mask);
         QCOMPARE(CGlobals::orderNumberMask(orderNumber), mask);
+    }
+
+    // Names from device data name files in the folder meant for them, never above or beside it.
+    void fileSafeName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("plain") << "DT 4620" << "DT 4620";
+        QTest::newRow("climbing out") << "../../escaped" << ".._.._escaped";
+        QTest::newRow("every listed character") << "a*b/c\\d!e|f:g?h<i>j" << "a_b_c_d_e_f_g_h_i_j";
+        QTest::newRow("control characters") << QStringLiteral("a\nb\x01" "c\x7f") << "a_b_c_";
+        QTest::newRow("umlauts stay") << "Füllstand" << "Füllstand";
+    }
+    void fileSafeName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(CGlobals::fileSafeName(name), safe);
+        const QString folder = QStringLiteral("/data/files");
+        const QString file = folder + QLatin1Char('/') + CGlobals::fileSafeName(name) + QStringLiteral(".prx");
+        QCOMPARE(QFileInfo(QDir::cleanPath(file)).path(), folder);
     }
 
     void deviceIdString_data()

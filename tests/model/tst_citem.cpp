@@ -139,6 +139,36 @@ private slots:
         QCOMPARE(log.own, (QStringList{"newValue:2", "valueChanged:c"}));
     }
 
+    // A device may hold a list index without a text: it is kept and shown as the device's
+    // number and goes back to the device unchanged; editors and files choose entries only.
+    void deviceListIndexOutsideTheList_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("entryC");
+        QTest::newRow("list16") << "list16_t" << QByteArray::fromHex("ffff") << QByteArray::fromHex("0002");
+        QTest::newRow("list32") << "list32_t" << QByteArray::fromHex("ffffffff") << QByteArray::fromHex("00020000");
+    }
+    void deviceListIndexOutsideTheList()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, entryC);
+        CItem item(nullptr);
+        item.setup({{"Datatype", type}, {"Default", "1"}});
+        item.setTextList("a,b,c");
+        const QString number = QString::number(type == "list16_t" ? 65535u : 4294967295u);
+        SignalLog log(&item);
+        item.setData(bytes);
+        QCOMPARE(log.own, (QStringList{"newValue:" + number, "valueChanged:? (" + number + ")"}));
+        QCOMPARE(item.toValueString(), "? (" + number + ")");
+        QCOMPARE(item.data(), bytes);
+        item.setValue(7);
+        QCOMPARE(item.data(), bytes);
+        item.setData(entryC);
+        QCOMPARE(item.toValueString(), QStringLiteral("c"));
+    }
+
     void bitSetDistributesToChildren()
     {
         QObject root;
@@ -300,7 +330,7 @@ private slots:
                                   << "24.08.2023 14:10:04";
         QTest::newRow("datetime invalid") << int(CItem::TYPE_DATETIME) << QVariant(QDateTime()) << 1.0 << 0.0
                                           << "?";
-        QTest::newRow("list without text") << int(CItem::TYPE_LIST16_T) << QVariant(4) << 1.0 << 0.0 << "?";
+        QTest::newRow("list index without text") << int(CItem::TYPE_LIST16_T) << QVariant(4) << 1.0 << 0.0 << "? (4)";
         QTest::newRow("unknown type") << 99 << QVariant(1) << 1.0 << 0.0 << "?";
     }
     void formatting()
