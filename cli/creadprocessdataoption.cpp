@@ -22,10 +22,13 @@ namespace {
 
 // A stop signal only writes a byte here; the option reads it in its event loop.
 int stopPipe[2] = {-1, -1};
+// Set by the first stop signal; from then on the program is ending on its own terms.
+volatile sig_atomic_t stopSignalled = 0;
 
 extern "C" void onStopSignal(int)
 {
     const int savedErrno = errno;
+    stopSignalled = 1;
     const char byte = 1;
     const ssize_t written = ::write(stopPipe[1], &byte, 1);
     Q_UNUSED(written)
@@ -209,8 +212,18 @@ void CReadProcessDataOption::releaseStopSignals()
 {
     if (!stopNotifier)
         return;
-    ::sigaction(SIGINT, &previousInt, nullptr);
-    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    // A stop already asked for is being carried out: `timeout` and a terminal signal the
+    // whole process group, and such a repeat must not kill the program after its clean end.
+    if (stopSignalled) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, nullptr);
+        ::sigaction(SIGTERM, &ignore, nullptr);
+    } else {
+        ::sigaction(SIGINT, &previousInt, nullptr);
+        ::sigaction(SIGTERM, &previousTerm, nullptr);
+    }
     delete stopNotifier;
     stopNotifier = nullptr;
     ::close(stopPipe[0]);
