@@ -143,6 +143,8 @@ void CReadProcessDataOption::scanFinished()
         cycleTimer->setTimerType(Qt::PreciseTimer);
         connect(cycleTimer, SIGNAL(timeout()), this, SLOT(readData()));
     }
+    // The scan's time is up: the first read has its own 10 s, as every later one.
+    watchdog->stop();
     readData();
 }
 
@@ -152,12 +154,28 @@ void CReadProcessDataOption::readData()
 {
     if (isEnding())
         return;
-    watchdog->start(WatchdogMs);
+    // Counts from the first read that has not been answered yet: a read asked again after a
+    // lost answer does not put the end of a silent device off.
+    if (!watchdog->isActive())
+        watchdog->start(WatchdogMs);
     CTreeModel *model = processDataModel();
     if (!model)
         return;
-    // The watchdog reports a silent device; the transfer's own time-out lies behind it.
-    startTransfer(model, CModelTransfer::Read, [this] { printSample(); }, 2 * WatchdogMs);
+    // The port is closed for a moment while the interface is reset after a garbled answer.
+    if (!backend()->isConnected()) {
+        if (cycleTimer)
+            cycleTimer->start(cycle);
+        return;
+    }
+    startTransfer(model, CModelTransfer::Read, [this] { printSample(); }, AnswerWaitMs);
+}
+
+// A single lost or garbled answer costs one sample; only the watchdog ends the recording.
+bool CReadProcessDataOption::transferUnanswered()
+{
+    if (cycleTimer)
+        cycleTimer->start(cycle);
+    return true;
 }
 
 void CReadProcessDataOption::printSample()
