@@ -420,87 +420,92 @@
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="356"/>
+        <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
+        <translation>Gerätebeschreibung &apos;%1&apos; übersprungen: keine reguläre Datei oder größer als %2 MB.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="718"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="720"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="756"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="772"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="780"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="802"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="812"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="961"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="996"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1090"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="769"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="781"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="810"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="959"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="992"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1088"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -563,6 +568,12 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../pages/cdatetimedialog.ui" line="127"/>
         <source>Set DateTime</source>
         <translation>Uhr stellen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.cpp" line="146"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="147"/>
+        <source>invalid</source>
+        <translation>ungültig</translation>
     </message>
 </context>
 <context>
@@ -677,136 +688,136 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="284"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="287"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="590"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
@@ -838,17 +849,17 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="888"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -1407,22 +1418,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
@@ -1437,7 +1448,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="452"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
@@ -1449,8 +1460,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="898"/>
+        <location filename="../main/cmainwidget.cpp" line="938"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1491,7 +1502,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="406"/>
+        <location filename="../main/cmainwidget.cpp" line="398"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1522,19 +1533,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
@@ -1594,189 +1605,189 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="452"/>
+        <location filename="../main/cmainwidget.cpp" line="496"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="462"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="463"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="496"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529"/>
+        <location filename="../main/cmainwidget.cpp" line="521"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="898"/>
+        <location filename="../main/cmainwidget.cpp" line="967"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="929"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="936"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="954"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="961"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="964"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="966"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -1869,37 +1880,37 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Ctrl+A</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
         <source>Connected interface: %1</source>
         <translation>Verbundene Schnittstelle: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
         <source>Device address: %1</source>
         <translation>Geräteadresse: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <location filename="../main/cmainwindow.cpp" line="37"/>
         <source>Selected device: %1</source>
         <translation>Ausgewähltes Gerät: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37"/>
+        <location filename="../main/cmainwindow.cpp" line="38"/>
         <source>Last loaded file: %1</source>
         <translation>Zuletzt geladene Datei: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="177"/>
+        <location filename="../main/cmainwindow.cpp" line="178"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 Versionshistorie</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware update is running, please wait!</source>
         <translation>Das Firmware-Update läuft, bitte warten!</translation>
     </message>
@@ -2061,37 +2072,37 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Eine Übertragung läuft bereits.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="57"/>
         <source>No model to transfer.</source>
         <translation>Kein Modell zu übertragen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="63"/>
         <source>No connection to the device.</source>
         <translation>Keine Verbindung zum Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu lesen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="90"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="134"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="145"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="156"/>
         <source>The model was removed before the transfer ended.</source>
         <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
     </message>
@@ -3480,37 +3491,37 @@ Einstellbereich max: 24:00</translation>
         <translation>48 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <location filename="../kit/csettingsdialog.cpp" line="107"/>
         <source>Adaptor powered off!</source>
         <translation>Adapter ausgeschaltet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <location filename="../kit/csettingsdialog.cpp" line="110"/>
         <source>I/O error!</source>
         <translation>E/A-Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="123"/>
+        <location filename="../kit/csettingsdialog.cpp" line="113"/>
         <source>Unknown error!</source>
         <translation>Unbekannter Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="133"/>
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Scan finished!</source>
         <translation>Suche beendet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="135"/>
+        <location filename="../kit/csettingsdialog.cpp" line="125"/>
         <source>No devices found!</source>
         <translation>Keine Geräte gefunden!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="223"/>
+        <location filename="../kit/csettingsdialog.cpp" line="213"/>
         <source>Scanning...</source>
         <translation>Suche läuft...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="237"/>
+        <location filename="../kit/csettingsdialog.cpp" line="227"/>
         <source>Select path</source>
         <translation>Pfad wählen</translation>
     </message>
@@ -3626,7 +3637,7 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../main/cmainwidget.cpp" line="879"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>

@@ -420,84 +420,89 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="356"/>
+        <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="718"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="720"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="756"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="772"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="780"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="802"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="812"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="961"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="996"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1090"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="769"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="781"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="810"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="959"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="992"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1088"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -559,6 +564,12 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../pages/cdatetimedialog.ui" line="127"/>
         <source>Set DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.cpp" line="146"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="147"/>
+        <source>invalid</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -674,136 +685,136 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Abort Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="284"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="287"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="590"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -834,17 +845,17 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="888"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1403,22 +1414,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1433,7 +1444,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.cpp" line="452"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1445,8 +1456,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="898"/>
+        <location filename="../main/cmainwidget.cpp" line="938"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1487,7 +1498,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="406"/>
+        <location filename="../main/cmainwidget.cpp" line="398"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -1518,19 +1529,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.cpp" line="464"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
@@ -1590,188 +1601,188 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="452"/>
+        <location filename="../main/cmainwidget.cpp" line="496"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="462"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="463"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="496"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529"/>
+        <location filename="../main/cmainwidget.cpp" line="521"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="898"/>
+        <location filename="../main/cmainwidget.cpp" line="967"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="929"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="936"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="954"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="961"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="964"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="966"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1864,37 +1875,37 @@ All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
         <source>Connected interface: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
         <source>Device address: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <location filename="../main/cmainwindow.cpp" line="37"/>
         <source>Selected device: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37"/>
+        <location filename="../main/cmainwindow.cpp" line="38"/>
         <source>Last loaded file: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="177"/>
+        <location filename="../main/cmainwindow.cpp" line="178"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 version history</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware update is running, please wait!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2056,37 +2067,37 @@ All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="57"/>
         <source>No model to transfer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="63"/>
         <source>No connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="90"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="134"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="145"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="156"/>
         <source>The model was removed before the transfer ended.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3474,37 +3485,37 @@ Settings range max: 24:00</source>
         <translation>48 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <location filename="../kit/csettingsdialog.cpp" line="107"/>
         <source>Adaptor powered off!</source>
         <translation>Adaptor powered off!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <location filename="../kit/csettingsdialog.cpp" line="110"/>
         <source>I/O error!</source>
         <translation>I/O error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="123"/>
+        <location filename="../kit/csettingsdialog.cpp" line="113"/>
         <source>Unknown error!</source>
         <translation>Unknown error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="133"/>
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Scan finished!</source>
         <translation>Scan finished!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="135"/>
+        <location filename="../kit/csettingsdialog.cpp" line="125"/>
         <source>No devices found!</source>
         <translation>No devices found!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="223"/>
+        <location filename="../kit/csettingsdialog.cpp" line="213"/>
         <source>Scanning...</source>
         <translation>Scanning...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="237"/>
+        <location filename="../kit/csettingsdialog.cpp" line="227"/>
         <source>Select path</source>
         <translation>Select path</translation>
     </message>
@@ -3619,7 +3630,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../main/cmainwidget.cpp" line="879"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
