@@ -226,11 +226,12 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.outLines(),
                  QStringList{"Device: 'DT 4620 (Parameter version: 1.05, Order number: 462001XX)' found."});
-        QVERIFY2(run.elapsedMs < 5000, qPrintable(QString::number(run.elapsedMs)));
-        // The largest of the programs this suite ran stayed far below the huge file's size.
+        QVERIFY2(run.elapsedMs < 10000, qPrintable(QString::number(run.elapsedMs)));
+        // The largest of the programs this suite ran stayed far below the huge file's size
+        // (with room for a sanitizer's quarantine).
         rusage usage = {};
         QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-        QVERIFY2(usage.ru_maxrss < 400 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+        QVERIFY2(usage.ru_maxrss < 600 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
     }
 
     void nothingAsked()

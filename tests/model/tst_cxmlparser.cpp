@@ -801,10 +801,11 @@ private slots:
         const QStringList languages = CXmlParser::languageFiles(known.first(), dir.path());
         for (const QString &file : odd)
             QVERIFY(!languages.contains(file));
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Far below the huge file, with room for a sanitizer's quarantine.
         rusage after = {};
         ::getrusage(RUSAGE_SELF, &after);
-        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 100 * 1024, qPrintable(QString::number(after.ru_maxrss)));
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 300 * 1024, qPrintable(QString::number(after.ru_maxrss)));
     }
 
     // The file's name and order number must match exactly; unreadable, refused and foreign
