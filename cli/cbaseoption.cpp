@@ -218,6 +218,8 @@ void CBaseOption::transferFinished(bool success)
     if (isEnding())
         return;
     if (!success) {
+        if (transfer && transfer->answersStopped() && transferUnanswered())
+            return;
         CConsole::err(transfer ? transfer->failure() : QString());
         aborted();
         return;

@@ -22,10 +22,13 @@ namespace {
 
 // A stop signal only writes a byte here; the option reads it in its event loop.
 int stopPipe[2] = {-1, -1};
+// Set by the first stop signal; from then on the program is ending on its own terms.
+volatile sig_atomic_t stopSignalled = 0;
 
 extern "C" void onStopSignal(int)
 {
     const int savedErrno = errno;
+    stopSignalled = 1;
     const char byte = 1;
     const ssize_t written = ::write(stopPipe[1], &byte, 1);
     Q_UNUSED(written)
@@ -140,6 +143,8 @@ void CReadProcessDataOption::scanFinished()
         cycleTimer->setTimerType(Qt::PreciseTimer);
         connect(cycleTimer, SIGNAL(timeout()), this, SLOT(readData()));
     }
+    // The scan's time is up: the first read has its own 10 s, as every later one.
+    watchdog->stop();
     readData();
 }
 
@@ -149,12 +154,28 @@ void CReadProcessDataOption::readData()
 {
     if (isEnding())
         return;
-    watchdog->start(WatchdogMs);
+    // Counts from the first read that has not been answered yet: a read asked again after a
+    // lost answer does not put the end of a silent device off.
+    if (!watchdog->isActive())
+        watchdog->start(WatchdogMs);
     CTreeModel *model = processDataModel();
     if (!model)
         return;
-    // The watchdog reports a silent device; the transfer's own time-out lies behind it.
-    startTransfer(model, CModelTransfer::Read, [this] { printSample(); }, 2 * WatchdogMs);
+    // The port is closed for a moment while the interface is reset after a garbled answer.
+    if (!backend()->isConnected()) {
+        if (cycleTimer)
+            cycleTimer->start(cycle);
+        return;
+    }
+    startTransfer(model, CModelTransfer::Read, [this] { printSample(); }, AnswerWaitMs);
+}
+
+// A single lost or garbled answer costs one sample; only the watchdog ends the recording.
+bool CReadProcessDataOption::transferUnanswered()
+{
+    if (cycleTimer)
+        cycleTimer->start(cycle);
+    return true;
 }
 
 void CReadProcessDataOption::printSample()
@@ -209,8 +230,18 @@ void CReadProcessDataOption::releaseStopSignals()
 {
     if (!stopNotifier)
         return;
-    ::sigaction(SIGINT, &previousInt, nullptr);
-    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    // A stop already asked for is being carried out: `timeout` and a terminal signal the
+    // whole process group, and such a repeat must not kill the program after its clean end.
+    if (stopSignalled) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, nullptr);
+        ::sigaction(SIGTERM, &ignore, nullptr);
+    } else {
+        ::sigaction(SIGINT, &previousInt, nullptr);
+        ::sigaction(SIGTERM, &previousTerm, nullptr);
+    }
     delete stopNotifier;
     stopNotifier = nullptr;
     ::close(stopPipe[0]);

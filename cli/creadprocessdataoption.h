@@ -34,6 +34,11 @@ private slots:
 
 private:
     static constexpr int DefaultCycleMs = 1000;
+    // Longer than the master's wait for a process-data answer plus an interface reset after
+    // a garbled one: by then the master has given the read up and a new one may go out.
+    static constexpr int AnswerWaitMs = 3000;
+
+    bool transferUnanswered() override;
 
     bool watchStopSignals();
     void releaseStopSignals();

@@ -373,8 +373,23 @@ void CDataBackend::loadDeviceFileNames()
                                             QDir::Name | QDir::IgnoreCase);
     QStringList paths;
     paths.reserve(files.size());
-    for (const QString &file : files)
-        paths.append(dir.absoluteFilePath(file));
+    QStringList skipped;
+    for (const QString &file : files) {
+        const QString path = dir.absoluteFilePath(file);
+        if (CXmlParser::isDescriptionFile(path))
+            paths.append(path);
+        else
+            skipped.append(QDir::toNativeSeparators(path));
+    }
+    // Told once the event loop runs: nobody can be listening while the backend is built.
+    if (!skipped.isEmpty()) {
+        QTimer::singleShot(0, this, [this, skipped] {
+            for (const QString &path : skipped)
+                emit logMessage(tr("Device description '%1' skipped: not a regular file or larger than %2 MB.")
+                                    .arg(path)
+                                    .arg(CXmlParser::MAX_FILE_BYTES / (1024 * 1024)));
+        });
+    }
     // Read in parallel, listed in the folder's order.
     knownDevices.append(CXmlParser::readFileDeviceIds(paths));
 }

@@ -47,6 +47,7 @@ bool CModelTransfer::start(int timeoutMs)
         return false;
     }
     reason.clear();
+    stopped = false;
     pending.clear();
     expected = 0;
     received = 0;
@@ -140,6 +141,7 @@ void CModelTransfer::timedOut()
 {
     if (!running)
         return;
+    stopped = true;
     fail(tr("No answer from the device within %1 ms for model '%2' (%3 of %4 requests answered).")
              .arg(timeoutMs)
              .arg(model ? model->objectName() : QString())

@@ -32,6 +32,8 @@ public:
     // Each answer must follow the previous one (or the start) within timeoutMs.
     bool start(int timeoutMs);
     QString failure() const;   // why it failed, empty on success
+    // True when it failed because an answer did not come in time (not refused, not removed).
+    bool answersStopped() const { return stopped; }
 
 signals:
     void finished(bool success);   // once, when all answered, or on the first refusal/time-out
@@ -59,6 +61,7 @@ private:
     int expected = 0;
     int received = 0;
     bool running = false;
+    bool stopped = false;
     QString reason;
     QList<QMetaObject::Connection> connections;
 };

@@ -234,11 +234,19 @@ bool rootIsQzl(const QDomDocument *document)
     return document && !document->isNull() && document->documentElement().tagName() == CXmlParser::QZL;
 }
 
+// A file that is no description file counts as one that does not open. The read stops
+// behind the limit too, in case the file grew after it was checked.
 QByteArray readFile(const QString &fileName, QIODevice::OpenMode mode, bool *opened)
 {
+    *opened = false;
+    if (!CXmlParser::isDescriptionFile(fileName))
+        return QByteArray();
     QFile file(fileName);
-    *opened = file.open(mode);
-    return *opened ? file.readAll() : QByteArray();
+    if (!file.open(mode))
+        return QByteArray();
+    const QByteArray data = file.read(CXmlParser::MAX_FILE_BYTES + 1);
+    *opened = data.size() <= CXmlParser::MAX_FILE_BYTES;
+    return *opened ? data : QByteArray();
 }
 
 // The XML of a description file that opens, passes the acceptance rules and parses.
@@ -376,17 +384,22 @@ QList<CDeviceDescription> CXmlParser::readFileDeviceIds(const QStringList &fileN
         // Each worker reads into a buffer of its own that it keeps for the next file: a fresh
         // buffer per file is faulted in page by page again, for every file.
         thread_local QByteArray buffer;
+        if (!isDescriptionFile(fileName))
+            return CDeviceDescription();
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return CDeviceDescription();
-        buffer.resize(int(std::min<qint64>(file.size(), std::numeric_limits<int>::max() - 1)));
+        buffer.resize(int(std::min<qint64>(file.size(), MAX_FILE_BYTES)));
         const qint64 got = file.read(buffer.data(), buffer.size());
         if (got < 0)
             return CDeviceDescription();
         buffer.resize(int(got));
-        // Whatever its size did not tell (a file that grew, a file without a size) is read to
-        // its end the usual way.
-        buffer += file.readAll();
+        // Whatever its size did not tell (a file that grew since) is read up to the limit.
+        buffer += file.read(MAX_FILE_BYTES + 1 - buffer.size());
+        if (buffer.size() > MAX_FILE_BYTES) {
+            buffer = QByteArray();
+            return CDeviceDescription();
+        }
         const CDeviceDescription description = XmlParserRules::streamIdentification(buffer, fileName, settings);
         // A worker of the shared pool does not hold on to the memory of an unusually large file.
         constexpr int KeptBufferBytes = 4 * 1024 * 1024;
@@ -402,6 +415,12 @@ QList<CDeviceDescription> CXmlParser::readFileDeviceIds(const QStringList &fileN
             known.append(candidate);
     }
     return known;
+}
+
+bool CXmlParser::isDescriptionFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return info.isFile() && info.size() <= MAX_FILE_BYTES;
 }
 
 bool CXmlParser::readFileContent(const QString &fileName)

@@ -66,6 +66,11 @@ public:
     QPair<QString, QHash<QString, QString>> readDeviceLanguages(const QString &fileName) const;
 
     static QStringList languageFiles(const CDeviceDescription &description, const QString &folder);
+    // Whether the file may be read as a description: a regular file (also behind a link) of
+    // at most MAX_FILE_BYTES. Devices, pipes and huge files are never opened.
+    static bool isDescriptionFile(const QString &fileName);
+    // Far above the largest description shipped (a few MB).
+    static constexpr qint64 MAX_FILE_BYTES = 32 * 1024 * 1024;
     static QByteArray parseXmlData(const QByteArray &data, int trailerLength);
     static bool checkXmlData(const QByteArray &data);
     static bool checkXmlCrc();

@@ -27,6 +27,7 @@
 #include "pagesettings.h"
 #include "selectiongroup.h"
 #include "settingskeys.h"
+#include "settingsvalues.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -658,11 +659,9 @@ void CDiagramWidget::startRecord(bool state)
             delete findChild<CRecordFile *>();
             recording = false;
         } else if (!recording) {
-            QSettings settings;
-            settings.beginGroup(SettingsTool);
             const QString folder = PageSettings::savePath();
             const QString language = PageSettings::language();
-            const int interval = settings.value(RecordingInterval, 0).toInt();
+            const int interval = SettingsValues::read(SettingsTool, RecordingInterval).toInt();
 
             auto *recorder = new CRecordFile(this);
             recorder->setHeaderNames(chartModel->dataNames());

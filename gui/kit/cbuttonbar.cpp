@@ -50,7 +50,10 @@ void CButtonBar::addItem(QLayoutItem *item)
 
 void CButtonBar::setInterval(int ms)
 {
-    m_interval = ms;
+    // A timer without a period fires on every pass of the event loop; one with a negative
+    // period never starts. Either would leave the cyclic button lit but wrong.
+    if (ms > 0)
+        m_interval = ms;
 }
 
 CPushButton *CButtonBar::button(int type)

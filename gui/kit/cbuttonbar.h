@@ -22,7 +22,8 @@ public:
     // Wires the button by the type it has now; a later type change rewires nothing.
     void addButton(CPushButton *button);
     void addItem(QLayoutItem *item);
-    // Applies at the next start of the timer, never to a running one.
+    // Applies at the next start of the timer, never to a running one; a period that is not
+    // positive keeps the one set before.
     void setInterval(int ms);
     CPushButton *button(int type);
     QList<CPushButton *> buttons();

@@ -3,6 +3,7 @@
 
 #include "cbluetoothdiscovery.h"
 #include "settingskeys.h"
+#include "settingsvalues.h"
 
 #include <QDir>
 #include <QEvent>
@@ -34,52 +35,44 @@ CSettingsDialog::CSettingsDialog(QWidget *parent)
     // Extra width goes to the pages, not to the page list.
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setSizes({150, 630});
-    {
-        QSettings settings;
-        settings.beginGroup(SettingsTool);
-        ui->cb_log->setChecked(settings.value(CommunicationLog, false).toBool());
-        selectLanguage(settings.value(Language, DefaultLanguage).toString());
-        settings.endGroup();
+    // Every value through the one validation: a stored value the dialog does not offer shows
+    // as the default, which is also what the program uses.
+    const auto stored = [](const QString &group, const QString &key, const QVariant &fallback = QVariant()) {
+        return SettingsValues::read(group, key, fallback);
+    };
+    ui->cb_log->setChecked(stored(SettingsTool, CommunicationLog).toBool());
+    selectLanguage(stored(SettingsTool, Language, DefaultLanguage).toString());
 
-        settings.beginGroup(SettingsInterface);
-        m_protocol = settings.value(Protocol, PROTOCOL_RTU).toInt();
-        ui->cb_protocol->setCurrentIndex(m_protocol);
-        m_interfaceType = settings.value(Interface, defaultInterfaceType()).toInt();
-        if (m_interfaceType < INTERFACE_TCP)
-            ui->cb_interfacetype->setCurrentIndex(m_interfaceType);
-        ui->cb_baudrate->setCurrentText(settings.value(Baudrate, QStringLiteral("115200")).toString());
-        ui->cb_data_bits->setCurrentText(settings.value(DataBits, QStringLiteral("8")).toString());
-        ui->cb_stop_bits->setCurrentIndex(settings.value(StopBits, 1).toInt());
-        ui->cb_parity->setCurrentIndex(settings.value(Parity, 2).toInt());
-        ui->cb_flow_control->setCurrentIndex(settings.value(FlowControl, 0).toInt());
-        fillSerialPorts(ui->cb_serial_port, settings.value(SerialPort, QString()).toString(), false);
-        hideRow(ui->cb_stop_bits, 0);
-        hideRow(ui->cb_parity, 1);
-        ui->le_tcp_port->setText(settings.value(TcpPort, QStringLiteral("127.0.0.1")).toString());
-        const QString address = settings.value(WirelessDeviceUuid, QString()).toString();
-        const QString name = settings.value(WirelessDeviceName, QString()).toString();
-        const QString deviceClass = settings.value(WirelessDeviceClass, QString()).toString();
-        ui->cb_bt_devices->addItem(name, QStringList{address, deviceClass});
-        settings.endGroup();
-    }
+    m_protocol = stored(SettingsInterface, Protocol).toInt();
+    ui->cb_protocol->setCurrentIndex(m_protocol);
+    m_interfaceType = stored(SettingsInterface, Interface).toInt();
+    if (m_interfaceType < INTERFACE_TCP)
+        ui->cb_interfacetype->setCurrentIndex(m_interfaceType);
+    ui->cb_baudrate->setCurrentText(stored(SettingsInterface, Baudrate).toString());
+    ui->cb_data_bits->setCurrentText(stored(SettingsInterface, DataBits).toString());
+    ui->cb_stop_bits->setCurrentIndex(stored(SettingsInterface, StopBits).toInt());
+    ui->cb_parity->setCurrentIndex(stored(SettingsInterface, Parity).toInt());
+    ui->cb_flow_control->setCurrentIndex(stored(SettingsInterface, FlowControl).toInt());
+    fillSerialPorts(ui->cb_serial_port, stored(SettingsInterface, SerialPort, QString()).toString(), false);
+    hideRow(ui->cb_stop_bits, 0);
+    hideRow(ui->cb_parity, 1);
+    ui->le_tcp_port->setText(stored(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1")).toString());
+    const QString address = stored(SettingsInterface, WirelessDeviceUuid, QString()).toString();
+    const QString name = stored(SettingsInterface, WirelessDeviceName, QString()).toString();
+    const QString deviceClass = stored(SettingsInterface, WirelessDeviceClass, QString()).toString();
+    ui->cb_bt_devices->addItem(name, QStringList{address, deviceClass});
+
     // Connected only now, so that loading the store runs neither slot.
     connect(this, SIGNAL(bt_message(QString)), ui->l_bt_devicestatus, SLOT(setText(QString)));
     connect(ui->cb_protocol, SIGNAL(currentIndexChanged(int)), this, SLOT(protocolChanged(int)));
     connect(ui->cb_interfacetype, SIGNAL(currentIndexChanged(int)), this,
             SLOT(interfaceChanged(int)));
     connect(ui->pb_bt_scan, SIGNAL(clicked(bool)), this, SLOT(startDiscovery()));
-    {
-        QSettings settings;
-        settings.beginGroup(SettingsDevice);
-        ui->sb_cycletime->setValue(settings.value(StatusZyklus, 1000).toInt());
-        ui->sb_address->setValue(settings.value(DeviceAddress, 1).toInt());
-        settings.endGroup();
 
-        settings.beginGroup(SettingsTool);
-        ui->le_path->setText(settings.value(SavePath, QDir::homePath()).toString());
-        ui->cb_interval->setCurrentIndex(settings.value(RecordingInterval, 0).toInt());
-        settings.endGroup();
-    }
+    ui->sb_cycletime->setValue(stored(SettingsDevice, StatusZyklus).toInt());
+    ui->sb_address->setValue(stored(SettingsDevice, DeviceAddress).toInt());
+    ui->le_path->setText(stored(SettingsTool, SavePath, QDir::homePath()).toString());
+    ui->cb_interval->setCurrentIndex(stored(SettingsTool, RecordingInterval).toInt());
     connect(ui->pb_path, SIGNAL(clicked(bool)), this, SLOT(setSavePath()));
 }
 
@@ -92,10 +85,7 @@ CSettingsDialog::~CSettingsDialog()
 void CSettingsDialog::addLanguages(const QStringList &languages)
 {
     ui->cb_language->addItems(languages);
-    QSettings settings;
-    settings.beginGroup(SettingsTool);
-    selectLanguage(settings.value(Language, DefaultLanguage).toString());
-    settings.endGroup();
+    selectLanguage(SettingsValues::read(SettingsTool, Language, DefaultLanguage).toString());
 }
 
 bool CSettingsDialog::logVisible() const

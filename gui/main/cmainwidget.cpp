@@ -20,6 +20,7 @@
 #include "ctreewidget.h"
 #include "featurepages.h"
 #include "settingskeys.h"
+#include "settingsvalues.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,22 +51,15 @@ const int MinNameWidth = 120;
 // The fields of a last-devices row.
 enum { RowName, RowParaVersion, RowOrderNumber, RowAddress, RowCom, RowComType, RowFields };
 
-// A stored number, or the fallback when it is missing; a stored value that is no integer is 0.
+// A stored number; a value the settings dialog does not offer reads as the default it shows.
 int intSetting(const QString &group, const QString &key, int fallback)
 {
-    QSettings settings;
-    settings.beginGroup(group);
-    const QVariant value = settings.value(key, fallback);
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    return ok ? number : 0;
+    return SettingsValues::read(group, key, fallback).toInt();
 }
 
 QString textSetting(const QString &group, const QString &key, const QString &fallback = QString())
 {
-    QSettings settings;
-    settings.beginGroup(group);
-    return settings.value(key, fallback).toString();
+    return SettingsValues::read(group, key, fallback).toString();
 }
 
 void storeSetting(const QString &group, const QString &key, const QVariant &value)
@@ -163,13 +157,11 @@ bool CMainWidget::openInterface()
             showWarningMessage(tr("Open Serial Port"), tr("No serial interface selected!"));
             break;
         }
-        QSettings settings;
-        settings.beginGroup(SettingsInterface);
-        const STRUCT_SERIAL_SETTINGS serial = {settings.value(Baudrate, QStringLiteral("115200")).toInt(),
-                                               settings.value(Parity, 2).toInt(),
-                                               settings.value(FlowControl, 0).toInt(),
-                                               settings.value(DataBits, QStringLiteral("8")).toInt(),
-                                               settings.value(StopBits, 1).toInt()};
+        const STRUCT_SERIAL_SETTINGS serial = {textSetting(SettingsInterface, Baudrate).toInt(),
+                                               intSetting(SettingsInterface, Parity, 2),
+                                               intSetting(SettingsInterface, FlowControl, 0),
+                                               textSetting(SettingsInterface, DataBits).toInt(),
+                                               intSetting(SettingsInterface, StopBits, 1)};
         backend->setInterfaceSettings(serial);
         ok = backend->openInterface(INTERFACE_SERIAL, port, address);
         if (!ok)

@@ -9,6 +9,7 @@
 #include "cmainwidget.h"
 #include "ctextbrowserdialog.h"
 #include "settingskeys.h"
+#include "settingsvalues.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -217,7 +218,7 @@ void CMainWindow::loadWindowSettings()
     settings.beginGroup(SettingsTool);
     restoreState(settings.value(State).toByteArray(), 0);
     resize(settings.value(Size, size()).toSize());
-    ui->dockWidget->setVisible(settings.value(CommunicationLog, false).toBool());
+    ui->dockWidget->setVisible(SettingsValues::read(SettingsTool, CommunicationLog).toBool());
     settings.endGroup();
     mainWidget->loadSettings();
 }

@@ -5,6 +5,17 @@
 #include <QEvent>
 #include <QTimer>
 
+namespace {
+
+// Text in place of a value: a date-time edit shows its special value text at its minimum.
+void showInstead(QDateTimeEdit *edit, const QString &text)
+{
+    edit->setSpecialValueText(text);
+    edit->setDateTime(edit->minimumDateTime());
+}
+
+} // namespace
+
 CDateTimeDialog::CDateTimeDialog(const CFunctionalFeature &rtcFeature, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::CDateTimeDialog)
@@ -18,6 +29,9 @@ CDateTimeDialog::CDateTimeDialog(const CFunctionalFeature &rtcFeature, QWidget *
     connect(ui->pb_read, SIGNAL(clicked(bool)), this, SLOT(readDateTime()));
     connect(ui->pb_set, SIGNAL(clicked(bool)), this, SLOT(writeDateTime()));
     setPcDateTime();
+    // Nothing is known of the device's clock until it answers.
+    showInstead(ui->dateEdit_dev, QStringLiteral("--.--.----"));
+    showInstead(ui->timeEdit_dev, QStringLiteral("--:--:--"));
 }
 
 CDateTimeDialog::~CDateTimeDialog()
@@ -119,9 +133,20 @@ void CDateTimeDialog::decodeData(QByteArray data)
     const int year = ((byte(6) << 8 | byte(7)) + yearBase(format)) % 65536;
     const QDate date(year, byte(4), byte(5));
     const QTime time(byte(2), byte(3), byte(0), 0);
-    // QDateTime takes an invalid time as midnight: hour 25 must not show as 00:00.
-    if (date.isValid() && time.isValid())
+    // QDateTime takes an invalid time as midnight: hour 25 must not show as 00:00. A clock
+    // that was never set (all 0xFFFF) or runs wrong must not look like a date either, nor
+    // one the date field would move to its first day.
+    const bool showable = date > ui->dateEdit_dev->minimumDate() && date <= ui->dateEdit_dev->maximumDate();
+    if (date.isValid() && time.isValid() && showable)
         showDeviceDateTime(QDateTime(date, time));
+    else
+        showDeviceClockInvalid();
+}
+
+void CDateTimeDialog::showDeviceClockInvalid()
+{
+    showInstead(ui->dateEdit_dev, tr("invalid"));
+    showInstead(ui->timeEdit_dev, tr("invalid"));
 }
 
 void CDateTimeDialog::setPcDateTime()
@@ -141,6 +166,9 @@ void CDateTimeDialog::showDeviceDateTime(const QDateTime &dt)
 {
     if (!dt.isValid())
         return;
+    // A clock at the edits' minimum (midnight) is a time like any other.
+    ui->dateEdit_dev->setSpecialValueText(QString());
+    ui->timeEdit_dev->setSpecialValueText(QString());
     ui->dateEdit_dev->setDate(dt.date());
     ui->timeEdit_dev->setTime(dt.time());
 }

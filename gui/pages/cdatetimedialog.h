@@ -29,6 +29,8 @@ public:
 
     void showPcDateTime(const QDateTime &dt);
     void showDeviceDateTime(const QDateTime &dt);
+    // The device fields say that the device's clock holds no valid date and time.
+    void showDeviceClockInvalid();
 
 signals:
     void buildRequest(CRequest request);

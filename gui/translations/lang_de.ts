@@ -420,100 +420,105 @@
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="735"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="388"/>
+        <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
+        <translation>Gerätebeschreibung &apos;%1&apos; übersprungen: keine reguläre Datei oder größer als %2 MB.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="750"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="773"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="789"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="819"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="829"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1006"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="788"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="812"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="834"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="844"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="852"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1001"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1115"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1036"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1130"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="771"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="801"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="813"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="830"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="827"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="842"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="836"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="851"/>
         <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
         <translation>Der Bereich von %1 ist nicht verwendbar (Minimum über Maximum); der Wert kann nicht bearbeitet werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="838"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="853"/>
         <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
 %1</source>
         <translation>Diese Parameter haben einen nicht verwendbaren Bereich (Minimum über Maximum) und können nicht bearbeitet werden:
 %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="984"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="999"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1002"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1032"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1113"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1128"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -576,6 +581,12 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <location filename="../pages/cdatetimedialog.ui" line="127"/>
         <source>Set DateTime</source>
         <translation>Uhr stellen</translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.cpp" line="148"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="149"/>
+        <source>invalid</source>
+        <translation>ungültig</translation>
     </message>
 </context>
 <context>
@@ -690,178 +701,178 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="284"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="287"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="589"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="590"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="777"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="779"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="800"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="816"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="823"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="845"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="863"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="872"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="889"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="888"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -1450,7 +1461,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="464"/>
+        <location filename="../main/cmainwidget.cpp" line="456"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
@@ -1462,8 +1473,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="910"/>
-        <location filename="../main/cmainwidget.cpp" line="950"/>
+        <location filename="../main/cmainwidget.cpp" line="902"/>
+        <location filename="../main/cmainwidget.cpp" line="942"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1504,7 +1515,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="410"/>
+        <location filename="../main/cmainwidget.cpp" line="402"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1535,19 +1546,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="476"/>
+        <location filename="../main/cmainwidget.cpp" line="468"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="476"/>
+        <location filename="../main/cmainwidget.cpp" line="468"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="476"/>
+        <location filename="../main/cmainwidget.cpp" line="468"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
@@ -1607,189 +1618,189 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="464"/>
-        <location filename="../main/cmainwidget.cpp" line="508"/>
+        <location filename="../main/cmainwidget.cpp" line="456"/>
+        <location filename="../main/cmainwidget.cpp" line="500"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="474"/>
+        <location filename="../main/cmainwidget.cpp" line="466"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="475"/>
+        <location filename="../main/cmainwidget.cpp" line="467"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="508"/>
+        <location filename="../main/cmainwidget.cpp" line="500"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="533"/>
+        <location filename="../main/cmainwidget.cpp" line="525"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="910"/>
-        <location filename="../main/cmainwidget.cpp" line="979"/>
+        <location filename="../main/cmainwidget.cpp" line="902"/>
+        <location filename="../main/cmainwidget.cpp" line="971"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="945"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="948"/>
+        <location filename="../main/cmainwidget.cpp" line="940"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="954"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="954"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="966"/>
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="973"/>
+        <location filename="../main/cmainwidget.cpp" line="965"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="976"/>
+        <location filename="../main/cmainwidget.cpp" line="968"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="978"/>
+        <location filename="../main/cmainwidget.cpp" line="970"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -1882,37 +1893,37 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Ctrl+A</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
         <source>Connected interface: %1</source>
         <translation>Verbundene Schnittstelle: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
         <source>Device address: %1</source>
         <translation>Geräteadresse: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <location filename="../main/cmainwindow.cpp" line="37"/>
         <source>Selected device: %1</source>
         <translation>Ausgewähltes Gerät: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37"/>
+        <location filename="../main/cmainwindow.cpp" line="38"/>
         <source>Last loaded file: %1</source>
         <translation>Zuletzt geladene Datei: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="177"/>
+        <location filename="../main/cmainwindow.cpp" line="178"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 Versionshistorie</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware update is running, please wait!</source>
         <translation>Das Firmware-Update läuft, bitte warten!</translation>
     </message>
@@ -2074,37 +2085,37 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Eine Übertragung läuft bereits.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="57"/>
         <source>No model to transfer.</source>
         <translation>Kein Modell zu übertragen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="63"/>
         <source>No connection to the device.</source>
         <translation>Keine Verbindung zum Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu lesen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="90"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="134"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="145"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="156"/>
         <source>The model was removed before the transfer ended.</source>
         <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
     </message>
@@ -3507,37 +3518,37 @@ Einstellbereich max.: %2</translation>
         <translation>48 Std.</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <location filename="../kit/csettingsdialog.cpp" line="107"/>
         <source>Adaptor powered off!</source>
         <translation>Adapter ausgeschaltet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <location filename="../kit/csettingsdialog.cpp" line="110"/>
         <source>I/O error!</source>
         <translation>E/A-Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="123"/>
+        <location filename="../kit/csettingsdialog.cpp" line="113"/>
         <source>Unknown error!</source>
         <translation>Unbekannter Fehler!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="133"/>
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Scan finished!</source>
         <translation>Suche beendet!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="135"/>
+        <location filename="../kit/csettingsdialog.cpp" line="125"/>
         <source>No devices found!</source>
         <translation>Keine Geräte gefunden!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="223"/>
+        <location filename="../kit/csettingsdialog.cpp" line="213"/>
         <source>Scanning...</source>
         <translation>Suche läuft...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="237"/>
+        <location filename="../kit/csettingsdialog.cpp" line="227"/>
         <source>Select path</source>
         <translation>Pfad wählen</translation>
     </message>
@@ -3653,7 +3664,7 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
-        <location filename="../main/cmainwidget.cpp" line="891"/>
+        <location filename="../main/cmainwidget.cpp" line="883"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>

@@ -420,96 +420,101 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="735"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="388"/>
+        <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="750"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="737"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="773"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="789"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="819"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="829"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="837"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1006"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="788"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="812"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="834"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="844"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="852"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1001"/>
         <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1115"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1036"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1130"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="771"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="801"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="798"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="813"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="830"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="827"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="842"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="836"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="851"/>
         <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="838"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="853"/>
         <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="984"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="999"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1002"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1032"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1113"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1128"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -571,6 +576,12 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../pages/cdatetimedialog.ui" line="127"/>
         <source>Set DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/cdatetimedialog.cpp" line="148"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="149"/>
+        <source>invalid</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -686,177 +697,177 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Abort Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="284"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="287"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="589"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="590"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="777"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="779"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="800"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="816"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="823"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="845"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="863"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="872"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="889"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="888"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1445,7 +1456,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="464"/>
+        <location filename="../main/cmainwidget.cpp" line="456"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1457,8 +1468,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="910"/>
-        <location filename="../main/cmainwidget.cpp" line="950"/>
+        <location filename="../main/cmainwidget.cpp" line="902"/>
+        <location filename="../main/cmainwidget.cpp" line="942"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1499,7 +1510,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="410"/>
+        <location filename="../main/cmainwidget.cpp" line="402"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -1530,19 +1541,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="476"/>
+        <location filename="../main/cmainwidget.cpp" line="468"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="476"/>
+        <location filename="../main/cmainwidget.cpp" line="468"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="476"/>
+        <location filename="../main/cmainwidget.cpp" line="468"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
@@ -1602,188 +1613,188 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="157"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="168"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="176"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="182"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="188"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="193"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="200"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="225"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="254"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="464"/>
-        <location filename="../main/cmainwidget.cpp" line="508"/>
+        <location filename="../main/cmainwidget.cpp" line="456"/>
+        <location filename="../main/cmainwidget.cpp" line="500"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="474"/>
+        <location filename="../main/cmainwidget.cpp" line="466"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="475"/>
+        <location filename="../main/cmainwidget.cpp" line="467"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="508"/>
+        <location filename="../main/cmainwidget.cpp" line="500"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="533"/>
+        <location filename="../main/cmainwidget.cpp" line="525"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="910"/>
-        <location filename="../main/cmainwidget.cpp" line="979"/>
+        <location filename="../main/cmainwidget.cpp" line="902"/>
+        <location filename="../main/cmainwidget.cpp" line="971"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="945"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="948"/>
+        <location filename="../main/cmainwidget.cpp" line="940"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="954"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="954"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="966"/>
+        <location filename="../main/cmainwidget.cpp" line="958"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="973"/>
+        <location filename="../main/cmainwidget.cpp" line="965"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="976"/>
+        <location filename="../main/cmainwidget.cpp" line="968"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="978"/>
+        <location filename="../main/cmainwidget.cpp" line="970"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1876,37 +1887,37 @@ All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="34"/>
+        <location filename="../main/cmainwindow.cpp" line="35"/>
         <source>Connected interface: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <location filename="../main/cmainwindow.cpp" line="36"/>
         <source>Device address: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <location filename="../main/cmainwindow.cpp" line="37"/>
         <source>Selected device: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37"/>
+        <location filename="../main/cmainwindow.cpp" line="38"/>
         <source>Last loaded file: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="177"/>
+        <location filename="../main/cmainwindow.cpp" line="178"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 version history</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="245"/>
+        <location filename="../main/cmainwindow.cpp" line="246"/>
         <source>Firmware update is running, please wait!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2068,37 +2079,37 @@ All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="57"/>
         <source>No model to transfer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="63"/>
         <source>No connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="90"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="134"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="145"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="156"/>
         <source>The model was removed before the transfer ended.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3498,37 +3509,37 @@ Settings range max: %2</source>
         <translation>48 h</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="117"/>
+        <location filename="../kit/csettingsdialog.cpp" line="107"/>
         <source>Adaptor powered off!</source>
         <translation>Adaptor powered off!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="120"/>
+        <location filename="../kit/csettingsdialog.cpp" line="110"/>
         <source>I/O error!</source>
         <translation>I/O error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="123"/>
+        <location filename="../kit/csettingsdialog.cpp" line="113"/>
         <source>Unknown error!</source>
         <translation>Unknown error!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="133"/>
+        <location filename="../kit/csettingsdialog.cpp" line="123"/>
         <source>Scan finished!</source>
         <translation>Scan finished!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="135"/>
+        <location filename="../kit/csettingsdialog.cpp" line="125"/>
         <source>No devices found!</source>
         <translation>No devices found!</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="223"/>
+        <location filename="../kit/csettingsdialog.cpp" line="213"/>
         <source>Scanning...</source>
         <translation>Scanning...</translation>
     </message>
     <message>
-        <location filename="../kit/csettingsdialog.cpp" line="237"/>
+        <location filename="../kit/csettingsdialog.cpp" line="227"/>
         <source>Select path</source>
         <translation>Select path</translation>
     </message>
@@ -3643,7 +3654,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
-        <location filename="../main/cmainwidget.cpp" line="891"/>
+        <location filename="../main/cmainwidget.cpp" line="883"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>

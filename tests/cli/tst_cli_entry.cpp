@@ -1,8 +1,12 @@
 #include "clirun.h"
 #include "testenv.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 // The program's entry without a device: help, version, listings, parse errors, the
 // too-few-arguments messages and every argument check that ends before a port is opened.
@@ -201,6 +205,33 @@ private slots:
         const CliRun::Result run = CliRun::run({"--devices"}, 30000, CliRun::environment(dir.path()), program);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.outLines(), QStringList{"No devices found."});
+    }
+
+    // What lies in the description folder under a description's name but cannot be one (a
+    // huge file, a link to an endless device, a pipe) is passed over without being read.
+    void oddDescriptionFilesSkipped()
+    {
+        QTemporaryDir dir(TestEnv::tempPath("appdir-XXXXXX"));
+        const QString program = CliRun::stageAppDir(dir.path(), {QStringLiteral(KELVARA_DESCRIPTION)});
+        QVERIFY(!program.isEmpty());
+        QFile huge(dir.filePath("xml/huge.xml"));
+        // Sparse: a gigabyte that costs no disk space.
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+        huge.close();
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("xml/zero.xml")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("xml/pipe.xml")).constData(), 0600), 0);
+
+        const CliRun::Result run = CliRun::run({"--devices"}, 20000, CliRun::environment(dir.path()), program);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.outLines(),
+                 QStringList{"Device: 'DT 4620 (Parameter version: 1.05, Order number: 462001XX)' found."});
+        QVERIFY2(run.elapsedMs < 10000, qPrintable(QString::number(run.elapsedMs)));
+        // The largest of the programs this suite ran stayed far below the huge file's size
+        // (with room for a sanitizer's quarantine).
+        rusage usage = {};
+        QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+        QVERIFY2(usage.ru_maxrss < 600 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
     }
 
     void nothingAsked()

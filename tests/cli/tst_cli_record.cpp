@@ -6,12 +6,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // read_data against the simulated device on a pty pair: the printed samples, the CSV record
 // file, the end by a signal and by a silent device.
@@ -43,6 +47,25 @@ QString headerField(const QString &path, int n)
     return QString::fromUtf8(file.readAll()).split('\n').value(n).split(';').value(2);
 }
 
+// Sends the signal again and again until the process has ended (without reaping it, which
+// is QProcess's business), as a terminal or `timeout` does by signalling the process group
+// after the process itself; false when it has not ended within the bound.
+bool repeatSignalUntilEnded(pid_t pid, int signalNumber, int boundMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(boundMs)) {
+        siginfo_t info = {};
+        const int waited = ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        // ECHILD: Qt has reaped it already.
+        if ((waited == 0 && info.si_pid == pid) || (waited != 0 && errno == ECHILD))
+            return true;
+        ::kill(pid, signalNumber);
+        ::usleep(200);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestCliRecord : public QObject
@@ -53,7 +76,8 @@ private:
     QTemporaryDir dir{TestEnv::tempPath("record-XXXXXX")};
 
 private slots:
-    // Ending the recording from outside closes the file with every sample printed so far.
+    // Ending the recording from outside closes the file with every sample printed so far; the
+    // same signal repeated while the program ends does not change its clean end.
     void stopSignalClosesFile_data()
     {
         QTest::addColumn<int>("signalNumber");
@@ -72,7 +96,9 @@ private slots:
 
         CliRun::Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + folder});
         QVERIFY(recording.waitForSamples(4, 15000));
-        QCOMPARE(::kill(pid_t(recording.process.processId()), signalNumber), 0);
+        const auto pid = pid_t(recording.process.processId());
+        QCOMPARE(::kill(pid, signalNumber), 0);
+        QVERIFY(repeatSignalUntilEnded(pid, signalNumber, 10000));
         QVERIFY(recording.process.waitForFinished(10000));
         QCOMPARE(recording.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(recording.process.exitCode(), 0);
@@ -147,6 +173,42 @@ private slots:
         QCOMPARE(run.errLines(), (QStringList{"Could not create record file in folder '" + folder + "'!",
                                               "Read prcess data aborted!"}));
         QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
+    }
+
+    // A garbled answer (its CRC spoiled) costs one sample, not the recording: neither a
+    // single one nor every fifth answer to the process-data reads ends it.
+    void garbledAnswersKeepRecording_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("one answer") << QStringList{"--bad-crc-function", "4", "--bad-crc-answer", "3"} << 4;
+        QTest::newRow("every fifth") << QStringList{"--bad-crc-function", "4", "--bad-crc-every", "5"} << 6;
+    }
+    void garbledAnswersKeepRecording()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(int, samples);
+        QTemporaryDir rig(dir.filePath("garbled-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, faults), qPrintable(device.errorString()));
+
+        CliRun::Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + rig.path()});
+        QVERIFY2(recording.waitForSamples(samples, 40000), qPrintable(recording.output()));
+        QCOMPARE(recording.process.state(), QProcess::Running);
+        QCOMPARE(recording.errLines(), QStringList());
+        // The garbled answer did cost a sample: one pause far longer than the cycle.
+        const QStringList stamps = CliRun::timeStamps(recording.output());
+        const QString format = "dd.MM.yyyy hh:mm:ss,zzz";
+        qint64 longest = 0;
+        for (int i = 1; i < stamps.size(); ++i)
+            longest = qMax(longest, QDateTime::fromString(stamps.at(i - 1), format)
+                                        .msecsTo(QDateTime::fromString(stamps.at(i), format)));
+        QVERIFY2(longest > 1500, qPrintable(QString::number(longest)));
+
+        QCOMPARE(::kill(pid_t(recording.process.processId()), SIGTERM), 0);
+        QVERIFY(recording.process.waitForFinished(10000));
+        QCOMPARE(recording.process.exitCode(), 0);
+        QCOMPARE(recordRows(rig.path()).size(), CliRun::timeStamps(recording.output()).size());
     }
 
     // A device that goes quiet ends the recording 10 s after the unanswered request; the

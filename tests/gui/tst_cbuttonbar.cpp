@@ -176,6 +176,14 @@ private slots:
         button->click();
         QCOMPARE(cycleTimer(&bar)->interval(), 500);
         QCOMPARE(reads.count(), 2);
+        // No period, or a negative one, keeps the last.
+        button->click();
+        for (int ms : {0, -5}) {
+            bar.setInterval(ms);
+            button->click();
+            button->click();
+            QCOMPARE(cycleTimer(&bar)->interval(), 500);
+        }
     }
 
     // The type counts at addButton: a later change rewires nothing.

@@ -31,12 +31,6 @@ CFunctionalFeature rtc(const Attributes &attributes, bool enabled = true)
 
 const Attributes Clock{{"FC_RD", "3"}, {"FC_WR", "16"}, {"Address_RW", "1280"}, {"Format", "dd.MM.yy"}};
 
-QDateTime deviceShown(CDateTimeDialog &dialog)
-{
-    return QDateTime(dialog.findChild<QDateEdit *>("dateEdit_dev")->date(),
-                     dialog.findChild<QTimeEdit *>("timeEdit_dev")->time());
-}
-
 CRequest requestAt(const QSignalSpy &spy, int i)
 {
     return spy.at(i).at(0).value<CRequest>();
@@ -74,32 +68,48 @@ private slots:
         QCOMPARE(CDateTimeDialog::encode(moment, CDateTimeDialog::yearBase(format)).toHex(' '), frame.toHex(' '));
     }
 
+    // What the device fields read after a reply: its date and time, the texts saying that the
+    // device's clock is invalid, or what they showed before for a reply that is no clock.
     void decode_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QDateTime>("shown");
-        const QDateTime unchanged(QDate(2000, 1, 1), QTime(0, 0));
+        QTest::addColumn<QStringList>("shown");
+        const QStringList before{"05.06.2021", "08:09:10"};
+        const QStringList invalid{"invalid", "invalid"};
         QTest::newRow("yy") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f0019")
-                            << QDateTime(QDate(2025, 12, 31), QTime(12, 30, 0));
+                            << QStringList{"31.12.2025", "12:30:00"};
         QTest::newRow("weekday ignored") << "dd.MM.yy" << QByteArray::fromHex("00050c1e0c1f0019")
-                                         << QDateTime(QDate(2025, 12, 31), QTime(12, 30, 0));
+                                         << QStringList{"31.12.2025", "12:30:00"};
         QTest::newRow("yyyy") << "dd.MM.yyyy" << QByteArray::fromHex("00000c1e0c1f07e9")
-                              << QDateTime(QDate(2025, 12, 31), QTime(12, 30, 0));
-        QTest::newRow("7 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f00") << unchanged;
-        QTest::newRow("9 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f001900") << unchanged;
-        QTest::newRow("month 0") << "dd.MM.yy" << QByteArray::fromHex("00000c1e001f0019") << unchanged;
-        QTest::newRow("hour 25") << "dd.MM.yy" << QByteArray::fromHex("0000191e0c1f0019") << unchanged;
+                              << QStringList{"31.12.2025", "12:30:00"};
+        QTest::newRow("midnight") << "dd.MM.yy" << QByteArray::fromHex("000000000101001e")
+                                  << QStringList{"01.01.2030", "00:00:00"};
+        QTest::newRow("7 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f00") << before;
+        QTest::newRow("9 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f001900") << before;
+        QTest::newRow("month 0") << "dd.MM.yy" << QByteArray::fromHex("00000c1e001f0019") << invalid;
+        QTest::newRow("hour 25") << "dd.MM.yy" << QByteArray::fromHex("0000191e0c1f0019") << invalid;
+        QTest::newRow("31 February") << "dd.MM.yyyy" << QByteArray::fromHex("00000c1e021f07e9") << invalid;
+        QTest::newRow("all 0xFFFF") << "dd.MM.yy" << QByteArray::fromHex("ffffffffffffffff") << invalid;
+        QTest::newRow("year 25 of a four-digit format") << "dd.MM.yyyy" << QByteArray::fromHex("00000c1e0c1f0019")
+                                                        << invalid;
     }
     void decode()
     {
         QFETCH(QString, format);
         QFETCH(QByteArray, reply);
-        QFETCH(QDateTime, shown);
+        QFETCH(QStringList, shown);
         CDateTimeDialog dialog(rtc({{"FC_RD", "3"}, {"Address_RW", "1280"}, {"Format", format}}));
-        dialog.showDeviceDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        auto *date = dialog.findChild<QDateEdit *>("dateEdit_dev");
+        auto *time = dialog.findChild<QTimeEdit *>("timeEdit_dev");
+        // Before any reply nothing of the device's clock is made up.
+        QCOMPARE((QStringList{date->text(), time->text()}), (QStringList{"--.--.----", "--:--:--"}));
+        dialog.showDeviceDateTime(QDateTime(QDate(2021, 6, 5), QTime(8, 9, 10)));
         dialog.decodeData(reply);
-        QCOMPARE(deviceShown(dialog), shown);
+        QCOMPARE((QStringList{date->text(), time->text()}), shown);
+        // A valid clock after an invalid one shows as it is.
+        dialog.decodeData(QByteArray::fromHex(CDateTimeDialog::yearBase(format) ? "00000c1e0c1f0019" : "00000c1e0c1f07e9"));
+        QCOMPARE((QStringList{date->text(), time->text()}), (QStringList{"31.12.2025", "12:30:00"}));
     }
 
     void readAddress_data()
@@ -144,7 +154,7 @@ private slots:
         QVERIFY(write.data == CDateTimeDialog::encode(before, 2000) || write.data == CDateTimeDialog::encode(after, 2000));
         QCOMPARE(int(requestAt(requests, 1).type), int(REQUEST_READ_DATE_TIME));
         // Nothing shown as the device's before it answers.
-        QCOMPARE(deviceShown(dialog).date(), QDate(2000, 1, 1));
+        QCOMPARE(dialog.findChild<QDateEdit *>("dateEdit_dev")->text(), QStringLiteral("--.--.----"));
     }
 
     void noFunctionCodesSendNothing()
@@ -243,18 +253,26 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("de") << "lang_de.qm";
-        QTest::newRow("en") << "lang_en.qm";
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("de") << "lang_de.qm" << QByteArray::fromHex("00000c1e0c1f0019") << "cdatetimedialog_de";
+        QTest::newRow("en") << "lang_en.qm" << QByteArray::fromHex("00000c1e0c1f0019") << "cdatetimedialog_en";
+        QTest::newRow("de invalid") << "lang_de.qm" << QByteArray::fromHex("ffffffffffffffff")
+                                    << "cdatetimedialog_invalid_de";
+        QTest::newRow("en invalid") << "lang_en.qm" << QByteArray::fromHex("ffffffffffffffff")
+                                    << "cdatetimedialog_invalid_en";
     }
     void screenshots()
     {
         QFETCH(QString, language);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, name);
         QVERIFY(GuiTest::setLanguage(language));
         const PagesFixture::QtBaseTranslation qtTexts(language.mid(5, 2));
         CDateTimeDialog dialog(CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_RTC));
         dialog.setWindowTitle(QCoreApplication::translate("CDeviceInfoWidget", "Set DateTime"));
-        dialog.decodeData(QByteArray::fromHex("00000c1e0c1f0019"));
-        QVERIFY(GuiTest::saveScreenshot(&dialog, "cdatetimedialog_" + language.mid(5, 2)));
+        dialog.decodeData(reply);
+        QVERIFY(GuiTest::saveScreenshot(&dialog, name));
         GuiTest::setLanguage(QString());
     }
 };

@@ -8,6 +8,7 @@
 #include "cmainwindow.h"
 #include "cmessagebox.h"
 #include "cpushbutton.h"
+#include "ptypair.h"
 #include "ctabwidget.h"
 #include "ctreemodel.h"
 #include "dialoganswerer.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSerialPort>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -419,7 +421,7 @@ private slots:
     {
         if (!PluginBound)
             QSKIP("needs a plug-in");
-        store(SettingsDevice, StatusZyklus, 500);
+        store(SettingsDevice, StatusZyklus, 2500);
         open();
         loadOffline();
         CTabWidget *pluginTab = tab("Tab_TestPluginPage");
@@ -433,10 +435,57 @@ private slots:
         button->click();
         auto *timer = bars.first()->findChild<QTimer *>();
         QVERIFY(timer->isActive());
-        QCOMPARE(timer->interval(), 500);
+        QCOMPARE(timer->interval(), 2500);
+        button->click();
+        // A cycle the settings dialog does not offer runs at the 1000 ms the dialog shows.
+        store(SettingsDevice, StatusZyklus, 0);
+        window->hide();
+        window->show();
+        pluginTab->setConnected(true);
+        button->click();
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
         button->click();
         pluginTab->setConnected(false);
         QVERIFY(!button->isEnabled());
+    }
+
+    // Serial line settings the settings dialog does not offer: the port opens with what the
+    // dialog shows for them.
+    void garbageSerialSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Baudrate abc") << Baudrate << "abc";
+        QTest::newRow("Baudrate 115201") << Baudrate << "115201";
+        QTest::newRow("DataBits abc") << DataBits << "abc";
+        QTest::newRow("DataBits 9") << DataBits << "9";
+        QTest::newRow("StopBits abc") << StopBits << "abc";
+        QTest::newRow("StopBits 0") << StopBits << "0";
+        QTest::newRow("FlowControl 7") << FlowControl << "7";
+    }
+    void garbageSerialSettings()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        store(SettingsInterface, SerialPort, pty.devPath());
+        // A pty takes no parity.
+        store(SettingsInterface, Parity, 0);
+        store(SettingsInterface, key, value);
+        open();
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(CDataBackend::instance()->isConnected());
+        auto *port = CDataBackend::instance()->findChild<QSerialPort *>();
+        QVERIFY(port);
+        QCOMPARE(int(port->baudRate()), 115200);
+        QCOMPARE(int(port->dataBits()), int(QSerialPort::Data8));
+        QCOMPARE(int(port->stopBits()), int(QSerialPort::OneStop));
+        QCOMPARE(int(port->flowControl()), int(QSerialPort::NoFlowControl));
     }
 
     void tabTextsFollowLanguage()

@@ -3,6 +3,7 @@
 #include "dialoganswerer.h"
 #include "guitest.h"
 #include "settingskeys.h"
+#include "settingsvalues.h"
 
 #include <QBluetoothAddress>
 #include <QCheckBox>
@@ -338,11 +339,97 @@ private slots:
         QCOMPARE(cycle->value(), 1000);
         cycle->stepBy(1);
         QCOMPARE(cycle->text(), QStringLiteral("1100 ms"));
-        QCOMPARE(child<QSpinBox>(&dialog, "sb_address")->value(), 255);
+        // Not offered: the default, as the program uses it.
+        QCOMPARE(child<QSpinBox>(&dialog, "sb_address")->value(), 1);
         auto *stop = child<QComboBox>(&dialog, "cb_stop_bits");
         auto *parity = child<QComboBox>(&dialog, "cb_parity");
         QVERIFY(qobject_cast<QListView *>(stop->view())->isRowHidden(0));
         QVERIFY(qobject_cast<QListView *>(parity->view())->isRowHidden(1));
+    }
+
+    // A stored value the dialog does not offer shows as the dialog's default, OK stores that
+    // default, and the program reads the same default through the one validation.
+    void garbageShowsDefaults_data()
+    {
+        QTest::addColumn<Store>("stored");
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("used");
+        const auto row = [](const char *name, const QString &key, const QVariant &value, const char *widget,
+                            const QVariant &expected, const QVariant &used) {
+            QTest::newRow(name) << Store{{key, value}} << QString::fromLatin1(widget) << expected << key << used;
+        };
+        row("cycle 0", "SettingsDevice/StatusZyklus", 0, "sb_cycletime", 1000, 1000);
+        row("cycle -5", "SettingsDevice/StatusZyklus", -5, "sb_cycletime", 1000, 1000);
+        row("cycle abc", "SettingsDevice/StatusZyklus", "abc", "sb_cycletime", 1000, 1000);
+        row("cycle 500", "SettingsDevice/StatusZyklus", 500, "sb_cycletime", 1000, 1000);
+        row("cycle 200000", "SettingsDevice/StatusZyklus", 200000, "sb_cycletime", 1000, 1000);
+        row("cycle 2500 kept", "SettingsDevice/StatusZyklus", 2500, "sb_cycletime", 2500, 2500);
+        row("address 300", "SettingsDevice/DeviceAddress", 300, "sb_address", 1, 1);
+        row("address abc", "SettingsDevice/DeviceAddress", "abc", "sb_address", 1, 1);
+        row("address 0 kept", "SettingsDevice/DeviceAddress", 0, "sb_address", 0, 0);
+        row("baud rate abc", "SettingsInterface/Baudrate", "abc", "cb_baudrate", "115200", "115200");
+        row("data bits abc", "SettingsInterface/DataBits", "abc", "cb_data_bits", "8", "8");
+        row("stop bits abc", "SettingsInterface/StopBits", "abc", "cb_stop_bits", "1", 1);
+        row("stop bits 0", "SettingsInterface/StopBits", 0, "cb_stop_bits", "1", 1);
+        row("stop bits 4", "SettingsInterface/StopBits", 4, "cb_stop_bits", "1", 1);
+        row("parity 1", "SettingsInterface/Parity", 1, "cb_parity", "Even", 2);
+        row("parity abc", "SettingsInterface/Parity", "abc", "cb_parity", "Even", 2);
+        row("parity 9", "SettingsInterface/Parity", 9, "cb_parity", "Even", 2);
+        row("parity 5 kept", "SettingsInterface/Parity", 5, "cb_parity", "Mark", 5);
+        row("flow control 3", "SettingsInterface/FlowControl", 3, "cb_flow_control", "No Flow control", 0);
+        row("protocol 7", "SettingsInterface/Protocol", 7, "cb_protocol", "ModbusRTU", 0);
+        row("protocol abc", "SettingsInterface/Protocol", "abc", "cb_protocol", "ModbusRTU", 0);
+        row("interface 9", "SettingsInterface/Interface", 9, "cb_interfacetype", "Serial", 0);
+        row("interval 9", "SettingsTool/RecordingInterval", 9, "cb_interval", "unlimited", 0);
+        row("interval abc", "SettingsTool/RecordingInterval", "abc", "cb_interval", "unlimited", 0);
+        row("log abc", "SettingsTool/CommunicationLog", "abc", "cb_log", false, false);
+        // The interface follows the protocol the dialog shows.
+        QTest::newRow("TCP over serial") << Store{{"SettingsInterface/Protocol", 1}, {"SettingsInterface/Interface", 0}}
+                                         << QString("cb_protocol") << QVariant("ModbusTCP")
+                                         << QString("SettingsInterface/Interface")
+                                         << QVariant(2);
+        QTest::newRow("RTU over NFC") << Store{{"SettingsInterface/Protocol", 0}, {"SettingsInterface/Interface", 3}}
+                                      << QString("cb_interfacetype") << QVariant("Serial")
+                                      << QString("SettingsInterface/Interface")
+                                      << QVariant(0);
+    }
+    void garbageShowsDefaults()
+    {
+        QFETCH(Store, stored);
+        QFETCH(QString, widget);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, key);
+        QFETCH(QVariant, used);
+        fillStore(stored);
+        const QString group = key.section('/', 0, 0);
+        const QString name = key.section('/', 1);
+        QCOMPARE(SettingsValues::read(group, name).toString(), used.toString());
+        CSettingsDialog dialog;
+        dialog.addLanguages({"english", "deutsch"});
+        auto *field = dialog.findChild<QWidget *>(widget);
+        QVERIFY(field);
+        QCOMPARE(shown(field), expected);
+        clickOk(&dialog);
+        QCOMPARE(QSettings().value(key).toString(), used.toString());
+        QCOMPARE(SettingsValues::read(group, name).toString(), used.toString());
+    }
+
+    // The dialog offers the texts the validation takes.
+    void offeredTexts()
+    {
+        CSettingsDialog dialog;
+        QStringList rates;
+        auto *baud = child<QComboBox>(&dialog, "cb_baudrate");
+        for (int i = 0; i < baud->count(); ++i)
+            rates << baud->itemText(i);
+        QCOMPARE(rates, SettingsValues::baudRates());
+        QStringList bits;
+        auto *data = child<QComboBox>(&dialog, "cb_data_bits");
+        for (int i = 0; i < data->count(); ++i)
+            bits << data->itemText(i);
+        QCOMPARE(bits, SettingsValues::dataBits());
     }
 
     void leavingWritesNothing_data()

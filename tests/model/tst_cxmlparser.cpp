@@ -7,8 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -757,6 +762,50 @@ private slots:
         QVERIFY(parser.content.isEmpty());
         const auto languages = parser.readDeviceLanguages(descriptions("variants/nowhere.xml"));
         QVERIFY(languages.first.isEmpty() && languages.second.isEmpty());
+    }
+
+    // Files named like descriptions that cannot be one are never read: a huge file, a file
+    // just over the limit, a link to an endless device and a pipe (whose opening would block).
+    void oddFilesNotRead()
+    {
+        QTemporaryDir dir(TestEnv::tempPath("odd-XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString realistic = dir.filePath(RealisticName);
+        QVERIFY(QFile::copy(descriptions(RealisticName), realistic));
+        const QStringList odd{dir.filePath("huge.xml"), dir.filePath("over.xml"), dir.filePath("zero.xml"),
+                              dir.filePath("pipe.xml")};
+        for (const auto &sized : {qMakePair(odd.at(0), qint64(1) << 30),
+                                  qMakePair(odd.at(1), CXmlParser::MAX_FILE_BYTES + 1)}) {
+            QFile file(sized.first);
+            // Sparse: no disk space taken.
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(sized.second));
+        }
+        QVERIFY(QFile::link("/dev/zero", odd.at(2)));
+        QCOMPARE(::mkfifo(QFile::encodeName(odd.at(3)).constData(), 0600), 0);
+
+        rusage before = {};
+        ::getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer clock;
+        clock.start();
+        const QList<CDeviceDescription> known = CXmlParser::readFileDeviceIds(QStringList{realistic} + odd);
+        QCOMPARE(known.size(), 1);
+        QCOMPARE(known.first().fileName, realistic);
+        for (const QString &file : odd) {
+            QVERIFY(!CXmlParser::isDescriptionFile(file));
+            CXmlParser parser;
+            QVERIFY(!parser.readFileDeviceId(file));
+            QVERIFY(!parser.readFileContent(file));
+            QVERIFY(parser.readDeviceLanguages(file).first.isEmpty());
+        }
+        QVERIFY(CXmlParser::isDescriptionFile(realistic));
+        const QStringList languages = CXmlParser::languageFiles(known.first(), dir.path());
+        for (const QString &file : odd)
+            QVERIFY(!languages.contains(file));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Far below the huge file, with room for a sanitizer's quarantine.
+        rusage after = {};
+        ::getrusage(RUSAGE_SELF, &after);
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 300 * 1024, qPrintable(QString::number(after.ru_maxrss)));
     }
 
     // The file's name and order number must match exactly; unreadable, refused and foreign

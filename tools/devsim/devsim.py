@@ -932,10 +932,27 @@ class Faults:
     def __init__(self, args):
         self.silent = args.silent
         self.bad_crc = args.bad_crc
+        self.bad_crc_answers = set(args.bad_crc_answer or [])
+        self.bad_crc_every = args.bad_crc_every
+        self.bad_crc_function = args.bad_crc_function
+        self.counted_answers = 0
         self.foreign_unit = args.foreign_unit
         self.delay = args.delay_ms / 1000.0
         self.jitter = args.delay_jitter_ms / 1000.0
         self.random = random.Random(args.seed)
+
+    def spoils_crc(self, answer):
+        """Whether this answer goes out with a wrong CRC: all of them, or the chosen ones among
+        the answers counted (those of one function code, or all)."""
+        if self.bad_crc:
+            return True
+        if not self.bad_crc_answers and not self.bad_crc_every:
+            return False
+        if self.bad_crc_function is not None and answer[0] & 0x7F != self.bad_crc_function:
+            return False
+        self.counted_answers += 1
+        n = self.counted_answers
+        return n in self.bad_crc_answers or (self.bad_crc_every > 0 and n % self.bad_crc_every == 0)
 
     def before_answer(self):
         delay = self.delay
@@ -981,7 +998,7 @@ def serve_rtu(device, args, log, deadline):
             unit = (device.unit + 1) & 0xFF if faults.foreign_unit else device.unit
             out = bytes([unit]) + answer
             crc = crc16(out)
-            if faults.bad_crc:
+            if faults.spoils_crc(answer):
                 crc ^= 0xFFFF
             out += struct.pack("<H", crc)
             faults.before_answer()
@@ -1157,6 +1174,12 @@ def main(argv=None):
     parser.add_argument("--dump", help="write the registers as JSON here at exit")
     parser.add_argument("--silent", action="store_true", help="never answer")
     parser.add_argument("--bad-crc", action="store_true", help="answer with a wrong CRC")
+    parser.add_argument("--bad-crc-answer", type=int, action="append",
+                        help="answer number N (of those counted, from 1) with a wrong CRC")
+    parser.add_argument("--bad-crc-every", type=int, default=0,
+                        help="every Nth answer (of those counted) with a wrong CRC")
+    parser.add_argument("--bad-crc-function", type=lambda s: int(s, 0),
+                        help="count only answers of this function code for the two above (RTU)")
     parser.add_argument("--foreign-unit", action="store_true", help="answer as another unit")
     parser.add_argument("--delay-ms", type=float, default=0.0, help="wait before answering")
     parser.add_argument("--delay-jitter-ms", type=float, default=0.0,
