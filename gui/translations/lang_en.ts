@@ -234,7 +234,7 @@
     <message>
         <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40"/>
         <source>ErrorLog</source>
-        <translation type="unfinished"></translation>
+        <translation>Error log</translation>
     </message>
 </context>
 <context>
@@ -696,12 +696,12 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Abort Countinuous</source>
-        <translation type="unfinished"></translation>
+        <translation>Abort continuous</translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
         <source>Countinuous</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuous</translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
@@ -1702,7 +1702,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../main/cmainwidget.cpp" line="504"/>
         <source>Are you shure?!
 All current data will be lost!</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure?
+All current data will be lost!</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.cpp" line="470"/>
@@ -1763,7 +1764,7 @@ All current data will be lost!</source>
     <message>
         <location filename="../main/cmainwidget.cpp" line="969"/>
         <source>No valid Firmware choosen!</source>
-        <translation type="unfinished"></translation>
+        <translation>No valid firmware chosen!</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.cpp" line="972"/>
@@ -3642,7 +3643,7 @@ Settings range max: %2</source>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
         <source>Firmware update successfull.</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware update successful.</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>

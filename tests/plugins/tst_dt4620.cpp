@@ -573,6 +573,27 @@ private slots:
         QCOMPARE(table->rowCount(), 0);
     }
 
+    // The plug-in's error-log tab stands beside the program's tab of the device's error-log
+    // feature: in either language the two read differently.
+    void tabNameOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << QStringLiteral("lang_en.qm");
+        QTest::newRow("deutsch") << QStringLiteral("lang_de.qm");
+    }
+
+    void tabNameOfItsOwn()
+    {
+        QFETCH(QString, language);
+        QVERIFY(GuiTest::setLanguage(language));
+        QVERIFY(PluginHarness::activate("DT4620", "46205XXX"));
+        std::unique_ptr<CBaseWidget> page(backend->pluginWidgets().value(0));
+        QVERIFY(page);
+        const QString feature = QCoreApplication::translate("CErrorTableWidget", "Log");
+        QVERIFY2(page->caption() != feature, qPrintable(feature));
+        GuiTest::setLanguage(QString());
+    }
+
     // Each call gives a new page wired to the backend; the front is one object with its
     // caption and reset button.
     void pagesAndFront()
