@@ -63,12 +63,16 @@ private:
 
     void checkPressure(const QString &unit, double factor, double precision)
     {
+        // Every item of the name: the process-data chart keeps its own copy of "Druck", which
+        // the diagram page's selection and marker tables show.
         for (const QString &name : PressureItems) {
-            CItem *item = find(name);
-            QVERIFY2(item, qPrintable(name));
-            QCOMPARE(item->unit(), unit);
-            QCOMPARE(item->decimalFactor(), factor);
-            QCOMPARE(item->precision(), precision);
+            CItem *first = find(name);
+            QVERIFY2(first, qPrintable(name));
+            for (CItem *item : CDataBackend::instance()->findChildren<CItem *>(first->objectName())) {
+                QVERIFY2(item->unit() == unit, qPrintable(name + QLatin1Char(' ') + item->unit()));
+                QCOMPARE(item->decimalFactor(), factor);
+                QCOMPARE(item->precision(), precision);
+            }
         }
     }
 
