@@ -2,6 +2,7 @@
 #include "cdatabackend.h"
 #include "ckelvaraplugin.h"
 #include "cmainwindow.h"
+#include "ctabwidget.h"
 #include "dialoganswerer.h"
 #include "guitest.h"
 #include "pluginharness.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -571,6 +574,32 @@ private slots:
         }
         QVERIFY(QMetaObject::invokeMethod(page.get(), "clearTable"));
         QCOMPARE(table->rowCount(), 0);
+    }
+
+    // In a device tab of the first start's window the front column is as wide as the front:
+    // no sideways scrolling.
+    void frontInTab()
+    {
+        QVERIFY(PluginHarness::activate("DT4620", "46205XXX"));
+        QPointer<CBaseWidget> front = backend->deviceFront();
+        QVERIFY(front);
+        {
+            CTabWidget tab;
+            tab.setFront(QStringLiteral("DT 4620"), front);
+            tab.addPage(new QWidget);
+            tab.resize(1024, 560);
+            tab.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tab));
+            auto *column = tab.findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
+            QVERIFY(column);
+            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
+            areas << column;
+            for (QAbstractScrollArea *area : qAsConst(areas))
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
+            QVERIFY(GuiTest::saveScreenshot(&tab, QStringLiteral("dt4620_front_in_tab")));
+            QCOMPARE(tab.takeFront(), front.data());
+        }
+        delete front.data();
     }
 
     // The plug-in's error-log tab stands beside the program's tab of the device's error-log
