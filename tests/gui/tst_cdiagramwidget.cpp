@@ -40,6 +40,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <memory>
 
@@ -1009,8 +1010,19 @@ private slots:
                 }
                 const QStringList texts = chartTexts(analog);
                 QVERIFY2(texts.contains(QStringLiteral("100,0")) || texts.contains(QStringLiteral("0,0")), qPrintable(shot + QLatin1String(": ") + texts.join(QLatin1String(" | "))));
-                for (QLegendMarker *entry : analog->chart()->legend()->markers())
-                    QVERIFY2(!entry->label().isEmpty(), qPrintable(shot));
+                // Told apart by their captions; hovering shows the full name with the group.
+                QStringList labels;
+                for (QLegendMarker *entry : analog->chart()->legend()->markers()) {
+                    labels << entry->label();
+                    emit entry->hovered(true);
+                    QCOMPARE(QToolTip::text(), entry->series()->name());
+                    emit entry->hovered(false);
+                }
+                QCOMPARE(labels.size(), 3);
+                QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+                for (const QString &label : qAsConst(labels))
+                    QVERIFY2(!label.startsWith(QLatin1String("Measured values")) && !label.startsWith(QLatin1String("Messwerte")),
+                             qPrintable(label));
             }
             dock->setVisible(false);
             tabsOf(diagram)->setCurrentIndex(TabSelection);

@@ -373,6 +373,7 @@ private slots:
         GuiTest::store(SettingsInterface, Parity, 0);
         GuiTest::store(SettingsTool, CommunicationLog, true);
         GuiTest::store(SettingsTool, SavePath, files.path());
+        GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
         CMainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
