@@ -374,6 +374,7 @@ private slots:
         GuiTest::store(SettingsTool, CommunicationLog, true);
         GuiTest::store(SettingsTool, SavePath, files.path());
         GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
+        GuiTest::store(SettingsTool, Size, QSize(1024, 680));
         CMainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -381,6 +382,18 @@ private slots:
         connectButton->click();
         QVERIFY(connectButton->isChecked());
         QVERIFY(BackendRig::activate(3));
+        // The front beside the pages in the first start's window, whole.
+        QTRY_VERIFY(window.findChild<CTabWidget *>());
+        for (CTabWidget *tab : window.findChildren<CTabWidget *>()) {
+            if (!tab->isVisible())
+                continue;
+            auto *column = tab->findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
+            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
+            areas << column;
+            for (QAbstractScrollArea *area : qAsConst(areas))
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
+        }
+        QVERIFY(GuiTest::saveScreenshot(&window, QStringLiteral("dt4620_mainwindow_front")));
 
         DialogDriver driver;
         driver.pins = QStringList{"1234"};
