@@ -13,8 +13,13 @@
 #include "ui_cscrollwidget.h"
 
 #include <QDateTimeAxis>
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLocale>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVXYModelMapper>
@@ -33,6 +38,10 @@ constexpr int FallbackColumns = 2000;
 // 0.1 in single precision, as the value range's least height.
 const double LeastHeight = double(0.1f);
 constexpr int LabelGap = 12;
+// What Qt Charts keeps free around a value label (padding above and below, the text item's
+// margins); a label with less height than this and its text is cut to "...".
+constexpr int ValueLabelFrame = 14;
+const char *const LegendHoverWired = "legendHoverWired";
 
 QString timeName()
 {
@@ -65,6 +74,27 @@ QDateTime timeOf(qint64 msecs)
 qint64 msecsOf(const QDateTime &time)
 {
     return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+}
+
+// The largest number of ticks up to wanted that the given number fits; where it can, one
+// that keeps every tick of the wanted ones, so the labels stay round numbers.
+int fittingTicks(int wanted, int fitting)
+{
+    if (wanted <= fitting)
+        return wanted;
+    for (int ticks = fitting; ticks >= 3; --ticks) {
+        if ((wanted - 1) % (ticks - 1) == 0)
+            return ticks;
+    }
+    return qMax(2, fitting);
+}
+
+// The decimal comma of every other number the program shows, without digit grouping.
+QLocale chartLocale()
+{
+    QLocale locale(QLocale::German, QLocale::Germany);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 // Whole tens of the range plus one, as an axis of 6 to 11 ticks shows them.
@@ -100,6 +130,8 @@ CChartWidget::CChartWidget(QWidget *parent)
     connect(y2, &QValueAxis::rangeChanged, this, &CChartWidget::setAxisY2Range);
 
     m_chart = new CChart(nullptr);
+    m_chart->setLocale(chartLocale());
+    m_chart->setLocalizeNumbers(true);
     m_chart->addAxis(timeAxis, Qt::AlignBottom);
     m_chart->addAxis(y1, Qt::AlignLeft);
     m_chart->addAxis(y2, Qt::AlignRight);
@@ -251,8 +283,39 @@ void CChartWidget::attachSeries(CLineSeries *line, bool silent)
         }
     }
     m_lines->refresh();
+    labelLegend();
     if (!silent)
         emit seriesAdded(line->objectName());
+}
+
+// The legend names a line by its caption alone, which the lines of one group tell apart
+// where the full names, all starting with the group, are cut to the same few letters; a
+// caption that two lines share keeps the full name. The full name shows on hovering.
+void CChartWidget::labelLegend()
+{
+    QStringList captions;
+    for (QAbstractSeries *line : m_chart->series()) {
+        const CItem *item = itemOf(line->objectName());
+        captions << (item ? item->caption() : line->name());
+    }
+    const QList<QAbstractSeries *> lines = m_chart->series();
+    for (int index = 0; index < lines.size(); ++index) {
+        QAbstractSeries *line = lines.at(index);
+        const QString label = captions.count(captions.at(index)) > 1 ? line->name() : captions.at(index);
+        for (QLegendMarker *entry : m_chart->legend()->markers(line)) {
+            if (entry->label() != label)
+                entry->setLabel(label);
+            if (!entry->property(LegendHoverWired).toBool()) {
+                entry->setProperty(LegendHoverWired, true);
+                connect(entry, &QLegendMarker::hovered, this, [entry](bool inside) {
+                    if (inside && entry->series())
+                        QToolTip::showText(QCursor::pos(), entry->series()->name());
+                    else
+                        QToolTip::hideText();
+                });
+            }
+        }
+    }
 }
 
 void CChartWidget::detachSeries(CLineSeries *line, bool silent)
@@ -344,6 +407,7 @@ void CChartWidget::plotAreaChanged()
 {
     const int columns = qRound(m_chart->plotArea().width());
     fitTimeLabels();
+    fitValueLabels();
     if (columns <= 0 || columns == m_plotColumns)
         return;
     m_plotColumns = columns;
@@ -398,7 +462,26 @@ void CChartWidget::applyValueRange(int axisIndex, double min, double max, int ti
     if (!axis)
         return;
     axis->setRange(min, max);
+    m_valueTicks[axisIndex == 0 ? 0 : 1] = ticks;
     axis->setTickCount(ticks);
+    fitValueLabels();
+}
+
+void CChartWidget::fitValueLabels()
+{
+    const double height = m_chart->plotArea().height();
+    if (height <= 0)
+        return;
+    // The tick count follows the range; in a low plot only as many labels as it has room for.
+    for (int index : {0, 1}) {
+        auto *axis = qobject_cast<QValueAxis *>(verticalAxis(m_chart, index));
+        if (!axis || !axis->labelsVisible() || m_valueTicks[index] < 2)
+            continue;
+        const int slot = QFontMetrics(axis->labelsFont()).height() + ValueLabelFrame;
+        const int ticks = fittingTicks(m_valueTicks[index], int(height / slot));
+        if (axis->tickCount() != ticks)
+            axis->setTickCount(ticks);
+    }
 }
 
 void CChartWidget::applyAxisY1Range()
@@ -629,6 +712,7 @@ void CChartWidget::retranslateSeries()
         if (item && line)
             line->setName(item->extendedCaption());
     }
+    labelLegend();
 }
 
 void CChartWidget::changeEvent(QEvent *event)

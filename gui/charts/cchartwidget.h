@@ -130,6 +130,8 @@ private:
     // Shows [start, end] on the time axis, moved right to start at the first sample at the latest.
     void showWindow(qint64 start, qint64 end);
     void fitTimeLabels();
+    void fitValueLabels();
+    void labelLegend();
 
     Ui::CScrollWidget *form;
     CChartSampleTimes *m_times = nullptr;
@@ -138,6 +140,8 @@ private:
     QSet<QtCharts::QVXYModelMapper *> m_linked;
     CChartLinesItem *m_lines = nullptr;
     bool m_holdRefresh = false;
+    // The tick counts the value ranges ask for, before fitting them to the plot's height.
+    int m_valueTicks[2] = {0, 0};
     int m_plotColumns = 0;
     // The time axis's tick count for its range; fewer are shown where the labels lack room.
     int m_timeTicks = 7;

@@ -39,6 +39,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpacerItem>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -51,10 +52,12 @@ enum SelectionColumn { ColumnCaption = 0, ColumnColor = 4, ColumnVisible = 5 };
 const int RecordChangedButtonType = 19;
 
 const int MarkerColumnWidths[] = {50, 50, 75, 75, 75, 75};
+const int MarkerColumnMinimumWidth = 40;
 const int CaptionColumnWidth = 400;
 const int SelectionColumnWidth = 75;
-const int SelectionTableMinimumWidth = 500;
 const int DigitalChartMinimumHeight = 230;
+// Below this height the legend and the time labels leave the analog chart hardly any plot.
+const int AnalogChartMinimumHeight = 280;
 
 const QString IconVisible = QStringLiteral(":/svg-icons/icon_sichtbar.svg");
 const QString IconInvisible = QStringLiteral(":/svg-icons/icon_nicht_sichtbar.svg");
@@ -66,6 +69,23 @@ const QString ColorDialogStyle = QStringLiteral(
     "QSpinBox, QLineEdit { border: 1px solid #a3a3a3; selection-background-color: #ffd500; }"
     "QSpinBox::up-arrow { image: url(:/svg-icons/icon_up_black.svg); }"
     "QSpinBox::down-arrow { image: url(:/svg-icons/icon_down_black.svg); }");
+
+// The time row's date-times show the date above the time, so that three of them and the
+// difference fit beside the charts in a window of the first start's size.
+class MarkerTimeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool timeRow = index.row() == index.model()->rowCount() - 1;
+        if (timeRow && index.column() >= 2 && index.column() <= 4)
+            option->text.replace(QLatin1Char(' '), QChar::LineSeparator);
+    }
+};
 
 } // namespace
 
@@ -86,6 +106,9 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     // The tree gets no buttons of its own; the page's bar stands above it.
     liveTree->buttonBar()->hide();
 
+    // The caption list and the table share what the window leaves, each up to its full width.
+    ui->gridLayout_2->setColumnStretch(1, 1);
+    ui->gridLayout_2->setColumnStretch(3, 3);
     ui->tableView_selection->setItemDelegate(new CSelectTableItemDelegate(this));
     ui->tableView_selection->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(ui->tableView_selection, &QTableView::clicked, this, &CDiagramWidget::selectionTableClicked);
@@ -107,14 +130,17 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     connect(markerModel, &CMarkerTableModel::itemAppended, this, &CDiagramWidget::markerItemAppended);
     connect(markerModel, &CMarkerTableModel::itemRemoved, this, &CDiagramWidget::markerItemRemoved);
     ui->tableView_marker->setModel(markerModel);
+    ui->tableView_marker->setItemDelegate(new MarkerTimeDelegate(ui->tableView_marker));
+    ui->tableView_marker->horizontalHeader()->setMinimumSectionSize(MarkerColumnMinimumWidth);
     for (int column = 0; column < int(sizeof(MarkerColumnWidths) / sizeof(int)); ++column)
         ui->tableView_marker->setColumnWidth(column, MarkerColumnWidths[column]);
-    // The time row's date-times and the time caption are wider than those widths: their
-    // columns grow to them, and the table scrolls sideways instead of cutting them.
-    connect(markerModel, &QAbstractItemModel::dataChanged, this, [this] {
-        for (int column : {0, 2, 3, 4})
-            ui->tableView_marker->resizeColumnToContents(column);
-    });
+    // The values and the time stamps are wider than those widths: the columns grow to them
+    // and the table keeps the room they need beside the charts, rather than cutting them.
+    connect(markerModel, &QAbstractItemModel::dataChanged, this, &CDiagramWidget::fitMarkerTable);
+    connect(markerModel, &QAbstractItemModel::rowsInserted, this, &CDiagramWidget::fitMarkerTable);
+    connect(markerModel, &QAbstractItemModel::rowsRemoved, this, &CDiagramWidget::fitMarkerTable);
+    connect(markerModel, &QAbstractItemModel::headerDataChanged, this, &CDiagramWidget::fitMarkerTable);
+    analogChart->setMinimumHeight(AnalogChartMinimumHeight);
 
     for (CChartWidget *chart : {analogChart, static_cast<CChartWidget *>(digitalChart)})
         connect(this, &CDiagramWidget::continuousProgress, chart, &CChartWidget::continuousProgress);
@@ -458,6 +484,7 @@ void CDiagramWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         applyModelTranslation();
+        fitMarkerTable();
         // The chart model holds the group items of the caption frames; the charts follow it.
         analogChart->updateModelTranslation();
         // The form empties the two labels; the captions followed the language above.
@@ -546,9 +573,15 @@ void CDiagramWidget::showSelectionTable(CSelectTableModel *model)
     }
     QTableView *view = ui->tableView_selection;
     view->setModel(model);
-    view->setColumnWidth(ColumnCaption, CaptionColumnWidth);
-    for (int column = ColumnCaption + 1; column <= ColumnVisible; ++column)
-        view->setColumnWidth(column, SelectionColumnWidth);
+    // The caption takes the room the other columns leave, up to its full width, so that the
+    // unit, colour and eye stay in view in a small window.
+    view->horizontalHeader()->setSectionResizeMode(ColumnCaption, QHeaderView::Stretch);
+    int others = 0;
+    for (int column = ColumnCaption + 1; column <= ColumnVisible; ++column) {
+        const int width = qMax(SelectionColumnWidth, view->horizontalHeader()->sectionSizeHint(column));
+        view->setColumnWidth(column, width);
+        others += width;
+    }
     for (int row = 0; row < model->rowCount(); ++row) {
         CItem *item = model->itemAt(row);
         if (!item)
@@ -562,10 +595,8 @@ void CDiagramWidget::showSelectionTable(CSelectTableModel *model)
         connect(item, &CItem::chartVisibleChanged, eye, &CPixmapWidget::setActive);
         view->setIndexWidget(model->index(row, ColumnVisible), eye);
     }
-    // Its size hint is capped at a part of the screen: the columns set the width it needs.
-    const int needed = view->horizontalHeader()->length() + 2 * view->frameWidth()
-                       + view->verticalScrollBar()->sizeHint().width();
-    view->setMinimumWidth(qMax(SelectionTableMinimumWidth, needed));
+    view->setMaximumWidth(CaptionColumnWidth + others + 2 * view->frameWidth()
+                          + view->verticalScrollBar()->sizeHint().width());
 }
 
 void CDiagramWidget::clearSelectionTable()
@@ -617,6 +648,30 @@ void CDiagramWidget::setAllItemsVisible(CSelectTableModel *model, bool visible)
         if (CItem *item = model->itemAt(row))
             model->setItemVisible(item->objectName(), visible);
     }
+}
+
+void CDiagramWidget::fitMarkerTable()
+{
+    QTableView *view = ui->tableView_marker;
+    QHeaderView *rows = view->verticalHeader();
+    const int last = markerModel->rowCount() - 1;
+    for (int row = 0; row < last; ++row)
+        rows->resizeSection(row, rows->defaultSectionSize());
+    view->resizeRowToContents(last);
+    if (rows->sectionSize(last) < rows->defaultSectionSize())
+        rows->resizeSection(last, rows->defaultSectionSize());
+    int needed = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    const QAbstractItemView *cells = view;
+    for (int column = 0; column < markerModel->columnCount(); ++column) {
+        // The last column stretches: its own width says nothing about its texts.
+        const int width = qMax(qMax(MarkerColumnWidths[column], cells->sizeHintForColumn(column)),
+                               view->horizontalHeader()->sectionSizeHint(column));
+        view->setColumnWidth(column, width);
+        needed += width;
+    }
+    const QMargins margins = ui->gridLayout_5->contentsMargins();
+    ui->frame_marker->setMinimumWidth(needed + margins.left() + margins.right());
+    ui->frame_marker->setMaximumWidth(qMax(ui->frame_marker->maximumWidth(), ui->frame_marker->minimumWidth()));
 }
 
 void CDiagramWidget::itemSelectionCountChanged(int)

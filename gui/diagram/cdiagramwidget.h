@@ -101,6 +101,8 @@ private:
     bool hasLogger() const;
     // The group caption frames in their layout, in group order.
     QList<CListFrame *> captionFrames() const;
+    // Columns and time row of the marker table as wide and high as their texts.
+    void fitMarkerTable();
 
     Ui::CDiagramWidget *ui;
     CButtonBar *buttonBar;

@@ -21,9 +21,10 @@ CLogWidget::CLogWidget(QWidget *parent)
     , ui(new Ui::CLogWidget)
 {
     ui->setupUi(this);
+    // Only the dock's own buttons are flat: the dialogs it opens inherit its style sheet.
     setStyleSheet(styleSheet()
-                  + QStringLiteral("QPushButton { background-color: #ffffff; border: none; }"
-                                   "QPushButton:pressed { background-color: #a3a3a3; border: none; }"));
+                  + QStringLiteral("CLogWidget > QPushButton { background-color: #ffffff; border: none; }"
+                                   "CLogWidget > QPushButton:pressed { background-color: #a3a3a3; border: none; }"));
     connect(ui->pb_clear, &QPushButton::clicked, this, &CLogWidget::clear);
     connect(ui->pb_copy, &QPushButton::clicked, this, &CLogWidget::copy);
     connect(ui->pb_save, &QPushButton::clicked, this, &CLogWidget::save);

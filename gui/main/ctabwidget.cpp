@@ -5,6 +5,8 @@
 #include "cdefaultfront.h"
 
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -70,6 +72,27 @@ void CTabWidget::setFront(const QString &deviceName, CBaseWidget *newFront)
         shown = createDefaultFront(deviceName);
     ui->layout_device->addWidget(shown);
     shown->show();
+    // The column keeps the width the front asks for: the page beside it gives way, the front
+    // is not scrolled sideways.
+    const int scrollBar = ui->scrollArea_front->verticalScrollBar()->sizeHint().width();
+    ui->scrollArea_front->setMinimumWidth(frontWidth(shown) + scrollBar);
+}
+
+int CTabWidget::frontWidth(QWidget *shown)
+{
+    // A front that shows its picture in a scroll area of its own asks for the area's small
+    // default size; the picture's width is what it needs.
+    const int asked = shown->sizeHint().width();
+    int width = asked;
+    const QList<QScrollArea *> areas = shown->findChildren<QScrollArea *>();
+    for (const QScrollArea *area : areas) {
+        if (!area->widget())
+            continue;
+        const int content = area->widget()->minimumSizeHint().width() + 2 * area->frameWidth()
+                            + area->verticalScrollBar()->sizeHint().width();
+        width = qMax(width, asked + content - area->sizeHint().width());
+    }
+    return width;
 }
 
 CBaseWidget *CTabWidget::takeFront()

@@ -33,6 +33,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The width the front needs to be shown whole.
+    static int frontWidth(QWidget *shown);
     Ui::CTabWidget *ui;
     CBaseWidget *front = nullptr;
 };

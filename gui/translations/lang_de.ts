@@ -234,7 +234,7 @@
     <message>
         <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40"/>
         <source>ErrorLog</source>
-        <translation>Fehlerspeicher</translation>
+        <translation>Fehlerprotokoll</translation>
     </message>
 </context>
 <context>

@@ -234,7 +234,7 @@
     <message>
         <location filename="../../plugins/dt4620/cdt4620errortablewidget.cpp" line="40"/>
         <source>ErrorLog</source>
-        <translation type="unfinished"></translation>
+        <translation>Error log</translation>
     </message>
 </context>
 <context>
@@ -719,12 +719,12 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Abort Countinuous</source>
-        <translation type="unfinished"></translation>
+        <translation>Abort continuous</translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
         <source>Countinuous</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuous</translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
@@ -1725,7 +1725,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <location filename="../main/cmainwidget.cpp" line="500"/>
         <source>Are you shure?!
 All current data will be lost!</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure?
+All current data will be lost!</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.cpp" line="466"/>
@@ -1786,7 +1787,7 @@ All current data will be lost!</source>
     <message>
         <location filename="../main/cmainwidget.cpp" line="965"/>
         <source>No valid Firmware choosen!</source>
-        <translation type="unfinished"></translation>
+        <translation>No valid firmware chosen!</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.cpp" line="968"/>
@@ -3677,7 +3678,7 @@ Settings range max: %2</source>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="184"/>
         <source>Firmware update successfull.</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware update successful.</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="189"/>

@@ -47,12 +47,19 @@ void CDT4180Backend::setUnits(QVariant value)
     const QString unit = value.toString();
     const int precision = CItem::precisionFromDivider(QString::number(currentDivider));
     for (const QString &name : PressureItems) {
-        CItem *pressure = item(name);
-        if (!pressure)
+        const CItem *first = item(name);
+        if (!first)
             continue;
-        pressure->setUnit(QVariant(unit));
-        pressure->setDecimalFactor(double(currentDivider));
-        pressure->setPrecision(precision);
+        // The process-data chart keeps items of its own under the same name; they show the
+        // unit in the diagram page's tables.
+        for (QObject *found : findItems(name)) {
+            auto *pressure = dynamic_cast<CItem *>(found);
+            if (!pressure || pressure->objectName() != first->objectName())
+                continue;
+            pressure->setUnit(QVariant(unit));
+            pressure->setDecimalFactor(double(currentDivider));
+            pressure->setPrecision(precision);
+        }
     }
 }
 

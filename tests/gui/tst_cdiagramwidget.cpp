@@ -1,6 +1,7 @@
 #include "cbubblewidget.h"
 #include "cbuttonbar.h"
 #include "cchartmodel.h"
+#include "cchartview.h"
 #include "cchartwidget.h"
 #include "cdatabackend.h"
 #include "cdiagramwidget.h"
@@ -24,6 +25,12 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QDockWidget>
+#include <QGraphicsTextItem>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QLabel>
@@ -33,8 +40,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <memory>
+
+using namespace QtCharts;
 
 namespace {
 
@@ -187,6 +197,53 @@ QStringList readLines(const QString &path)
     return lines;
 }
 
+// Where a part of the widget lies left or right of the visible part of its window (the page
+// may scroll up and down, never sideways).
+bool outOfView(QWidget *widget)
+{
+    const QRect inWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    const QRect shown = widget->visibleRegion().boundingRect();
+    return shown.left() != 0 || shown.width() != widget->width() || inWindow.left() < 0
+           || inWindow.right() > widget->window()->width();
+}
+
+// What the technician cannot read in a table: a column out of view, or a cell text wider
+// than its column.
+QStringList cutCells(QTableView *view)
+{
+    QStringList cut;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        if (view->isColumnHidden(column))
+            continue;
+        const int right = view->columnViewportPosition(column) + view->columnWidth(column);
+        if (view->columnViewportPosition(column) < 0 || right > view->viewport()->width())
+            cut << QStringLiteral("column %1 out of view").arg(column);
+        if (view->horizontalHeader()->sectionSizeHint(column) > view->columnWidth(column))
+            cut << QStringLiteral("header of column %1").arg(column);
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, column);
+            const QString text = index.data().toString();
+            if (!text.isEmpty() && view->itemDelegate(index)->sizeHint(option, index).width() > view->columnWidth(column))
+                cut << QStringLiteral("%1 in column %2").arg(text).arg(column);
+        }
+    }
+    return cut;
+}
+
+// The texts that a chart draws (axis labels and legend entries); Qt Charts cuts each that
+// has no room to "...".
+QStringList chartTexts(CChartWidget *chart)
+{
+    QStringList texts;
+    for (QGraphicsItem *item : chart->chart()->scene()->items()) {
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    }
+    return texts;
+}
+
 } // namespace
 
 // The process-data page: on the realistic description activated offline, and against the
@@ -224,7 +281,7 @@ private:
     // The main window connected over TCP to the simulated device started with options, the
     // process-data page in front.
     void openWindow(CMainWindow &window, SimulatedDevice &device, const QStringList &options, const QString &savePath,
-                    CDiagramWidget **diagram)
+                    CDiagramWidget **diagram, const QSize &size = QSize(1400, 1000))
     {
         CDataBackend *backend = CDataBackend::instance();
         backend->deactivateDevice();
@@ -234,7 +291,8 @@ private:
         store(SettingsInterface, Protocol, 1);
         store(SettingsInterface, Interface, 2);
         store(SettingsInterface, TcpPort, device.portName());
-        window.resize(1400, 1000);
+        store(SettingsTool, Size, size);
+        window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
@@ -884,6 +942,117 @@ private slots:
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(toggled.at(0).at(0).toBool(), false);
         QVERIFY(bar->button(CPushButton::BUTTON_SAVE)->isEnabled());
+        backend->deactivateDevice();
+        backend->closeInterface();
+    }
+
+    // The page at the window sizes of technicians' laptops, from the first start's size up,
+    // with two markers set and the log dock hidden and shown: every control in view, every
+    // text readable. Renders the pictures for review.
+    void windowSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x680") << QSize(1024, 680);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    void windowSizes()
+    {
+        QFETCH(QSize, size);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        store(SettingsTool, CommunicationLog, false);
+        openWindow(window, device, {"--live-values"}, dir.path(), &diagram, size);
+        QVERIFY(diagram);
+        // The first group's values: two analog values and the bits, as a technician picks them.
+        for (int row : {0, 1, 2, 3})
+            clickCell(diagram, row, 5);
+        CButtonBar *bar = barOf(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CPushButton *play = bar->button(CPushButton::BUTTON_READ_CYCLIC);
+        play->click();
+        CChartModel *samples = chartModel();
+        QTRY_VERIFY_WITH_TIMEOUT(samples->rowCount() >= 4, 15000);
+        play->click();
+        CChartWidget *analog = analogOf(diagram);
+        CLineSeries *line = analog->series(ActualValue);
+        QVERIFY(line);
+        // Zoomed to the samples, as the technician does before marking two of them.
+        const QString timeColumn = QString::fromLatin1(CItemTexts::AxisXDataName);
+        analog->setAxisXRange(samples->valueAtIndex(timeColumn, 0).toDateTime().addSecs(-1),
+                              samples->valueAtIndex(timeColumn, 3).toDateTime().addSecs(1));
+        for (int row : {1, 3}) {
+            const QDateTime time = samples->valueAtIndex(timeColumn, row).toDateTime();
+            emit line->hovered(QPointF(time.toMSecsSinceEpoch(), 0), true);
+            QTest::mouseClick(analog->chartView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        }
+        emit line->hovered(QPointF(), false);
+        QCOMPARE(analog->chartView()->storedMarkers().size(), 2);
+        auto *markerTable = diagram->findChild<QTableView *>(QStringLiteral("tableView_marker"));
+        QTRY_VERIFY(!markerTable->model()->index(markerTable->model()->rowCount() - 1, 5).data().toString().isEmpty());
+
+        auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockWidget"));
+        auto *pageArea = diagram->parentWidget();
+        while (pageArea && !qobject_cast<QScrollArea *>(pageArea))
+            pageArea = pageArea->parentWidget();
+        QVERIFY(pageArea);
+        const QString name = QStringLiteral("diagram_%1x%2_").arg(size.width()).arg(size.height());
+        for (const QString &language : {QStringLiteral("english"), QStringLiteral("deutsch")}) {
+            const QString suffix = language.left(2) == QLatin1String("en") ? QStringLiteral("_en") : QStringLiteral("_de");
+            store(SettingsTool, Language, language);
+            window.hide();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (bool docked : {false, true}) {
+                dock->setVisible(docked);
+                tabsOf(diagram)->setCurrentIndex(TabDiagram);
+                QCoreApplication::processEvents();
+                const QString shot = name + (docked ? QStringLiteral("diagram_log") : QStringLiteral("diagram")) + suffix;
+                QVERIFY(GuiTest::saveScreenshot(&window, shot));
+                QVERIFY2(!static_cast<QScrollArea *>(pageArea)->horizontalScrollBar()->isVisible(), qPrintable(shot));
+                for (CPushButton *button : bar->buttons()) {
+                    if (!button->isHidden())
+                        QVERIFY2(!outOfView(button), qPrintable(shot + QLatin1Char(' ') + button->toolTip()));
+                }
+                QVERIFY2(!outOfView(markerTable), qPrintable(shot));
+                const QStringList cut = cutCells(markerTable);
+                QVERIFY2(cut.isEmpty(), qPrintable(shot + QLatin1String(": ") + cut.join(QLatin1String(", "))));
+                for (CChartWidget *chart : diagram->findChildren<CChartWidget *>()) {
+                    QVERIFY2(chart->chart()->plotArea().height() >= 60, qPrintable(shot));
+                    const QStringList texts = chartTexts(chart);
+                    QVERIFY2(!texts.contains(QStringLiteral("...")), qPrintable(shot + QLatin1String(": ") + texts.join(QLatin1String(" | "))));
+                }
+                const QStringList texts = chartTexts(analog);
+                QVERIFY2(texts.contains(QStringLiteral("100,0")) || texts.contains(QStringLiteral("0,0")), qPrintable(shot + QLatin1String(": ") + texts.join(QLatin1String(" | "))));
+                // Told apart by their captions; hovering shows the full name with the group.
+                QStringList labels;
+                for (QLegendMarker *entry : analog->chart()->legend()->markers()) {
+                    labels << entry->label();
+                    emit entry->hovered(true);
+                    QCOMPARE(QToolTip::text(), entry->series()->name());
+                    emit entry->hovered(false);
+                }
+                QCOMPARE(labels.size(), 3);
+                QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+                for (const QString &label : qAsConst(labels))
+                    QVERIFY2(!label.startsWith(QLatin1String("Measured values")) && !label.startsWith(QLatin1String("Messwerte")),
+                             qPrintable(label));
+            }
+            dock->setVisible(false);
+            tabsOf(diagram)->setCurrentIndex(TabSelection);
+            QCoreApplication::processEvents();
+            const QString shot = name + QStringLiteral("selection") + suffix;
+            QVERIFY(GuiTest::saveScreenshot(&window, shot));
+            QVERIFY2(!static_cast<QScrollArea *>(pageArea)->horizontalScrollBar()->isVisible(), qPrintable(shot));
+            for (const char *button : {"pb_selectAll", "pb_clearAll"})
+                QVERIFY2(!outOfView(diagram->findChild<QPushButton *>(QLatin1String(button))), qPrintable(shot + button));
+            const QStringList cut = cutCells(selectionView(diagram));
+            QVERIFY2(cut.isEmpty(), qPrintable(shot + QLatin1String(": ") + cut.join(QLatin1String(", "))));
+        }
         backend->deactivateDevice();
         backend->closeInterface();
     }

@@ -14,6 +14,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 
 class TestCLogWidget : public QObject
 {
@@ -198,6 +201,37 @@ private slots:
         QVERIFY2(answerer.done(), qPrintable(answerer.error()));
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(answerer.last().className, QStringLiteral("QFileDialog"));
+    }
+
+    // The dock's flat buttons stay the dock's: the save dialog shows framed buttons and
+    // combo boxes, which no rule of the dock restyles.
+    void saveDialogNotFlat()
+    {
+        CLogWidget page;
+        QStringList restyled;
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            seen = true;
+            QList<QWidget *> controls;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                controls << button;
+            for (QComboBox *box : dialog->findChildren<QComboBox *>())
+                controls << box;
+            for (QWidget *control : qAsConst(controls)) {
+                if (control->testAttribute(Qt::WA_StyleSheetTarget))
+                    restyled << control->metaObject()->className() + QStringLiteral(" ") + control->objectName();
+            }
+            GuiTest::saveScreenshot(dialog, QStringLiteral("logwidget_save_dialog"));
+            dialog->reject();
+        });
+        poll.start(20);
+        page.save();
+        QVERIFY(seen);
+        QVERIFY2(restyled.isEmpty(), qPrintable(restyled.join(QLatin1String(", "))));
     }
 
     void saveIntoFile()

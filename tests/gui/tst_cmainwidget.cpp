@@ -694,7 +694,7 @@ private slots:
             child<QPushButton>("pb_scan")->click();
             QVERIFY2(answerer.done(), qPrintable(answerer.error()));
             QCOMPARE(answerer.last().title, QStringLiteral("Scan Devices"));
-            QCOMPARE(answerer.last().text, QStringLiteral("Are you shure?!\nAll current data will be lost!"));
+            QCOMPARE(answerer.last().text, QStringLiteral("Are you sure?\nAll current data will be lost!"));
             QCOMPARE(pages()->currentIndex(), 1);
         }
 
@@ -801,7 +801,7 @@ private slots:
         QTRY_COMPARE(boxes.seen.size(), 3);
         QCOMPARE(boxes.seen.at(0).at(1), QStringLiteral("Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?"));
         QCOMPARE(boxes.seen.at(1), (QStringList{"Firmware Update", "Firmware update is running, please wait!"}));
-        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successfull."}));
+        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successful."}));
         QVERIFY(closeRefused);
         QCOMPARE(finished.at(0).at(0).toInt(), 1);
         for (int i = qMax(afterFinish, 0); i < log.count(); ++i)

@@ -114,6 +114,12 @@ private slots:
         QCOMPARE(actions, (QStringList{"Settings", "Exit", "&Connect", "&Disconnect", "&Scan",
                                        "Manual Device Selection", "-", "Automatic Firmware Update",
                                        "Manual Firmware Update", "Version History", "&About Kelvara Zudozevi"}));
+        // The separator is drawn: a line between the selection and the firmware items.
+        auto *deviceMenu = child<QMenu>("menuDevice");
+        deviceMenu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(deviceMenu));
+        QVERIFY(GuiTest::saveScreenshot(deviceMenu, QStringLiteral("mainwindow_device_menu")));
+        deviceMenu->hide();
         for (const char *name : {"actionDevice_Disconnect", "actionDevice_Scan", "actionFirmware_Update",
                                  "actionManual_Firmware_Update"})
             QVERIFY2(!action(name)->isEnabled(), name);

@@ -1,6 +1,7 @@
 #include "cbasewidget.h"
 #include "cdatabackend.h"
 #include "citem.h"
+#include "ctabwidget.h"
 #include "ctreemodel.h"
 #include "guitest.h"
 #include "pluginharness.h"
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -63,12 +66,16 @@ private:
 
     void checkPressure(const QString &unit, double factor, double precision)
     {
+        // Every item of the name: the process-data chart keeps its own copy of "Druck", which
+        // the diagram page's selection and marker tables show.
         for (const QString &name : PressureItems) {
-            CItem *item = find(name);
-            QVERIFY2(item, qPrintable(name));
-            QCOMPARE(item->unit(), unit);
-            QCOMPARE(item->decimalFactor(), factor);
-            QCOMPARE(item->precision(), precision);
+            CItem *first = find(name);
+            QVERIFY2(first, qPrintable(name));
+            for (CItem *item : CDataBackend::instance()->findChildren<CItem *>(first->objectName())) {
+                QVERIFY2(item->unit() == unit, qPrintable(name + QLatin1Char(' ') + item->unit()));
+                QCOMPARE(item->decimalFactor(), factor);
+                QCOMPARE(item->precision(), precision);
+            }
         }
     }
 
@@ -170,6 +177,32 @@ private slots:
         QCOMPARE(range->unit(), QStringLiteral("Pa"));
         QCOMPARE(range->decimalFactor(), 10.0);
         QCOMPARE(range->precision(), 1.0);
+    }
+
+    // In a device tab of the first start's window the front column is as wide as the front:
+    // no sideways scrolling.
+    void frontInTab()
+    {
+        activate(QString());
+        QPointer<CBaseWidget> front = backend->deviceFront();
+        QVERIFY(front);
+        {
+            CTabWidget tab;
+            tab.setFront(QStringLiteral("DT 4180"), front);
+            tab.addPage(new QWidget);
+            tab.resize(1024, 560);
+            tab.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tab));
+            auto *column = tab.findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
+            QVERIFY(column);
+            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
+            areas << column;
+            for (QAbstractScrollArea *area : qAsConst(areas))
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
+            QVERIFY(GuiTest::saveScreenshot(&tab, QStringLiteral("dt4180_front_in_tab")));
+            QCOMPARE(tab.takeFront(), front.data());
+        }
+        delete front.data();
     }
 
     // The static front: placeholder display, unlit lamps, keys without function.

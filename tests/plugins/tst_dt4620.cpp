@@ -2,6 +2,7 @@
 #include "cdatabackend.h"
 #include "ckelvaraplugin.h"
 #include "cmainwindow.h"
+#include "ctabwidget.h"
 #include "dialoganswerer.h"
 #include "guitest.h"
 #include "pluginharness.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -374,6 +377,8 @@ private slots:
         GuiTest::store(SettingsInterface, Parity, 0);
         GuiTest::store(SettingsTool, CommunicationLog, true);
         GuiTest::store(SettingsTool, SavePath, files.path());
+        GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
+        GuiTest::store(SettingsTool, Size, QSize(1024, 680));
         CMainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -381,6 +386,18 @@ private slots:
         connectButton->click();
         QVERIFY(connectButton->isChecked());
         QVERIFY(BackendRig::activate(3));
+        // The front beside the pages in the first start's window, whole.
+        QTRY_VERIFY(window.findChild<CTabWidget *>());
+        for (CTabWidget *tab : window.findChildren<CTabWidget *>()) {
+            if (!tab->isVisible())
+                continue;
+            auto *column = tab->findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
+            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
+            areas << column;
+            for (QAbstractScrollArea *area : qAsConst(areas))
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
+        }
+        QVERIFY(GuiTest::saveScreenshot(&window, QStringLiteral("dt4620_mainwindow_front")));
 
         DialogDriver driver;
         driver.pins = QStringList{"1234"};
@@ -578,6 +595,53 @@ private slots:
         }
         QVERIFY(QMetaObject::invokeMethod(page.get(), "clearTable"));
         QCOMPARE(table->rowCount(), 0);
+    }
+
+    // In a device tab of the first start's window the front column is as wide as the front:
+    // no sideways scrolling.
+    void frontInTab()
+    {
+        QVERIFY(PluginHarness::activate("DT4620", "46205XXX"));
+        QPointer<CBaseWidget> front = backend->deviceFront();
+        QVERIFY(front);
+        {
+            CTabWidget tab;
+            tab.setFront(QStringLiteral("DT 4620"), front);
+            tab.addPage(new QWidget);
+            tab.resize(1024, 560);
+            tab.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tab));
+            auto *column = tab.findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
+            QVERIFY(column);
+            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
+            areas << column;
+            for (QAbstractScrollArea *area : qAsConst(areas))
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
+            QVERIFY(GuiTest::saveScreenshot(&tab, QStringLiteral("dt4620_front_in_tab")));
+            QCOMPARE(tab.takeFront(), front.data());
+        }
+        delete front.data();
+    }
+
+    // The plug-in's error-log tab stands beside the program's tab of the device's error-log
+    // feature: in either language the two read differently.
+    void tabNameOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << QStringLiteral("lang_en.qm");
+        QTest::newRow("deutsch") << QStringLiteral("lang_de.qm");
+    }
+
+    void tabNameOfItsOwn()
+    {
+        QFETCH(QString, language);
+        QVERIFY(GuiTest::setLanguage(language));
+        QVERIFY(PluginHarness::activate("DT4620", "46205XXX"));
+        std::unique_ptr<CBaseWidget> page(backend->pluginWidgets().value(0));
+        QVERIFY(page);
+        const QString feature = QCoreApplication::translate("CErrorTableWidget", "Log");
+        QVERIFY2(page->caption() != feature, qPrintable(feature));
+        GuiTest::setLanguage(QString());
     }
 
     // Each call gives a new page wired to the backend; the front is one object with its
