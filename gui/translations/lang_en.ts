@@ -677,197 +677,197 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="250"/>
+        <location filename="../diagram/cdiagramwidget.ui" line="251"/>
         <source>Diagram</source>
         <translation type="unfinished">Diagram</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="307"/>
+        <location filename="../diagram/cdiagramwidget.ui" line="308"/>
         <source>Analog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="340"/>
+        <location filename="../diagram/cdiagramwidget.ui" line="341"/>
         <source>Digital</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.ui" line="396"/>
+        <location filename="../diagram/cdiagramwidget.ui" line="397"/>
         <source>Live</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="289"/>
         <source>Abort Countinuous</source>
         <translation>Abort continuous</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="289"/>
         <source>Countinuous</source>
         <translation>Continuous</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="292"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="295"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="298"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="301"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="304"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="307"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="284"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="310"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="287"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="313"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="590"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="682"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="682"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="723"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="725"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="788"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="811"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="814"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="733"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="788"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="793"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="756"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="811"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="759"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="814"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="831"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="833"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="870"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="899"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="917"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="926"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="888"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="943"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1426,22 +1426,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="63"/>
+        <location filename="../main/clogwidget.cpp" line="64"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="65"/>
+        <location filename="../main/clogwidget.cpp" line="66"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="74"/>
+        <location filename="../main/clogwidget.cpp" line="75"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="85"/>
+        <location filename="../main/clogwidget.cpp" line="86"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3549,7 +3549,7 @@ Settings range max: %2</source>
     <name>CTabWidget</name>
     <message>
         <location filename="../main/ctabwidget.ui" line="7"/>
-        <location filename="../main/ctabwidget.cpp" line="129"/>
+        <location filename="../main/ctabwidget.cpp" line="152"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
