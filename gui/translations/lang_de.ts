@@ -363,144 +363,180 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="231"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="234"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="239"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="241"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="253"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="256"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="263"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="329"/>
+        <source>Connection to %1 lost. Reconnecting...</source>
+        <translation>Verbindung zu %1 verloren. Verbindung wird wiederhergestellt...</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="332"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="341"/>
+        <source>Device communication</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="333"/>
+        <source>Connection to %1 lost. The request was not completed; the connection is being restored.</source>
+        <translation>Verbindung zu %1 verloren. Die Anfrage wurde nicht abgeschlossen; die Verbindung wird wiederhergestellt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="338"/>
+        <source>Connection to %1 lost.</source>
+        <translation>Verbindung zu %1 verloren.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="342"/>
+        <source>Connection to %1 lost. The interface has been closed.</source>
+        <translation>Verbindung zu %1 verloren. Die Schnittstelle wurde geschlossen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="350"/>
+        <source>Connection to %1 restored.</source>
+        <translation>Verbindung zu %1 wiederhergestellt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="556"/>
+        <source>%1: Request not sent! The connection to %2 is lost.</source>
+        <translation>%1: Anfrage nicht gesendet! Die Verbindung zu %2 ist verloren.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="777"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="779"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="831"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="839"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="861"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="871"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1020"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1040"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1055"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1149"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="813"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="828"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="840"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="857"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="869"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="896"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="896"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="896"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1018"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1036"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1051"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1147"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -677,178 +713,178 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="730"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="732"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="595"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="632"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="632"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="730"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="732"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="740"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="763"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="766"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="740"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="745"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="763"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="766"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="783"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="785"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="806"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="829"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="851"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="869"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="884"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="895"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -1157,38 +1193,38 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <name>CIOMappingWidget</name>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="34"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
         <source>Read I/O mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="40"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="168"/>
         <source>Write I/O mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="120"/>
         <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
         <translation>E/A-Zuordnung vom Typ &apos;%1&apos; nicht geschrieben: die Seite zeigt keine Zuordnung.</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
         <source>IOMapping DIn</source>
         <translation>E/A-Zuordnung DIn</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
         <source>IOMapping AIn</source>
         <translation>E/A-Zuordnung AIn</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
         <source>IOMapping DOut</source>
         <translation>E/A-Zuordnung DOut</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="182"/>
         <source>IOMapping AOut</source>
         <translation>E/A-Zuordnung AOut</translation>
     </message>
@@ -1407,22 +1443,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
@@ -1436,21 +1472,21 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
-        <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="491"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="32"/>
-        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.ui" line="179"/>
         <source>HELP_TEXT_SCAN</source>
         <translation>Sucht das Gerät an der gewählten Schnittstelle.</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1465,318 +1501,328 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Öffnet oder schließt die gewählte Schnittstelle.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="83"/>
+        <location filename="../main/cmainwidget.ui" line="84"/>
         <source>HELP_TEXT_INTERFACES</source>
         <translation>Die serielle Schnittstelle oder das Funkgerät, über das verbunden wird.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="109"/>
+        <location filename="../main/cmainwidget.ui" line="110"/>
         <source>Read</source>
         <translation>Lesen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="119"/>
+        <location filename="../main/cmainwidget.ui" line="120"/>
         <source>Write</source>
         <translation>Schreiben</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="124"/>
+        <location filename="../main/cmainwidget.ui" line="125"/>
         <source>Remove Device</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="125"/>
+        <location filename="../main/cmainwidget.ui" line="126"/>
         <source>HELP_TEXT_REMOVE_DEVICE</source>
         <translation>Schließt die Daten des gewählten Geräts.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="406"/>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.cpp" line="422"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.ui" line="136"/>
         <source>HELP_TEXT_SETTINGS</source>
         <translation>Öffnet die Einstellungen: Sprache, Schnittstelle, Geräteadresse und Zykluszeit.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="182"/>
+        <location filename="../main/cmainwidget.ui" line="183"/>
         <source>Gerät suchen</source>
         <translation>Gerät suchen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="189"/>
+        <location filename="../main/cmainwidget.ui" line="190"/>
         <source>Zuletzt benutzte Geräte</source>
         <translation>Zuletzt benutzte Geräte</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="196"/>
+        <location filename="../main/cmainwidget.ui" line="197"/>
         <source>Last used Devices</source>
         <translation>Zuletzt benutzte Geräte</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="197"/>
+        <location filename="../main/cmainwidget.ui" line="198"/>
         <source>HELP_TEXT_LAST_DEVICES</source>
         <translation>Die zuletzt benutzten Geräte; ein Doppelklick lädt ihre Daten.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.ui" line="211"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.ui" line="213"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.ui" line="215"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="216"/>
+        <location filename="../main/cmainwidget.ui" line="217"/>
         <source>Adresse</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="218"/>
+        <location filename="../main/cmainwidget.ui" line="219"/>
         <source>Schnittstelle</source>
         <translation>Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="226"/>
+        <location filename="../main/cmainwidget.ui" line="227"/>
         <source>Load and Connect</source>
         <translation>Laden und verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="227"/>
+        <location filename="../main/cmainwidget.ui" line="228"/>
         <source>HELP_TEXT_LOAD_AND_CONNECT</source>
         <translation>Lädt die Daten des gewählten Geräts und verbindet es.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="231"/>
+        <location filename="../main/cmainwidget.ui" line="232"/>
         <source>Gerätedaten laden und Verbindung herstellen</source>
         <translation>Gerätedaten laden und Verbindung herstellen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="235"/>
+        <location filename="../main/cmainwidget.ui" line="236"/>
         <source>Load Offline</source>
         <translation>Offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="236"/>
+        <location filename="../main/cmainwidget.ui" line="237"/>
         <source>HELP_TEXT_LOAD_OFFLINE</source>
         <translation>Lädt die Daten des gewählten Geräts ohne Verbindung.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="240"/>
+        <location filename="../main/cmainwidget.ui" line="241"/>
         <source>Gerätedaten offline laden</source>
         <translation>Gerätedaten offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="244"/>
+        <location filename="../main/cmainwidget.ui" line="245"/>
         <source>New Device Offline</source>
         <translation>Neues Gerät offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="245"/>
+        <location filename="../main/cmainwidget.ui" line="246"/>
         <source>HELP_TEXT_NEW_DEVICE</source>
         <translation>Wählt ein Gerät aus allen bekannten Geräten, ohne Verbindung.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="249"/>
+        <location filename="../main/cmainwidget.ui" line="250"/>
         <source>Neues Gerät offline laden</source>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="165"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="165"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="186"/>
+        <location filename="../main/cmainwidget.cpp" line="192"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="186"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="192"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="198"/>
+        <location filename="../main/cmainwidget.cpp" line="203"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="198"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="203"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="210"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="210"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="239"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="239"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="264"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="264"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="274"/>
+        <source>Connection lost, reconnecting... Click to disconnect.</source>
+        <translation>Verbindung verloren, wird wiederhergestellt... Klicken zum Trennen.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="483"/>
+        <source>%1 - connection lost, reconnecting...</source>
+        <translation>%1 - Verbindung verloren, wird wiederhergestellt...</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="491"/>
+        <location filename="../main/cmainwidget.cpp" line="535"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="501"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="502"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="535"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529"/>
+        <location filename="../main/cmainwidget.cpp" line="560"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="1006"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="968"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="972"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="975"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="989"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="989"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="993"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="1000"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="1003"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="1005"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -2020,35 +2066,28 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Antwort auf ein anderes Telegramm verworfen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
         <source>%1: No valid answer from device!</source>
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
-        <source>Device communication</source>
-        <translation>Gerätekommunikation</translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="644"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation>%1: Funktion abgelehnt! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="664"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="671"/>
         <source>Exception code %1 (%2)</source>
         <translation>Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="666"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation>MEI-Typ %3, Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="721"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation>%1: Keine Antwort vom Gerät (Geräteadresse: %2)! Funktionscode %3, Register %4</translation>
     </message>
@@ -2941,183 +2980,193 @@ Einstellbereich max: 24:00</translation>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
+        <source>The device did not carry out %1 requests:</source>
+        <translation>Das Gerät hat %1 Anfragen nicht ausgeführt:</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="119"/>
+        <source>Device communication</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Scan</source>
         <translation>Suche</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="140"/>
         <source>Read DeviceInfo</source>
         <translation>Geräteinfo lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="141"/>
         <source>Read DeviceId</source>
         <translation>Gerätekennung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="142"/>
         <source>Read Para</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="144"/>
         <source>Read Generic</source>
         <translation>Allgemein lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="145"/>
         <source>Read DateTime</source>
         <translation>Datum/Uhrzeit lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="146"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="147"/>
         <source>Read IO Mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="148"/>
         <source>Read Program</source>
         <translation>Programm lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="149"/>
         <source>Read Device Record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="151"/>
         <source>Read Write Generic</source>
         <translation>Allgemein lesen/schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="152"/>
         <source>Write Para</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="153"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="154"/>
         <source>Write Generic</source>
         <translation>Allgemein schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="155"/>
         <source>Write DateTime</source>
         <translation>Datum/Uhrzeit schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="156"/>
         <source>Clear ErrorLog</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="157"/>
         <source>Write IO Mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="158"/>
         <source>Write Program</source>
         <translation>Programm schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="159"/>
         <source>Go to Bootloader</source>
         <translation>Zum Bootloader wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="160"/>
         <source>Go to Application</source>
         <translation>Zur Anwendung wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
         <source>Firmware update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="169"/>
         <source>Scan for Device...</source>
         <translation>Suche nach Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="170"/>
         <source>Read Device Info...</source>
         <translation>Geräteinfo lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="171"/>
         <source>Read Device Identification...</source>
         <translation>Gerätekennung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="172"/>
         <source>Read Parameter...</source>
         <translation>Parameter lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="173"/>
         <source>Read DateTime...</source>
         <translation>Datum/Uhrzeit lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="174"/>
         <source>Read ErrorLog...</source>
         <translation>Fehlerspeicher lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="175"/>
         <source>Read IO Mapping...</source>
         <translation>E/A-Zuordnung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="176"/>
         <source>Read Program...</source>
         <translation>Programm lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="177"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Inbetriebnahmedaten lesen/schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="178"/>
         <source>Write Parameter...</source>
         <translation>Parameter schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="179"/>
         <source>Write DateTime...</source>
         <translation>Datum/Uhrzeit schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="180"/>
         <source>Clear ErrorLog...</source>
         <translation>Fehlerspeicher löschen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="181"/>
         <source>Write IO Mapping...</source>
         <translation>E/A-Zuordnung schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="182"/>
         <source>Write Program...</source>
         <translation>Programm schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="183"/>
         <source>Go to Bootloader...</source>
         <translation>Zum Bootloader wechseln...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
         <source>Go to Application...</source>
         <translation>Zur Anwendung wechseln...</translation>
     </message>
@@ -3262,7 +3311,7 @@ Einstellbereich max: 24:00</translation>
     <name>CScrollWidget</name>
     <message>
         <location filename="../charts/cscrollwidget.ui" line="8"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="191"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -3626,7 +3675,7 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../main/cmainwidget.cpp" line="918"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>

@@ -363,141 +363,177 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="230"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="231"/>
         <source>Could not connect nfc interface.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="233"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="269"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="234"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Could not connect interface %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="238"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="239"/>
         <source>Interface activated. Wait for device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="240"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="241"/>
         <source>Interface %1 connected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="252"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="253"/>
         <source>Could not configure interface %1!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="254"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Reset Interface</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="255"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="256"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="260"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="261"/>
         <source>Configured interface %1 successfully.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="263"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
         <source>NFC interface deactivated.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Interface %1 disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="703"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="329"/>
+        <source>Connection to %1 lost. Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="332"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="341"/>
+        <source>Device communication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="333"/>
+        <source>Connection to %1 lost. The request was not completed; the connection is being restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="338"/>
+        <source>Connection to %1 lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="342"/>
+        <source>Connection to %1 lost. The interface has been closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="350"/>
+        <source>Connection to %1 restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="556"/>
+        <source>%1: Request not sent! The connection to %2 is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="777"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="705"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="741"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="757"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="765"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="787"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="797"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="946"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="966"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="981"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="779"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="815"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="831"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="839"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="861"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="871"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1020"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1040"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1055"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1149"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="739"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="813"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="754"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="828"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="766"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="840"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="783"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="857"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="795"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="869"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="896"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="896"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="822"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="896"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="944"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1018"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="962"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1036"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="977"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1051"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1147"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -674,177 +710,177 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Abort Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="730"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="732"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="595"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="632"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="632"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="730"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="732"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="740"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="763"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="766"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="740"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="745"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="763"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="766"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="783"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="785"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="806"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="829"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="851"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="869"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="884"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="895"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1153,38 +1189,38 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <name>CIOMappingWidget</name>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="34"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
         <source>Read I/O mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="40"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="168"/>
         <source>Write I/O mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="120"/>
         <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
         <source>IOMapping DIn</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
         <source>IOMapping AIn</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
         <source>IOMapping DOut</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="182"/>
         <source>IOMapping AOut</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1403,22 +1439,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1432,21 +1468,21 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
-        <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="491"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="32"/>
-        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.ui" line="179"/>
         <source>HELP_TEXT_SCAN</source>
         <translation>Looks for the device on the chosen interface.</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1461,317 +1497,327 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Opens or closes the chosen interface.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="83"/>
+        <location filename="../main/cmainwidget.ui" line="84"/>
         <source>HELP_TEXT_INTERFACES</source>
         <translation>The serial port or wireless device to connect through.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="109"/>
+        <location filename="../main/cmainwidget.ui" line="110"/>
         <source>Read</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="119"/>
+        <location filename="../main/cmainwidget.ui" line="120"/>
         <source>Write</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="124"/>
+        <location filename="../main/cmainwidget.ui" line="125"/>
         <source>Remove Device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="125"/>
+        <location filename="../main/cmainwidget.ui" line="126"/>
         <source>HELP_TEXT_REMOVE_DEVICE</source>
         <translation>Closes the data of the chosen device.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="406"/>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.cpp" line="422"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.ui" line="136"/>
         <source>HELP_TEXT_SETTINGS</source>
         <translation>Opens the settings: language, interface, device address and cycle time.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="182"/>
+        <location filename="../main/cmainwidget.ui" line="183"/>
         <source>Gerät suchen</source>
         <translation>Scan for devices</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="189"/>
+        <location filename="../main/cmainwidget.ui" line="190"/>
         <source>Zuletzt benutzte Geräte</source>
         <translation>Recently used devices</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="196"/>
+        <location filename="../main/cmainwidget.ui" line="197"/>
         <source>Last used Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="197"/>
+        <location filename="../main/cmainwidget.ui" line="198"/>
         <source>HELP_TEXT_LAST_DEVICES</source>
         <translation>The devices used last; a double click loads their data.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.ui" line="211"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.ui" line="213"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="472"/>
+        <location filename="../main/cmainwidget.ui" line="215"/>
+        <location filename="../main/cmainwidget.cpp" line="503"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="216"/>
+        <location filename="../main/cmainwidget.ui" line="217"/>
         <source>Adresse</source>
         <translation>Address</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="218"/>
+        <location filename="../main/cmainwidget.ui" line="219"/>
         <source>Schnittstelle</source>
         <translation>Interface</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="226"/>
+        <location filename="../main/cmainwidget.ui" line="227"/>
         <source>Load and Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="227"/>
+        <location filename="../main/cmainwidget.ui" line="228"/>
         <source>HELP_TEXT_LOAD_AND_CONNECT</source>
         <translation>Loads the data of the chosen device and connects it.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="231"/>
+        <location filename="../main/cmainwidget.ui" line="232"/>
         <source>Gerätedaten laden und Verbindung herstellen</source>
         <translation>Load device data and connect</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="235"/>
+        <location filename="../main/cmainwidget.ui" line="236"/>
         <source>Load Offline</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="236"/>
+        <location filename="../main/cmainwidget.ui" line="237"/>
         <source>HELP_TEXT_LOAD_OFFLINE</source>
         <translation>Loads the data of the chosen device without a connection.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="240"/>
+        <location filename="../main/cmainwidget.ui" line="241"/>
         <source>Gerätedaten offline laden</source>
         <translation>Load device data offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="244"/>
+        <location filename="../main/cmainwidget.ui" line="245"/>
         <source>New Device Offline</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="245"/>
+        <location filename="../main/cmainwidget.ui" line="246"/>
         <source>HELP_TEXT_NEW_DEVICE</source>
         <translation>Chooses a device from all known devices, without a connection.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="249"/>
+        <location filename="../main/cmainwidget.ui" line="250"/>
         <source>Neues Gerät offline laden</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="165"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="163"/>
+        <location filename="../main/cmainwidget.cpp" line="165"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="186"/>
+        <location filename="../main/cmainwidget.cpp" line="192"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="186"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="192"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="198"/>
+        <location filename="../main/cmainwidget.cpp" line="203"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="196"/>
+        <location filename="../main/cmainwidget.cpp" line="198"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="201"/>
+        <location filename="../main/cmainwidget.cpp" line="203"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="210"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="208"/>
+        <location filename="../main/cmainwidget.cpp" line="210"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="235"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="235"/>
+        <location filename="../main/cmainwidget.cpp" line="237"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="239"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="237"/>
+        <location filename="../main/cmainwidget.cpp" line="239"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="264"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="262"/>
+        <location filename="../main/cmainwidget.cpp" line="264"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="44"/>
+        <location filename="../main/cmainwidget.cpp" line="45"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="460"/>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="274"/>
+        <source>Connection lost, reconnecting... Click to disconnect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="483"/>
+        <source>%1 - connection lost, reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="491"/>
+        <location filename="../main/cmainwidget.cpp" line="535"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="470"/>
+        <location filename="../main/cmainwidget.cpp" line="501"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="471"/>
+        <location filename="../main/cmainwidget.cpp" line="502"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="504"/>
+        <location filename="../main/cmainwidget.cpp" line="535"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="529"/>
+        <location filename="../main/cmainwidget.cpp" line="560"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="1006"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="968"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="972"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="975"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="989"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="989"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="993"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="1000"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="1003"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="1005"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2015,35 +2061,28 @@ All current data will be lost!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
         <source>%1: No valid answer from device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
-        <source>Device communication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="644"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="664"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="671"/>
         <source>Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="666"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="721"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2935,183 +2974,193 @@ Settings range max: 24:00</source>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
-        <source>Scan</source>
-        <translation type="unfinished">Scan</translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
-        <source>Read DeviceInfo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
-        <source>Read DeviceId</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
-        <source>Read Para</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
-        <source>Read Generic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
-        <source>Read DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
-        <source>Read ErrorLog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
-        <source>Read IO Mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
-        <source>Read Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
-        <source>Read Device Record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
-        <source>Read Write Generic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
-        <source>Write Para</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
-        <source>Write Generic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
-        <source>Write DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
-        <source>Clear ErrorLog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
-        <source>Write IO Mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
-        <source>Write Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
-        <source>Go to Bootloader</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
-        <source>Go to Application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
-        <source>Firmware update</source>
+        <source>The device did not carry out %1 requests:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
-        <source>Scan for Device...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
-        <source>Read Device Info...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
-        <source>Read Device Identification...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
-        <source>Read Parameter...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
-        <source>Read DateTime...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
-        <source>Read ErrorLog...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
-        <source>Read IO Mapping...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
-        <source>Read Program...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
-        <source>Read Write Inbetriebnahmedaten...</source>
-        <translation>Read Write Commissioning Data...</translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
-        <source>Write Parameter...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
-        <source>Write DateTime...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
-        <source>Clear ErrorLog...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
-        <source>Write IO Mapping...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
-        <source>Write Program...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
-        <source>Go to Bootloader...</source>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="119"/>
+        <source>Device communication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
+        <source>Scan</source>
+        <translation type="unfinished">Scan</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="140"/>
+        <source>Read DeviceInfo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="141"/>
+        <source>Read DeviceId</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="142"/>
+        <source>Read Para</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="144"/>
+        <source>Read Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="145"/>
+        <source>Read DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="146"/>
+        <source>Read ErrorLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="147"/>
+        <source>Read IO Mapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="148"/>
+        <source>Read Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="149"/>
+        <source>Read Device Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="151"/>
+        <source>Read Write Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="152"/>
+        <source>Write Para</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="153"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="154"/>
+        <source>Write Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="155"/>
+        <source>Write DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="156"/>
+        <source>Clear ErrorLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="157"/>
+        <source>Write IO Mapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="158"/>
+        <source>Write Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="159"/>
+        <source>Go to Bootloader</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="160"/>
+        <source>Go to Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
+        <source>Firmware update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="169"/>
+        <source>Scan for Device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="170"/>
+        <source>Read Device Info...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="171"/>
+        <source>Read Device Identification...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="172"/>
+        <source>Read Parameter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="173"/>
+        <source>Read DateTime...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="174"/>
+        <source>Read ErrorLog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="175"/>
+        <source>Read IO Mapping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="176"/>
+        <source>Read Program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="177"/>
+        <source>Read Write Inbetriebnahmedaten...</source>
+        <translation>Read Write Commissioning Data...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="178"/>
+        <source>Write Parameter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="179"/>
+        <source>Write DateTime...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="180"/>
+        <source>Clear ErrorLog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="181"/>
+        <source>Write IO Mapping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="182"/>
+        <source>Write Program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="183"/>
+        <source>Go to Bootloader...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
         <source>Go to Application...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3256,7 +3305,7 @@ Settings range max: 24:00</source>
     <name>CScrollWidget</name>
     <message>
         <location filename="../charts/cscrollwidget.ui" line="8"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="191"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -3619,7 +3668,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../main/cmainwidget.cpp" line="918"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
