@@ -522,6 +522,7 @@ private slots:
         QVERIFY(!child<QComboBox>("cb_com")->isEnabled());
         const QString lostText = tr("CMainWidget", "%1 - connection lost, reconnecting...").arg(portName);
         QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(lostText));
+        QTRY_VERIFY(!lit(child<QLabel>("l_tx")));
         GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_linklost_%1").arg(lang));
         // A request meanwhile is refused in the log, not dropped in silence.
         backend->buildRequest(registerRead());
