@@ -210,6 +210,7 @@ bool CDataBackend::setComProtocol(ENUM_PROTOCOL_TYPE protocol)
     connect(master, SIGNAL(recordResponse(QByteArray)), this, SIGNAL(recordResponse(QByteArray)));
     connect(master, SIGNAL(ack()), this, SIGNAL(deviceAckResponse()));
     connect(master, SIGNAL(nack()), this, SIGNAL(deviceNackResponse()));
+    connect(master, SIGNAL(ack()), this, SLOT(writeAcknowledged()));
     // The models of an active device were built with the old master; the new one answers them.
     for (const QPointer<QObject> &model : qAsConst(replyReceivers)) {
         if (model)
@@ -333,7 +334,65 @@ bool CDataBackend::closeInterface()
     }
     if (master)
         master->reset();
+    if (linkDown) {
+        linkDown = false;
+        emit linkLost(false);
+    }
     return true;
+}
+
+bool CDataBackend::isLinkLost() const
+{
+    return linkDown && commInterface && !commInterface->isPortOpen();
+}
+
+void CDataBackend::interfaceLinkLost()
+{
+    auto *lost = qobject_cast<CBaseInterface *>(sender());
+    if (!lost || lost != commInterface)
+        return;
+    // What was under way is gone with the link; its answers would never come.
+    const bool pending = master && master->hasPendingUserRequest();
+    if (master)
+        master->reset();
+    const QString name = lost->portName();
+    if (lost->type == INTERFACE_TCP) {
+        linkDown = true;
+        emit logMessage(tr("Connection to %1 lost. Reconnecting...").arg(name));
+        emit linkLost(true);
+        if (pending)
+            emit warningMessage(tr("Device communication"),
+                                tr("Connection to %1 lost. The request was not completed; the connection is "
+                                   "being restored.")
+                                    .arg(name));
+        return;
+    }
+    emit logMessage(tr("Connection to %1 lost.").arg(name));
+    closeInterface();
+    emit deviceConnected(false);
+    emit warningMessage(tr("Device communication"),
+                        tr("Connection to %1 lost. The interface has been closed.").arg(name));
+}
+
+void CDataBackend::interfaceLinkRestored()
+{
+    if (sender() != commInterface || !linkDown)
+        return;
+    linkDown = false;
+    emit logMessage(tr("Connection to %1 restored.").arg(portName()));
+    emit linkLost(false);
+}
+
+void CDataBackend::telegramWritten()
+{
+    // A write lights the send indicator when the device took it, not when it went out.
+    if (!master || !CProtocolMaster::isWriteRequest(master->currentRequestType()))
+        emit dataWritten();
+}
+
+void CDataBackend::writeAcknowledged()
+{
+    emit dataWritten();
 }
 
 bool CDataBackend::isConnected() const
@@ -524,12 +583,25 @@ void CDataBackend::buildRequests(QList<CRequest> requests)
 {
     if (master && isConnected())
         master->buildRequests(requests);
+    else if (isLinkLost() && !requests.isEmpty())
+        refuseRequest(requests.first());
 }
 
 void CDataBackend::buildRequest(CRequest request)
 {
     if (master && isConnected())
         master->buildRequest(request);
+    else if (isLinkLost())
+        refuseRequest(request);
+}
+
+void CDataBackend::refuseRequest(const CRequest &request)
+{
+    // Cyclic reads come again every cycle; one line for the loss says enough of them.
+    if (!CProtocolMaster::isUserRequest(request.type))
+        return;
+    emit logMessage(tr("%1: Request not sent! The connection to %2 is lost.")
+                        .arg(CProtocolMaster::requestTypeText(request.type), portName()));
 }
 
 void CDataBackend::setDeviceAddress(uchar address)
@@ -644,7 +716,9 @@ void CDataBackend::wireInterface()
                 Qt::DirectConnection);
     }
     connect(commInterface, SIGNAL(dataRead(const char*,int)), this, SIGNAL(dataRead()));
-    connect(commInterface, SIGNAL(dataWritten()), this, SIGNAL(dataWritten()));
+    connect(commInterface, SIGNAL(dataWritten()), this, SLOT(telegramWritten()));
+    connect(commInterface, SIGNAL(linkLost()), this, SLOT(interfaceLinkLost()));
+    connect(commInterface, SIGNAL(linkRestored()), this, SLOT(interfaceLinkRestored()));
     connect(commInterface, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
     connect(commInterface, SIGNAL(errorMessage(QString,QString)), this, SIGNAL(errorMessage(QString,QString)));
     connect(commInterface, SIGNAL(warningMessage(QString,QString)), this, SIGNAL(warningMessage(QString,QString)));

@@ -57,6 +57,8 @@ public:
     bool openInterface(uchar address);
     bool closeInterface();
     bool isConnected() const;
+    // The connection dropped without being closed and is being restored (TCP).
+    bool isLinkLost() const;
     QString portName() const;
     int currentInterfaceType() const;
 
@@ -108,6 +110,8 @@ signals:
     void firmwareUpdateProgress(int percent);
     void dataRead();
     void dataWritten();
+    // A TCP connection dropped (true) and came back or was closed (false).
+    void linkLost(bool lost);
 
 public slots:
     void scanDevice();
@@ -135,6 +139,10 @@ private slots:
     void setupDevice();
     void parameterVersionRead();
     void deviceInfoRead();
+    void interfaceLinkLost();
+    void interfaceLinkRestored();
+    void telegramWritten();
+    void writeAcknowledged();
 
 private:
     explicit CDataBackend(QObject *parent = nullptr);
@@ -153,6 +161,8 @@ private:
     void deletePending();
 
     void readDeviceInfo();
+    // Logs that a request made while the link is down is not sent.
+    void refuseRequest(const CRequest &request);
     CTreeModel *deviceModel(const QString &name) const;
     // Hands the master's replies to a model (or chart model) of the device, now and from
     // every master made later while the device stays active.
@@ -174,6 +184,8 @@ private:
     STRUCT_SERIAL_SETTINGS serialSettings;
     CDeviceDescription description;
     bool deviceActive = false;
+    // The interface reported its link lost and not yet restored.
+    bool linkDown = false;
 
     // The protocol the current master was made for; the master does not tell it.
     ENUM_PROTOCOL_TYPE masterProtocol = PROTOCOL_MODBUS_RTU;

@@ -41,4 +41,9 @@ public slots:
 signals:
     void dataRead(const char *data, int size);
     void dataWritten();
+    // The link to the device broke without being asked to: a serial port that reported a
+    // resource error (and is closed now), a TCP connection that dropped (and is being
+    // restored). linkRestored follows once a dropped TCP connection is back.
+    void linkLost();
+    void linkRestored();
 };

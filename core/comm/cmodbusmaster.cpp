@@ -513,6 +513,8 @@ void CModbusMaster::resolveFrame(const char *frame, int size)
         handleErrorResponse(body, mode->exceptionByteCount(size));
     else
         handleResponse(body, mode->userByteCount(size));
+    // The answer may end a user action whose earlier requests failed.
+    reportFailures();
 }
 
 // Compares the answer's own fields with the telegram that went out; called for a frame of
@@ -564,7 +566,7 @@ void CModbusMaster::handleResponse(const Modbus::UNION_MODBUS_RD_WR &body, int b
     if (!handleReadResponse(body, byteCount)) {
         const QString text = tr("%1: No valid answer from device!").arg(requestTypeText(type));
         emit logMessage(text);
-        emit warningMessage(tr("Device communication"), text);
+        noteFailure(text);
     }
 }
 
@@ -644,7 +646,8 @@ void CModbusMaster::handleErrorResponse(const Modbus::UNION_MODBUS_RD_WR &body, 
                                   registerText(), exceptionCode(byteCount, body));
     emit logMessage(text);
     if (!isQuietOnException(type))
-        emit warningMessage(tr("Device communication"), text);
+        noteFailure(text);
+    reportFailures();
     emit nack();
 }
 
@@ -719,18 +722,22 @@ void CModbusMaster::timeout()
                              .arg(requestTypeText(type), QString::number(mode->deviceAddress),
                                   QString::number(currentRequest.functionCode), registerText());
     if (isSentOnce(type)) {
-        // Writes are still neither acknowledged nor refused, but the log shows they were lost.
+        // Writes are neither acknowledged nor refused; the user hears what was lost.
         responseTimer->stop();
         state = STATE_IDLE;
         emit logMessage(text);
+        if (isWriteRequest(type))
+            noteFailure(text);
+        reportFailures();
         return;
     }
     if (scheduleResend())
         return;
     if (type <= REQUEST_READ_WRITE_GENERIC) {
         emit logMessage(text);
-        emit warningMessage(tr("Device communication"), text);
+        noteFailure(text);
     }
+    reportFailures();
 }
 
 void CModbusMaster::startLineGuard()

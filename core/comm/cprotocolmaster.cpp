@@ -72,6 +72,51 @@ void CProtocolMaster::reset()
     currentRequest.type = ENUM_REQUEST_TYPE(-1);
     scanResult.clear();
     lastScanResult.clear();
+    failures.clear();
+}
+
+ENUM_REQUEST_TYPE CProtocolMaster::currentRequestType() const
+{
+    return state == STATE_IDLE ? ENUM_REQUEST_TYPE(-1) : currentRequest.type;
+}
+
+bool CProtocolMaster::isUserRequest(ENUM_REQUEST_TYPE type)
+{
+    return type >= REQUEST_SCAN && type < REQUEST_GOTO_BOOTLOADER && type != REQUEST_READ_PAB
+           && type != REQUEST_READ_WRITE_SETUP;
+}
+
+bool CProtocolMaster::isWriteRequest(ENUM_REQUEST_TYPE type)
+{
+    return type >= REQUEST_WRITE_PARA && type <= REQUEST_WRITE_PROGRAM;
+}
+
+bool CProtocolMaster::hasPendingUserRequest() const
+{
+    if (state != STATE_IDLE && isUserRequest(currentRequest.type))
+        return true;
+    for (const auto &entry : queue) {
+        if (isUserRequest(entry.first.type))
+            return true;
+    }
+    return false;
+}
+
+void CProtocolMaster::noteFailure(const QString &text)
+{
+    failures << text;
+}
+
+void CProtocolMaster::reportFailures()
+{
+    if (failures.isEmpty() || hasPendingUserRequest())
+        return;
+    const QString text = failures.size() == 1
+                             ? failures.first()
+                             : tr("The device did not carry out %1 requests:").arg(failures.size())
+                                   + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
+    failures.clear();
+    emit warningMessage(tr("Device communication"), text);
 }
 
 void CProtocolMaster::setType(ENUM_PROTOCOL_TYPE type)

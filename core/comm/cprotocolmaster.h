@@ -36,6 +36,14 @@ public:
     void setType(ENUM_PROTOCOL_TYPE type);
     void clearRequests(ENUM_REQUEST_TYPE type);
 
+    // The request whose answer is awaited; -1 when none is.
+    ENUM_REQUEST_TYPE currentRequestType() const;
+    // A request or one of its answers is still to come for something the user asked for
+    // (not a cyclic read, not a firmware update).
+    bool hasPendingUserRequest() const;
+    static bool isUserRequest(ENUM_REQUEST_TYPE type);
+    static bool isWriteRequest(ENUM_REQUEST_TYPE type);
+
     static QString requestTypeText(ENUM_REQUEST_TYPE type);
     static QString requestToString(ENUM_REQUEST_TYPE type);
     static QString telegramToString(const QByteArray &telegram, ENUM_LOG_TYPES direction);
@@ -71,6 +79,11 @@ protected:
     // Counts a send of the current request that went unanswered. True when it is sent once
     // more with the next tick; false when it has been sent three times and is given up.
     bool scheduleResend();
+    // Failures of one user action are told once, when its last request has ended: a read or
+    // write of a page that the device refuses or leaves unanswered block by block gives
+    // one message, not one per block.
+    void noteFailure(const QString &text);
+    void reportFailures();
 
     ENUM_STATE state = STATE_IDLE;
     bool answered = true;
@@ -82,6 +95,7 @@ protected:
     CRequest currentRequest;
     QStringList scanResult;
     QStringList lastScanResult;
+    QStringList failures;
 
 private:
     void sendNext();

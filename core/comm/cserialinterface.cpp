@@ -6,6 +6,8 @@ namespace {
 
 // Devices leave at least this silence between frames; it ends a frame.
 constexpr int FrameGapMs = 50;
+// Read errors in a row, without a byte between them, that mean the line is gone.
+constexpr int RepeatedReadErrors = 2;
 
 } // namespace
 
@@ -18,6 +20,7 @@ CSerialInterface::CSerialInterface(QObject *parent)
     connect(port, &QSerialPort::readyRead, this, &CSerialInterface::startRead);
     connect(port, &QSerialPort::bytesWritten, this, &CSerialInterface::dataWritten);
     connect(frameTimer, &QTimer::timeout, this, &CSerialInterface::readAll);
+    connect(port, &QSerialPort::errorOccurred, this, &CSerialInterface::portError);
 }
 
 void CSerialInterface::setPortName(const QString &name)
@@ -32,6 +35,7 @@ bool CSerialInterface::openPort()
 
 bool CSerialInterface::openPort(QIODevice::OpenMode mode)
 {
+    readErrors = 0;
     return port->open(mode);
 }
 
@@ -89,6 +93,7 @@ void CSerialInterface::sendData(const char *buffer, int byteCount)
 
 void CSerialInterface::startRead()
 {
+    readErrors = 0;
     frameTimer->start(FrameGapMs);
 }
 
@@ -99,4 +104,21 @@ void CSerialInterface::readAll()
     const QByteArray frame = port->readAll();
     if (!frame.isEmpty())
         emit dataRead(frame.constData(), frame.size());
+}
+
+void CSerialInterface::portError(QSerialPort::SerialPortError error)
+{
+    // An unplugged adapter or a hung-up line: the descriptor stays readable for ever, so it
+    // is closed before its notifier spins; the owner hears of the loss.
+    if (!port->isOpen())
+        return;
+    // A hung-up pty reads as end of file, reported as a read error on every turn of the
+    // loop; a single read error between received bytes is left to the master's time-out.
+    if (error == QSerialPort::ReadError && ++readErrors < RepeatedReadErrors)
+        return;
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    frameTimer->stop();
+    port->close();
+    emit linkLost();
 }

@@ -37,8 +37,10 @@ public slots:
 private slots:
     void startRead();
     void readAll();
+    void portError(QSerialPort::SerialPortError error);
 
 private:
     QSerialPort *port;
     QTimer *frameTimer;
+    int readErrors = 0;
 };

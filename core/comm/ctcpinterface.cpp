@@ -68,6 +68,7 @@ bool CTcpInterface::openPort()
 bool CTcpInterface::closePort()
 {
     connectWanted = false;
+    linkDown = false;
     reconnectTimer->stop();
     socket->disconnectFromHost();
     if (openWait)
@@ -90,6 +91,11 @@ QString CTcpInterface::portName() const
     return host;
 }
 
+bool CTcpInterface::isReconnecting() const
+{
+    return linkDown && connectWanted && !isPortOpen();
+}
+
 void CTcpInterface::sendData(const char *buffer, int byteCount)
 {
     if (isPortOpen() && buffer && byteCount > 0)
@@ -101,7 +107,10 @@ void CTcpInterface::reconnect()
     // A deliberate close, an attempt in progress or a connection that came back need none.
     if (!connectWanted || openWait || isPortOpen())
         return;
+    // closePort() forgets the wanted connection; the loss is still to be reported as over.
+    const bool wasDown = linkDown;
     closePort();
+    linkDown = wasDown;
     openPort();
 }
 
@@ -114,8 +123,19 @@ void CTcpInterface::readAll()
 
 void CTcpInterface::stateChanged(QAbstractSocket::SocketState state)
 {
-    if (state == QAbstractSocket::UnconnectedState && socket->error() != QAbstractSocket::UnknownSocketError)
-        reconnectTimer->start();
+    if (state == QAbstractSocket::ConnectedState && linkDown) {
+        linkDown = false;
+        emit linkRestored();
+        return;
+    }
+    if (state != QAbstractSocket::UnconnectedState || socket->error() == QAbstractSocket::UnknownSocketError)
+        return;
+    reconnectTimer->start();
+    // Only a connection that was up counts as lost; a failed first attempt is openPort()'s.
+    if (connectWanted && !openWait && !linkDown) {
+        linkDown = true;
+        emit linkLost();
+    }
 }
 
 void CTcpInterface::error(QAbstractSocket::SocketError)

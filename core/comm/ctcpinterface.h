@@ -27,6 +27,8 @@ public:
     bool isPortOpen() const override;
     // The host alone.
     QString portName() const override;
+    // The connection dropped and is being restored.
+    bool isReconnecting() const;
 
 public slots:
     void sendData(const char *buffer, int byteCount) override;
@@ -46,4 +48,6 @@ private:
     QEventLoop *openWait = nullptr;
     // Set by openPort(), cleared by closePort(): only a wanted connection is restored.
     bool connectWanted = false;
+    // linkLost was emitted and linkRestored is still due.
+    bool linkDown = false;
 };

@@ -369,6 +369,12 @@ void CDiagramWidget::updateButtonVisibility(int tab)
 
 void CDiagramWidget::setConnected(bool connected)
 {
+    // Live reading ends with the connection; a chart that kept playing would show old values
+    // as if they were current.
+    if (!connected) {
+        if (CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC))
+            play->setChecked(false);
+    }
     const bool idle = !reading && !recording;
     for (CPushButton *button : buttonBar->buttons()) {
         switch (button->type()) {

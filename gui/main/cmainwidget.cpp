@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -113,6 +114,7 @@ CMainWidget::CMainWidget(QWidget *parent)
     connect(ui->cb_com, qOverload<int>(&QComboBox::currentIndexChanged), this, &CMainWidget::saveInterfaceSettings);
     connect(ui->le_com, &QLineEdit::editingFinished, this, &CMainWidget::comPortChanged);
     connect(backend, &CDataBackend::deviceConnected, this, &CMainWidget::deviceConnected);
+    connect(backend, &CDataBackend::linkLost, this, &CMainWidget::linkLost);
     connect(backend, &CDataBackend::infoMessage, this, &CMainWidget::showInfoMessage);
     connect(backend, &CDataBackend::warningMessage, this, &CMainWidget::showWarningMessage);
     connect(backend, &CDataBackend::errorMessage, this, &CMainWidget::showErrorMessage);
@@ -252,6 +254,18 @@ void CMainWidget::updateConnectionState(bool connected)
     if (!nfc && ui->pb_connect->isChecked() != connected)
         ui->pb_connect->setChecked(connected);
     ui->pb_connect->setToolTip(ui->pb_connect->isChecked() ? tr("Disconnect") : tr("Connect"));
+    // A dropped connection being restored: the button stays down (a click ends the
+    // attempts) but is not lit, and nothing can reach the device meanwhile.
+    const bool lost = connected && CDataBackend::instance()->isLinkLost();
+    if (ui->pb_connect->property("linkLost").toBool() != lost) {
+        ui->pb_connect->setProperty("linkLost", lost);
+        ui->pb_connect->style()->unpolish(ui->pb_connect);
+        ui->pb_connect->style()->polish(ui->pb_connect);
+    }
+    if (lost) {
+        ui->pb_connect->setToolTip(tr("Connection lost, reconnecting... Click to disconnect."));
+        connected = false;
+    }
     ui->cb_com->setEnabled(!ui->pb_connect->isChecked());
     const bool scanEnabled = nfc ? ui->l_connected->isEnabled() : connected;
     ui->pb_scan->setEnabled(scanEnabled);
@@ -274,8 +288,10 @@ void CMainWidget::updateConnectionState(bool connected)
 void CMainWidget::loadProtocol()
 {
     const int protocol = intSetting(SettingsInterface, Protocol, 0);
-    CDataBackend::instance()->setComProtocol(ENUM_PROTOCOL_TYPE(protocol));
-    updateConnectionState(CDataBackend::instance()->isConnected());
+    CDataBackend *backend = CDataBackend::instance();
+    backend->setComProtocol(ENUM_PROTOCOL_TYPE(protocol));
+    // A connection being restored is still wanted; taking it for closed would end it.
+    updateConnectionState(backend->isConnected() || backend->isLinkLost());
     emit functionsEnabled(protocol != PROTOCOL_NFC);
 }
 
@@ -449,6 +465,21 @@ void CMainWidget::deviceConnected(bool state)
     emit interfaceOpen(state ? CDataBackend::instance()->portName() : QString());
 }
 
+void CMainWidget::linkLost(bool lost)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    // A close ends a loss as well: then the interface is shown closed.
+    const bool open = lost || backend->isConnected();
+    updateConnectionState(open);
+    if (!open) {
+        emit interfaceOpen(false);
+        emit interfaceOpen(QString());
+        return;
+    }
+    emit interfaceOpen(lost ? tr("%1 - connection lost, reconnecting...").arg(backend->portName())
+                            : backend->portName());
+}
+
 void CMainWidget::scan()
 {
     CDataBackend *backend = CDataBackend::instance();
@@ -514,7 +545,7 @@ void CMainWidget::deviceActivated(QString deviceName)
     CDataBackend *backend = CDataBackend::instance();
     setupTabs();
     applyCycleTime();
-    updateConnectionState(backend->isConnected());
+    updateConnectionState(backend->isConnected() || backend->isLinkLost());
     emit deviceChanged(deviceName);
     emit deviceActive(true);
 

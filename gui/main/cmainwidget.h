@@ -67,6 +67,7 @@ private slots:
     void ledRxFlash();
     void ledTxFlash();
     void deviceConnected(bool state);
+    void linkLost(bool lost);
     void deviceActivated(QString deviceName);
     void deviceDeactivated();
     void addNewDeviceSettings(QStringList deviceSettings);

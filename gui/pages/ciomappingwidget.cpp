@@ -98,8 +98,6 @@ void CIOMappingWidget::readIOMapping()
 {
     if (feature.type != CFunctionalFeature::FEATURE_IO_MAPPING)
         return;
-    for (CIOTableModel *model : qAsConst(models))
-        model->clear();
     quint32 code = 0;
     quint32 start = 0;
     if (!baseValue(CFunctionalFeature::Feature_Attribute_FC_RD, &code)
@@ -145,6 +143,10 @@ void CIOMappingWidget::writeIOMapping()
 
 void CIOMappingWidget::decodeData(QByteArray data)
 {
+    // The grid shows what it showed until the device answers: a read left unanswered must
+    // not leave an empty mapping that a write would then send.
+    for (CIOTableModel *model : qAsConst(models))
+        model->clear();
     while (data.size() >= EntrySize) {
         const QByteArray entry = data.left(EntrySize);
         data.remove(0, EntrySize);

@@ -363,162 +363,198 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="263"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="301"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="266"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="302"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="271"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="273"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="285"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="292"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="295"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="319"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="320"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="325"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="326"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="388"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="361"/>
+        <source>Connection to %1 lost. Reconnecting...</source>
+        <translation>Verbindung zu %1 verloren. Verbindung wird wiederhergestellt...</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="364"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="373"/>
+        <source>Device communication</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="365"/>
+        <source>Connection to %1 lost. The request was not completed; the connection is being restored.</source>
+        <translation>Verbindung zu %1 verloren. Die Anfrage wurde nicht abgeschlossen; die Verbindung wird wiederhergestellt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="370"/>
+        <source>Connection to %1 lost.</source>
+        <translation>Verbindung zu %1 verloren.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="374"/>
+        <source>Connection to %1 lost. The interface has been closed.</source>
+        <translation>Verbindung zu %1 verloren. Die Schnittstelle wurde geschlossen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="382"/>
+        <source>Connection to %1 restored.</source>
+        <translation>Verbindung zu %1 wiederhergestellt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="447"/>
         <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
         <translation>Gerätebeschreibung &apos;%1&apos; übersprungen: keine reguläre Datei oder größer als %2 MB.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="750"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="603"/>
+        <source>%1: Request not sent! The connection to %2 is lost.</source>
+        <translation>%1: Anfrage nicht gesendet! Die Verbindung zu %2 ist verloren.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="824"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="788"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="812"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="834"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="844"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="852"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1001"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1036"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1130"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="826"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="878"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="886"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="908"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="918"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="926"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1095"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1110"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1204"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="860"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="801"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="875"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="813"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="887"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="830"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="904"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="842"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="916"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="851"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="925"/>
         <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
         <translation>Der Bereich von %1 ist nicht verwendbar (Minimum über Maximum); der Wert kann nicht bearbeitet werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="853"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="927"/>
         <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
 %1</source>
         <translation>Diese Parameter haben einen nicht verwendbaren Bereich (Minimum über Maximum) und können nicht bearbeitet werden:
 %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="999"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1091"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1032"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1106"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1128"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1202"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -757,8 +793,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="307"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
@@ -773,106 +809,106 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="682"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="682"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="788"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="811"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="814"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="788"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="793"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="811"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="814"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="831"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="837"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="833"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="839"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="860"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="870"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="876"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="883"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="899"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="905"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="917"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="923"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="926"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="938"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="943"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="949"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -1181,38 +1217,38 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <name>CIOMappingWidget</name>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="34"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
         <source>Read I/O mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="40"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="168"/>
         <source>Write I/O mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="120"/>
         <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
         <translation>E/A-Zuordnung vom Typ &apos;%1&apos; nicht geschrieben: die Seite zeigt keine Zuordnung.</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
         <source>IOMapping DIn</source>
         <translation>E/A-Zuordnung DIn</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
         <source>IOMapping AIn</source>
         <translation>E/A-Zuordnung AIn</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
         <source>IOMapping DOut</source>
         <translation>E/A-Zuordnung DOut</translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="182"/>
         <source>IOMapping AOut</source>
         <translation>E/A-Zuordnung AOut</translation>
     </message>
@@ -1460,21 +1496,21 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
-        <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="456"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="487"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="32"/>
-        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.ui" line="179"/>
         <source>HELP_TEXT_SCAN</source>
         <translation>Sucht das Gerät an der gewählten Schnittstelle.</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="902"/>
-        <location filename="../main/cmainwidget.cpp" line="942"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="973"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1489,318 +1525,328 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Öffnet oder schließt die gewählte Schnittstelle.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="83"/>
+        <location filename="../main/cmainwidget.ui" line="84"/>
         <source>HELP_TEXT_INTERFACES</source>
         <translation>Die serielle Schnittstelle oder das Funkgerät, über das verbunden wird.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="109"/>
+        <location filename="../main/cmainwidget.ui" line="110"/>
         <source>Read</source>
         <translation>Lesen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="119"/>
+        <location filename="../main/cmainwidget.ui" line="120"/>
         <source>Write</source>
         <translation>Schreiben</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="124"/>
+        <location filename="../main/cmainwidget.ui" line="125"/>
         <source>Remove Device</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="125"/>
+        <location filename="../main/cmainwidget.ui" line="126"/>
         <source>HELP_TEXT_REMOVE_DEVICE</source>
         <translation>Schließt die Daten des gewählten Geräts.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="402"/>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.cpp" line="418"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.ui" line="136"/>
         <source>HELP_TEXT_SETTINGS</source>
         <translation>Öffnet die Einstellungen: Sprache, Schnittstelle, Geräteadresse und Zykluszeit.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="182"/>
+        <location filename="../main/cmainwidget.ui" line="183"/>
         <source>Gerät suchen</source>
         <translation>Gerät suchen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="189"/>
+        <location filename="../main/cmainwidget.ui" line="190"/>
         <source>Zuletzt benutzte Geräte</source>
         <translation>Zuletzt benutzte Geräte</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="196"/>
+        <location filename="../main/cmainwidget.ui" line="197"/>
         <source>Last used Devices</source>
         <translation>Zuletzt benutzte Geräte</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="197"/>
+        <location filename="../main/cmainwidget.ui" line="198"/>
         <source>HELP_TEXT_LAST_DEVICES</source>
         <translation>Die zuletzt benutzten Geräte; ein Doppelklick lädt ihre Daten.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="468"/>
+        <location filename="../main/cmainwidget.ui" line="211"/>
+        <location filename="../main/cmainwidget.cpp" line="499"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="468"/>
+        <location filename="../main/cmainwidget.ui" line="213"/>
+        <location filename="../main/cmainwidget.cpp" line="499"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="468"/>
+        <location filename="../main/cmainwidget.ui" line="215"/>
+        <location filename="../main/cmainwidget.cpp" line="499"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="216"/>
+        <location filename="../main/cmainwidget.ui" line="217"/>
         <source>Adresse</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="218"/>
+        <location filename="../main/cmainwidget.ui" line="219"/>
         <source>Schnittstelle</source>
         <translation>Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="226"/>
+        <location filename="../main/cmainwidget.ui" line="227"/>
         <source>Load and Connect</source>
         <translation>Laden und verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="227"/>
+        <location filename="../main/cmainwidget.ui" line="228"/>
         <source>HELP_TEXT_LOAD_AND_CONNECT</source>
         <translation>Lädt die Daten des gewählten Geräts und verbindet es.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="231"/>
+        <location filename="../main/cmainwidget.ui" line="232"/>
         <source>Gerätedaten laden und Verbindung herstellen</source>
         <translation>Gerätedaten laden und Verbindung herstellen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="235"/>
+        <location filename="../main/cmainwidget.ui" line="236"/>
         <source>Load Offline</source>
         <translation>Offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="236"/>
+        <location filename="../main/cmainwidget.ui" line="237"/>
         <source>HELP_TEXT_LOAD_OFFLINE</source>
         <translation>Lädt die Daten des gewählten Geräts ohne Verbindung.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="240"/>
+        <location filename="../main/cmainwidget.ui" line="241"/>
         <source>Gerätedaten offline laden</source>
         <translation>Gerätedaten offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="244"/>
+        <location filename="../main/cmainwidget.ui" line="245"/>
         <source>New Device Offline</source>
         <translation>Neues Gerät offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="245"/>
+        <location filename="../main/cmainwidget.ui" line="246"/>
         <source>HELP_TEXT_NEW_DEVICE</source>
         <translation>Wählt ein Gerät aus allen bekannten Geräten, ohne Verbindung.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="249"/>
+        <location filename="../main/cmainwidget.ui" line="250"/>
         <source>Neues Gerät offline laden</source>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="157"/>
-        <location filename="../main/cmainwidget.cpp" line="168"/>
+        <location filename="../main/cmainwidget.cpp" line="159"/>
+        <location filename="../main/cmainwidget.cpp" line="170"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="157"/>
+        <location filename="../main/cmainwidget.cpp" line="159"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="168"/>
+        <location filename="../main/cmainwidget.cpp" line="170"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
-        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="188"/>
-        <location filename="../main/cmainwidget.cpp" line="193"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="195"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="193"/>
+        <location filename="../main/cmainwidget.cpp" line="195"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="225"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="225"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="231"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="231"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="254"/>
+        <location filename="../main/cmainwidget.cpp" line="256"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="254"/>
+        <location filename="../main/cmainwidget.cpp" line="256"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="46"/>
+        <location filename="../main/cmainwidget.cpp" line="47"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="456"/>
-        <location filename="../main/cmainwidget.cpp" line="500"/>
+        <location filename="../main/cmainwidget.cpp" line="266"/>
+        <source>Connection lost, reconnecting... Click to disconnect.</source>
+        <translation>Verbindung verloren, wird wiederhergestellt... Klicken zum Trennen.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="479"/>
+        <source>%1 - connection lost, reconnecting...</source>
+        <translation>%1 - Verbindung verloren, wird wiederhergestellt...</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="487"/>
+        <location filename="../main/cmainwidget.cpp" line="531"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="466"/>
+        <location filename="../main/cmainwidget.cpp" line="497"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="467"/>
+        <location filename="../main/cmainwidget.cpp" line="498"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="500"/>
+        <location filename="../main/cmainwidget.cpp" line="531"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="525"/>
+        <location filename="../main/cmainwidget.cpp" line="556"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="902"/>
-        <location filename="../main/cmainwidget.cpp" line="971"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="1002"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="964"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="968"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="940"/>
+        <location filename="../main/cmainwidget.cpp" line="971"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="954"/>
+        <location filename="../main/cmainwidget.cpp" line="985"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="954"/>
+        <location filename="../main/cmainwidget.cpp" line="985"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="989"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="965"/>
+        <location filename="../main/cmainwidget.cpp" line="996"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="968"/>
+        <location filename="../main/cmainwidget.cpp" line="999"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="970"/>
+        <location filename="../main/cmainwidget.cpp" line="1001"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -2044,35 +2090,28 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Antwort auf ein anderes Telegramm verworfen.</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
         <source>%1: No valid answer from device!</source>
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
-        <source>Device communication</source>
-        <translation>Gerätekommunikation</translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="644"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation>%1: Funktion abgelehnt! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="664"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="671"/>
         <source>Exception code %1 (%2)</source>
         <translation>Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="666"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation>MEI-Typ %3, Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="721"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation>%1: Keine Antwort vom Gerät (Geräteadresse: %2)! Funktionscode %3, Register %4</translation>
     </message>
@@ -2974,183 +3013,193 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
+        <source>The device did not carry out %1 requests:</source>
+        <translation>Das Gerät hat %1 Anfragen nicht ausgeführt:</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="119"/>
+        <source>Device communication</source>
+        <translation>Gerätekommunikation</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
         <source>Scan</source>
         <translation>Suche</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="140"/>
         <source>Read DeviceInfo</source>
         <translation>Geräteinfo lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="141"/>
         <source>Read DeviceId</source>
         <translation>Gerätekennung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="142"/>
         <source>Read Para</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="144"/>
         <source>Read Generic</source>
         <translation>Allgemein lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="145"/>
         <source>Read DateTime</source>
         <translation>Datum/Uhrzeit lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="146"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="147"/>
         <source>Read IO Mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="148"/>
         <source>Read Program</source>
         <translation>Programm lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="149"/>
         <source>Read Device Record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="151"/>
         <source>Read Write Generic</source>
         <translation>Allgemein lesen/schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="152"/>
         <source>Write Para</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="153"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="154"/>
         <source>Write Generic</source>
         <translation>Allgemein schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="155"/>
         <source>Write DateTime</source>
         <translation>Datum/Uhrzeit schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="156"/>
         <source>Clear ErrorLog</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="157"/>
         <source>Write IO Mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="158"/>
         <source>Write Program</source>
         <translation>Programm schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="159"/>
         <source>Go to Bootloader</source>
         <translation>Zum Bootloader wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="160"/>
         <source>Go to Application</source>
         <translation>Zur Anwendung wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
         <source>Firmware update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="169"/>
         <source>Scan for Device...</source>
         <translation>Suche nach Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="170"/>
         <source>Read Device Info...</source>
         <translation>Geräteinfo lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="171"/>
         <source>Read Device Identification...</source>
         <translation>Gerätekennung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="172"/>
         <source>Read Parameter...</source>
         <translation>Parameter lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="173"/>
         <source>Read DateTime...</source>
         <translation>Datum/Uhrzeit lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="174"/>
         <source>Read ErrorLog...</source>
         <translation>Fehlerspeicher lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="175"/>
         <source>Read IO Mapping...</source>
         <translation>E/A-Zuordnung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="176"/>
         <source>Read Program...</source>
         <translation>Programm lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="177"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Inbetriebnahmedaten lesen/schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="178"/>
         <source>Write Parameter...</source>
         <translation>Parameter schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="179"/>
         <source>Write DateTime...</source>
         <translation>Datum/Uhrzeit schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="180"/>
         <source>Clear ErrorLog...</source>
         <translation>Fehlerspeicher löschen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="181"/>
         <source>Write IO Mapping...</source>
         <translation>E/A-Zuordnung schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="182"/>
         <source>Write Program...</source>
         <translation>Programm schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="183"/>
         <source>Go to Bootloader...</source>
         <translation>Zum Bootloader wechseln...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
         <source>Go to Application...</source>
         <translation>Zur Anwendung wechseln...</translation>
     </message>
@@ -3300,7 +3349,7 @@ Einstellbereich max.: %2</translation>
     <name>CScrollWidget</name>
     <message>
         <location filename="../charts/cscrollwidget.ui" line="8"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="191"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -3664,7 +3713,7 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
-        <location filename="../main/cmainwidget.cpp" line="883"/>
+        <location filename="../main/cmainwidget.cpp" line="914"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>

@@ -363,158 +363,194 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="263"/>
         <source>Could not connect nfc interface.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="301"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="266"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="302"/>
         <source>Could not connect interface %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="271"/>
         <source>Interface activated. Wait for device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="273"/>
         <source>Interface %1 connected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="284"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="285"/>
         <source>Could not configure interface %1!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Reset Interface</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="292"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
         <source>Configured interface %1 successfully.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="295"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="319"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="320"/>
         <source>NFC interface deactivated.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="325"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="326"/>
         <source>Interface %1 disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="388"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="361"/>
+        <source>Connection to %1 lost. Reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="364"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="373"/>
+        <source>Device communication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="365"/>
+        <source>Connection to %1 lost. The request was not completed; the connection is being restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="370"/>
+        <source>Connection to %1 lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="374"/>
+        <source>Connection to %1 lost. The interface has been closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="382"/>
+        <source>Connection to %1 restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="447"/>
         <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="750"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="603"/>
+        <source>%1: Request not sent! The connection to %2 is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="824"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="752"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="788"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="804"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="812"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="834"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="844"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="852"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1001"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1021"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1036"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1130"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="826"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="878"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="886"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="908"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="918"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="926"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1095"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1110"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1204"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="786"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="860"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="801"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="875"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="813"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="887"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="830"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="904"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="842"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="916"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="851"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="925"/>
         <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="853"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="927"/>
         <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="877"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="999"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1017"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1091"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1032"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1106"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1128"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1202"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -753,8 +789,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="307"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
@@ -769,105 +805,105 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="682"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="682"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="778"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="788"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="811"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="814"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="788"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="793"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="811"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="814"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="831"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="837"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="833"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="839"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="860"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="870"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="876"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="877"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="883"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="899"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="905"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="917"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="923"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="926"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="938"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="943"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="949"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1176,38 +1212,38 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <name>CIOMappingWidget</name>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="34"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="164"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
         <source>Read I/O mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../pages/ciomappingwidget.cpp" line="40"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="166"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="168"/>
         <source>Write I/O mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="122"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="120"/>
         <source>I/O mapping of type &apos;%1&apos; not written: the page shows no mapping.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="174"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
         <source>IOMapping DIn</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="176"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
         <source>IOMapping AIn</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="178"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
         <source>IOMapping DOut</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ciomappingwidget.cpp" line="180"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="182"/>
         <source>IOMapping AOut</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1455,21 +1491,21 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
-        <location filename="../main/cmainwidget.ui" line="177"/>
-        <location filename="../main/cmainwidget.cpp" line="456"/>
+        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="487"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="32"/>
-        <location filename="../main/cmainwidget.ui" line="178"/>
+        <location filename="../main/cmainwidget.ui" line="179"/>
         <source>HELP_TEXT_SCAN</source>
         <translation>Looks for the device on the chosen interface.</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="902"/>
-        <location filename="../main/cmainwidget.cpp" line="942"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="973"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1484,318 +1520,328 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Opens or closes the chosen interface.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="83"/>
+        <location filename="../main/cmainwidget.ui" line="84"/>
         <source>HELP_TEXT_INTERFACES</source>
         <translation>The serial port or wireless device to connect through.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="109"/>
+        <location filename="../main/cmainwidget.ui" line="110"/>
         <source>Read</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="119"/>
+        <location filename="../main/cmainwidget.ui" line="120"/>
         <source>Write</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="124"/>
+        <location filename="../main/cmainwidget.ui" line="125"/>
         <source>Remove Device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="125"/>
+        <location filename="../main/cmainwidget.ui" line="126"/>
         <source>HELP_TEXT_REMOVE_DEVICE</source>
         <translation>Closes the data of the chosen device.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="134"/>
-        <location filename="../main/cmainwidget.cpp" line="402"/>
+        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.cpp" line="418"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="135"/>
+        <location filename="../main/cmainwidget.ui" line="136"/>
         <source>HELP_TEXT_SETTINGS</source>
         <translation>Opens the settings: language, interface, device address and cycle time.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="182"/>
+        <location filename="../main/cmainwidget.ui" line="183"/>
         <source>Gerät suchen</source>
         <translation>Scan for devices</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="189"/>
+        <location filename="../main/cmainwidget.ui" line="190"/>
         <source>Zuletzt benutzte Geräte</source>
         <translation>Recently used devices</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="196"/>
+        <location filename="../main/cmainwidget.ui" line="197"/>
         <source>Last used Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="197"/>
+        <location filename="../main/cmainwidget.ui" line="198"/>
         <source>HELP_TEXT_LAST_DEVICES</source>
         <translation>The devices used last; a double click loads their data.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="210"/>
-        <location filename="../main/cmainwidget.cpp" line="468"/>
+        <location filename="../main/cmainwidget.ui" line="211"/>
+        <location filename="../main/cmainwidget.cpp" line="499"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="212"/>
-        <location filename="../main/cmainwidget.cpp" line="468"/>
+        <location filename="../main/cmainwidget.ui" line="213"/>
+        <location filename="../main/cmainwidget.cpp" line="499"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="214"/>
-        <location filename="../main/cmainwidget.cpp" line="468"/>
+        <location filename="../main/cmainwidget.ui" line="215"/>
+        <location filename="../main/cmainwidget.cpp" line="499"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="216"/>
+        <location filename="../main/cmainwidget.ui" line="217"/>
         <source>Adresse</source>
         <translation>Address</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="218"/>
+        <location filename="../main/cmainwidget.ui" line="219"/>
         <source>Schnittstelle</source>
         <translation>Interface</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="226"/>
+        <location filename="../main/cmainwidget.ui" line="227"/>
         <source>Load and Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="227"/>
+        <location filename="../main/cmainwidget.ui" line="228"/>
         <source>HELP_TEXT_LOAD_AND_CONNECT</source>
         <translation>Loads the data of the chosen device and connects it.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="231"/>
+        <location filename="../main/cmainwidget.ui" line="232"/>
         <source>Gerätedaten laden und Verbindung herstellen</source>
         <translation>Load device data and connect</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="235"/>
+        <location filename="../main/cmainwidget.ui" line="236"/>
         <source>Load Offline</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="236"/>
+        <location filename="../main/cmainwidget.ui" line="237"/>
         <source>HELP_TEXT_LOAD_OFFLINE</source>
         <translation>Loads the data of the chosen device without a connection.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="240"/>
+        <location filename="../main/cmainwidget.ui" line="241"/>
         <source>Gerätedaten offline laden</source>
         <translation>Load device data offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="244"/>
+        <location filename="../main/cmainwidget.ui" line="245"/>
         <source>New Device Offline</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="245"/>
+        <location filename="../main/cmainwidget.ui" line="246"/>
         <source>HELP_TEXT_NEW_DEVICE</source>
         <translation>Chooses a device from all known devices, without a connection.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.ui" line="249"/>
+        <location filename="../main/cmainwidget.ui" line="250"/>
         <source>Neues Gerät offline laden</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="157"/>
-        <location filename="../main/cmainwidget.cpp" line="168"/>
+        <location filename="../main/cmainwidget.cpp" line="159"/>
+        <location filename="../main/cmainwidget.cpp" line="170"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="157"/>
+        <location filename="../main/cmainwidget.cpp" line="159"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="168"/>
+        <location filename="../main/cmainwidget.cpp" line="170"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
-        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="176"/>
+        <location filename="../main/cmainwidget.cpp" line="178"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="182"/>
+        <location filename="../main/cmainwidget.cpp" line="184"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="188"/>
-        <location filename="../main/cmainwidget.cpp" line="193"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="195"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="188"/>
+        <location filename="../main/cmainwidget.cpp" line="190"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="193"/>
+        <location filename="../main/cmainwidget.cpp" line="195"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="200"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="225"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="225"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="229"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="231"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="231"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="254"/>
+        <location filename="../main/cmainwidget.cpp" line="256"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="254"/>
+        <location filename="../main/cmainwidget.cpp" line="256"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="45"/>
+        <location filename="../main/cmainwidget.cpp" line="46"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="46"/>
+        <location filename="../main/cmainwidget.cpp" line="47"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="456"/>
-        <location filename="../main/cmainwidget.cpp" line="500"/>
+        <location filename="../main/cmainwidget.cpp" line="266"/>
+        <source>Connection lost, reconnecting... Click to disconnect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="479"/>
+        <source>%1 - connection lost, reconnecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwidget.cpp" line="487"/>
+        <location filename="../main/cmainwidget.cpp" line="531"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Are you sure?
 All current data will be lost!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="466"/>
+        <location filename="../main/cmainwidget.cpp" line="497"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="467"/>
+        <location filename="../main/cmainwidget.cpp" line="498"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="500"/>
+        <location filename="../main/cmainwidget.cpp" line="531"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="525"/>
+        <location filename="../main/cmainwidget.cpp" line="556"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="902"/>
-        <location filename="../main/cmainwidget.cpp" line="971"/>
+        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="1002"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="933"/>
+        <location filename="../main/cmainwidget.cpp" line="964"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="968"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="940"/>
+        <location filename="../main/cmainwidget.cpp" line="971"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="954"/>
+        <location filename="../main/cmainwidget.cpp" line="985"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="954"/>
+        <location filename="../main/cmainwidget.cpp" line="985"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="989"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="965"/>
+        <location filename="../main/cmainwidget.cpp" line="996"/>
         <source>No valid Firmware choosen!</source>
         <translation>No valid firmware chosen!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="968"/>
+        <location filename="../main/cmainwidget.cpp" line="999"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="970"/>
+        <location filename="../main/cmainwidget.cpp" line="1001"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2039,35 +2085,28 @@ All current data will be lost!</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="565"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
         <source>%1: No valid answer from device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="567"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="647"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="732"/>
-        <source>Device communication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="642"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="644"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="661"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="664"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="671"/>
         <source>Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="663"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="666"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="718"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="721"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2966,183 +3005,193 @@ Settings range max: %2</source>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="94"/>
-        <source>Scan</source>
-        <translation type="unfinished">Scan</translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="95"/>
-        <source>Read DeviceInfo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="96"/>
-        <source>Read DeviceId</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="97"/>
-        <source>Read Para</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="99"/>
-        <source>Read Generic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="100"/>
-        <source>Read DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="101"/>
-        <source>Read ErrorLog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="102"/>
-        <source>Read IO Mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="103"/>
-        <source>Read Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="104"/>
-        <source>Read Device Record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="106"/>
-        <source>Read Write Generic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="107"/>
-        <source>Write Para</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="108"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="109"/>
-        <source>Write Generic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="110"/>
-        <source>Write DateTime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="111"/>
-        <source>Clear ErrorLog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="112"/>
-        <source>Write IO Mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="113"/>
-        <source>Write Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="114"/>
-        <source>Go to Bootloader</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="115"/>
-        <source>Go to Application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
-        <source>Firmware update</source>
+        <source>The device did not carry out %1 requests:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="124"/>
-        <source>Scan for Device...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="125"/>
-        <source>Read Device Info...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="126"/>
-        <source>Read Device Identification...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="127"/>
-        <source>Read Parameter...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="128"/>
-        <source>Read DateTime...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="129"/>
-        <source>Read ErrorLog...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="130"/>
-        <source>Read IO Mapping...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="131"/>
-        <source>Read Program...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="132"/>
-        <source>Read Write Inbetriebnahmedaten...</source>
-        <translation>Read Write Commissioning Data...</translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="133"/>
-        <source>Write Parameter...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="134"/>
-        <source>Write DateTime...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="135"/>
-        <source>Clear ErrorLog...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="136"/>
-        <source>Write IO Mapping...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="137"/>
-        <source>Write Program...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="138"/>
-        <source>Go to Bootloader...</source>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="119"/>
+        <source>Device communication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
+        <source>Scan</source>
+        <translation type="unfinished">Scan</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="140"/>
+        <source>Read DeviceInfo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="141"/>
+        <source>Read DeviceId</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="142"/>
+        <source>Read Para</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="144"/>
+        <source>Read Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="145"/>
+        <source>Read DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="146"/>
+        <source>Read ErrorLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="147"/>
+        <source>Read IO Mapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="148"/>
+        <source>Read Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="149"/>
+        <source>Read Device Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="151"/>
+        <source>Read Write Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="152"/>
+        <source>Write Para</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="153"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="154"/>
+        <source>Write Generic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="155"/>
+        <source>Write DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="156"/>
+        <source>Clear ErrorLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="157"/>
+        <source>Write IO Mapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="158"/>
+        <source>Write Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="159"/>
+        <source>Go to Bootloader</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="160"/>
+        <source>Go to Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
+        <source>Firmware update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="169"/>
+        <source>Scan for Device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="170"/>
+        <source>Read Device Info...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="171"/>
+        <source>Read Device Identification...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="172"/>
+        <source>Read Parameter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="173"/>
+        <source>Read DateTime...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="174"/>
+        <source>Read ErrorLog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="175"/>
+        <source>Read IO Mapping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="176"/>
+        <source>Read Program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="177"/>
+        <source>Read Write Inbetriebnahmedaten...</source>
+        <translation>Read Write Commissioning Data...</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="178"/>
+        <source>Write Parameter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="179"/>
+        <source>Write DateTime...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="180"/>
+        <source>Clear ErrorLog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="181"/>
+        <source>Write IO Mapping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="182"/>
+        <source>Write Program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="183"/>
+        <source>Go to Bootloader...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
         <source>Go to Application...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3292,7 +3341,7 @@ Settings range max: %2</source>
     <name>CScrollWidget</name>
     <message>
         <location filename="../charts/cscrollwidget.ui" line="8"/>
-        <location filename="../pages/ciomappingwidget.cpp" line="189"/>
+        <location filename="../pages/ciomappingwidget.cpp" line="191"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -3655,7 +3704,7 @@ Settings range max: %2</source>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
-        <location filename="../main/cmainwidget.cpp" line="883"/>
+        <location filename="../main/cmainwidget.cpp" line="914"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>

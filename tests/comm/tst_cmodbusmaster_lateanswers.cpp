@@ -41,7 +41,8 @@ class TestCModbusMasterLateAnswers : public QObject
 
 private slots:
     // Every answer comes 3.2 s after its request, behind the 3 s time-out: each of the two
-    // reads is sent three times and given up, and all six answers are dropped.
+    // reads is sent three times and given up, and all six answers are dropped. The user
+    // hears of both reads in one message.
     void lateAnswersReachNoOtherRead()
     {
         QTemporaryDir dir;
@@ -55,18 +56,19 @@ private slots:
         rig.master->buildRequests(
             {ModbusFrames::holdingRead(REQUEST_READ_PARA, 0x0400, 2), ModbusFrames::holdingRead(REQUEST_READ_PARA, 0x0409, 2)});
 
-        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(countOf(logs, Dropped), 6, 5000);
         QCOMPARE(data.count(), 0);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(rig.sent.size(), 6);
         QCOMPARE(rig.receivedSent(), 6);
         QCOMPARE(warnings.at(0).at(1).toString(),
-                 QStringLiteral("Read Para: No answer from device (device address: 1)! "
-                                "Function code 3, Register 0x0400"));
-        QCOMPARE(warnings.at(1).at(1).toString(),
-                 QStringLiteral("Read Para: No answer from device (device address: 1)! "
+                 QStringLiteral("The device did not carry out 2 requests:\n"
+                                "Read Para: No answer from device (device address: 1)! "
+                                "Function code 3, Register 0x0400\n"
+                                "Read Para: No answer from device (device address: 1)! "
                                 "Function code 3, Register 0x0409"));
+        QCOMPARE(warnings.count(), 1);
     }
 
     // Reads of one register each at addresses of different values, answered at random

@@ -124,12 +124,16 @@ private slots:
 
         QCOMPARE(line.summary(), (QStringList{"03:0100", "03:0200", "10:0300", "03:0100", "03:0100"}));
         QCOMPARE(data.first().at(0).toByteArray(), QByteArray::fromHex("01001234"));
-        // The cyclic read and the write time out once each, with a log line only.
+        // The cyclic read and the write time out once each; only the lost write is told to
+        // the user, once the read under way has ended.
         QCOMPARE(linesContaining(logs, QStringLiteral("No answer")),
                  (QStringList{": No answer from device (device address: 1)! Function code 3, Register 0x0200",
                               "Write Para: No answer from device (device address: 1)! Function code 16, "
                               "Register 0x0300"}));
-        QCOMPARE(warnings.count(), 0);
+        QCOMPARE(warnings.count(), 1);
+        QCOMPARE(warnings.first().at(1).toString(),
+                 QStringLiteral("Write Para: No answer from device (device address: 1)! Function code 16, "
+                                "Register 0x0300"));
         QCOMPARE(ack.count(), 0);
         QCOMPARE(nack.count(), 0);
         QVERIFY(line.sent.at(1).atMs - line.sent.at(0).atMs >= 3000 + LineGuardMs);
@@ -221,7 +225,8 @@ private slots:
     }
 
     // Writes are never repeated: the device may have carried one out and lost the answer.
-    void writeTimeoutIsLoggedOnly()
+    // The user is told that the device did not answer it.
+    void writeTimeoutIsNotRepeated()
     {
         CModbusMaster master;
         Line line(&master);
@@ -242,7 +247,10 @@ private slots:
         master.buildRequest(makeRequest(REQUEST_READ_PARA, 3, 0x0400, 2));
         QTRY_COMPARE_WITH_TIMEOUT(line.sent.size(), 2, 1000);
         QCOMPARE(line.summary().last(), QStringLiteral("03:0400"));
-        QCOMPARE(warnings.count(), 0);
+        QCOMPARE(warnings.count(), 1);
+        QCOMPARE(warnings.first().at(1).toString(),
+                 QStringLiteral("Write Generic: No answer from device (device address: 1)! Function code 6, "
+                                "Register 0x0040"));
         QCOMPARE(ack.count(), 0);
         QCOMPARE(nack.count(), 0);
     }

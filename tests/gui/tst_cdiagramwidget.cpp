@@ -942,6 +942,18 @@ private slots:
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(toggled.at(0).at(0).toBool(), false);
         QVERIFY(bar->button(CPushButton::BUTTON_SAVE)->isEnabled());
+
+        // A device that goes away ends live reading: the chart does not go on as if it played.
+        play->click();
+        QVERIFY(play->isChecked());
+        rows.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= 1, 10000);
+        toggled.clear();
+        device.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!play->isChecked(), 5000);
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(toggled.at(0).at(0).toBool(), false);
+        QVERIFY(!play->isEnabled());
         backend->deactivateDevice();
         backend->closeInterface();
     }

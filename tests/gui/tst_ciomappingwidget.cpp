@@ -83,9 +83,13 @@ private slots:
         CIOMappingWidget page(mapping("DIn", 3, EightNames, codes));
         page.setModel(nullptr);
         page.tableModels().first()->setData(page.tableModels().first()->index(0, 1), true);
+        const auto before = ticked(page.tableModels().first());
+        QVERIFY(!before.isEmpty());
         QSignalSpy requests(&page, SIGNAL(buildRequest(CRequest)));
         page.readIOMapping();
-        // The ticks go at once, before any answer.
+        // The ticks stay until the answer replaces them: a read left unanswered keeps them.
+        QCOMPARE(ticked(page.tableModels().first()), before);
+        page.decodeData(QByteArray(4, '\0'));
         QVERIFY(ticked(page.tableModels().first()).isEmpty());
         if (address < 0) {
             QVERIFY(requests.isEmpty());

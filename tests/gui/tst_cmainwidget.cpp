@@ -7,6 +7,8 @@
 #include "cmainwidget.h"
 #include "cmainwindow.h"
 #include "cmessagebox.h"
+#include "cparameterwidget.h"
+#include "cprotocolmaster.h"
 #include "cpushbutton.h"
 #include "ptypair.h"
 #include "ctabwidget.h"
@@ -861,6 +863,53 @@ private slots:
         child<QAction>("actionManual_Firmware_Update")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(again.done() || !again.error().isEmpty(), 20000);
         QVERIFY2(again.done(), qPrintable(again.error()));
+    }
+
+    // A write that the device refuses in part ends in one notice naming the refused blocks,
+    // and the send light shows the acknowledged blocks only.
+    void refusedWrite_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "english";
+        QTest::newRow("German") << "deutsch";
+    }
+    void refusedWrite()
+    {
+#ifndef MAINWIDGET_NO_PLUGIN
+        QSKIP("the program's own parameter page: run where no plug-in is bound");
+#endif
+        QFETCH(QString, language);
+        store(SettingsTool, Language, language);
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--refuse-write", "4096", "--refuse-write", "4112"}), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
+        QVERIFY(page);
+        CPushButton *write = page->buttonBar()->button(CPushButton::BUTTON_WRITE);
+        QTRY_VERIFY(write->isEnabled());
+
+        CDataBackend *backend = CDataBackend::instance();
+        // The reads of the activation are over, so every telegram from here on is a write.
+        auto *master = backend->findChild<CProtocolMaster *>();
+        QVERIFY(master);
+        QTRY_VERIFY_WITH_TIMEOUT(!master->hasPendingUserRequest(), 10000);
+        QSignalSpy acks(backend, SIGNAL(deviceAckResponse()));
+        QSignalSpy nacks(backend, SIGNAL(deviceNackResponse()));
+        QSignalSpy lights(backend, SIGNAL(dataWritten()));
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok, QStringLiteral("mainwindow_write_refused_%1").arg(language.left(2)));
+        write->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(acks.size() + nacks.size(), 5, 10000);
+        QCOMPARE(nacks.size(), 2);
+        QCOMPARE(warnings.size(), 1);
+        const QString text = answerer.last().text;
+        QVERIFY2(text.contains(QStringLiteral("0x1000")) && text.contains(QStringLiteral("0x1010")), qPrintable(text));
+        QCOMPARE(lights.size(), acks.size());
+        backend->deactivateDevice();
     }
 };
 

@@ -30,6 +30,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 using GuiTest::store;
@@ -51,6 +53,15 @@ CRequest registerRead()
     return request;
 }
 
+// Processor time of this process, all threads, in milliseconds.
+qint64 cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 } // namespace
 
 class TestCMainWindow : public QObject
@@ -66,6 +77,21 @@ private:
         return window->findChild<T *>(QLatin1String(name));
     }
     QAction *action(const char *name) const { return child<QAction>(name); }
+
+    // Stores what reaches the simulated device: its pty without parity, or its TCP port.
+    static void storeDevice(const SimulatedDevice &device)
+    {
+        if (device.isSerial()) {
+            store(SettingsInterface, Protocol, 0);
+            store(SettingsInterface, Interface, 0);
+            store(SettingsInterface, SerialPort, device.portName());
+            store(SettingsInterface, Parity, 0);
+        } else {
+            store(SettingsInterface, Protocol, 1);
+            store(SettingsInterface, Interface, 2);
+            store(SettingsInterface, TcpPort, device.portName());
+        }
+    }
 
     // Shows a new window as main does, with the store as the test left it.
     void open()
@@ -504,6 +530,105 @@ private slots:
             QCOMPARE(boxes.size(), 2);
         }
         QVERIFY(CDataBackend::instance()->closeInterface());
+    // A device that goes away is shown within seconds, with one message for the read under
+    // way. Over TCP the connection is restored when the device returns, and the header, the
+    // status bar and the firmware controls follow it; a pty whose line hung up is closed,
+    // and no processor core spins on it.
+    void lostLink_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("TCP") << false << "english";
+        QTest::newRow("TCP, German") << false << "deutsch";
+        QTest::newRow("pty") << true << "english";
+    }
+    void lostLink()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, language);
+        store(SettingsTool, Language, language);
+        store(SettingsTool, CommunicationLog, true);
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        // Slow answers keep a read under way when the device goes.
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {"--delay-ms", "1500"}, 90),
+                 qPrintable(device.errorString()));
+        storeDevice(device);
+        open();
+        const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
+        auto *connectButton = child<QPushButton>("pb_connect");
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        CDataBackend *backend = CDataBackend::instance();
+        const QString portName = backend->portName();
+        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+        QVERIFY(action("actionFirmware_Update")->isEnabled());
+
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        QSignalSpy sent(backend, SIGNAL(dataWritten()));
+        backend->buildRequest(registerRead());
+        QVERIFY(sent.wait(5000));
+        const QString lang = language.left(2);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok, QStringLiteral("mainwindow_linklost_notice_%1%2").arg(lang, serial ? "_pty" : ""));
+        const qint64 lostAt = QDateTime::currentMSecsSinceEpoch();
+        device.stop();
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 5000);
+        QVERIFY(QDateTime::currentMSecsSinceEpoch() - lostAt < 5000);
+        QCOMPARE(answerer.last().title, tr("CDataBackend", "Device communication"));
+        QVERIFY2(answerer.last().text.contains(portName), qPrintable(answerer.last().text));
+        auto *log = child<QPlainTextEdit>("logOutputWidget");
+        QVERIFY(!child<QPushButton>("pb_scan")->isEnabled());
+        QVERIFY(!child<QPushButton>("pb_fw_update")->isEnabled());
+        QVERIFY(!action("actionFirmware_Update")->isEnabled());
+
+        if (serial) {
+            // Closed and shown closed; the hung-up line costs no processor time.
+            QVERIFY(!connectButton->isChecked());
+            QVERIFY(!backend->isConnected());
+            QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(QStringLiteral("-")));
+            const qint64 before = cpuMs();
+            QTest::qWait(3000);
+            const qint64 used = cpuMs() - before;
+            QVERIFY2(used < 600, qPrintable(QStringLiteral("%1 ms of processor time in 3 s").arg(used)));
+            QCOMPARE(warnings.size(), 1);
+            return;
+        }
+
+        // Still wanted, not lit, and said so in the status bar.
+        QVERIFY(connectButton->isChecked());
+        QVERIFY(connectButton->property("linkLost").toBool());
+        QVERIFY(!child<QComboBox>("cb_com")->isEnabled());
+        const QString lostText = tr("CMainWidget", "%1 - connection lost, reconnecting...").arg(portName);
+        QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(lostText));
+        QTRY_VERIFY(!lit(child<QLabel>("l_tx")));
+        GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_linklost_%1").arg(lang));
+        // A request meanwhile is refused in the log, not dropped in silence.
+        backend->buildRequest(registerRead());
+        QTRY_VERIFY(log->toPlainText().contains(
+            tr("CDataBackend", "%1: Request not sent! The connection to %2 is lost.")
+                .arg(tr("CProtocolMaster", "Read Generic"), portName)));
+        // Settings accepted meanwhile keep the connection wanted.
+        {
+            DialogAnswerer settings;
+            settings.button(QDialogButtonBox::Ok);
+            action("actionSettings")->trigger();
+            QVERIFY2(settings.done(), qPrintable(settings.error()));
+        }
+        QVERIFY(connectButton->isChecked());
+
+        // The device returns on its port: everything follows the connection again.
+        QVERIFY2(device.restart({"--port", device.tcpPort()}, 90), qPrintable(device.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(backend->isConnected(), 8000);
+        QTRY_VERIFY(!connectButton->property("linkLost").toBool());
+        QVERIFY(connectButton->isChecked());
+        QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(portName));
+        QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
+        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+        QVERIFY(action("actionFirmware_Update")->isEnabled());
+        QVERIFY(action("actionManual_Firmware_Update")->isEnabled());
+        QVERIFY(log->toPlainText().contains(tr("CDataBackend", "Connection to %1 restored.").arg(portName)));
+        QCOMPARE(warnings.size(), 1);
     }
 
     void menuConnect()

@@ -271,6 +271,32 @@ private slots:
         QCOMPARE(registerBytes(registers, 2048, programmeBytes[1].size()).toHex(), programmeBytes[1].toHex());
     }
 
+    // An I/O mapping read that the device leaves unanswered keeps the grid as it was, and
+    // the failure is reported.
+    void unansweredMappingKeepsGrid()
+    {
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startActive(device, {"--ignore-address", "1536"}), qPrintable(device.errorString()));
+        CDataBackend *backend = CDataBackend::instance();
+        CIOMappingWidget mapping(backend->feature(CFunctionalFeature::FEATURE_IO_MAPPING));
+        mapping.setModel(nullptr);
+        connect(&mapping, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
+        connect(backend, SIGNAL(ioMappingResponse(QByteArray)), &mapping, SLOT(decodeData(QByteArray)));
+        CIOTableModel *cells = mapping.tableModels().first();
+        cells->setData(cells->index(0, 4), true);
+        cells->setData(cells->index(2, 1), true);
+        const QByteArray shown = cells->encodeEntries();
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        mapping.readIOMapping();
+        QCOMPARE(cells->encodeEntries().toHex(), shown.toHex());
+        // Three sends of 3 s each.
+        QVERIFY(warnings.wait(15000));
+        QVERIFY2(warnings.first().at(1).toString().contains(QStringLiteral("0x0600")),
+                 qPrintable(warnings.first().at(1).toString()));
+        QCOMPARE(cells->encodeEntries().toHex(), shown.toHex());
+    }
+
     // The device information's writable field reaches the device's register.
     void deviceInfoWrite()
     {
