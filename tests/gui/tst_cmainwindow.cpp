@@ -530,6 +530,8 @@ private slots:
             QCOMPARE(boxes.size(), 2);
         }
         QVERIFY(CDataBackend::instance()->closeInterface());
+    }
+
     // A device that goes away is shown within seconds, with one message for the read under
     // way. Over TCP the connection is restored when the device returns, and the header, the
     // status bar and the firmware controls follow it; a pty whose line hung up is closed,
