@@ -161,28 +161,28 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98"/>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="100"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
         <source>Read error log data failed!</source>
         <translation>Lesen des Fehlerspeichers fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="223"/>
         <source>Write Parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="341"/>
         <source>Reset Device</source>
         <translation>Gerät zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="346"/>
         <source>Clear Error Log</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
@@ -677,178 +677,178 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="589"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>%1 data record successfully read!</source>
         <translation>%1 Datensätze erfolgreich gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="777"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="779"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="800"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="816"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="823"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="845"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="863"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="872"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="889"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
@@ -1407,22 +1407,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
@@ -1449,8 +1449,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="912"/>
+        <location filename="../main/cmainwidget.cpp" line="952"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1730,53 +1730,53 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="912"/>
+        <location filename="../main/cmainwidget.cpp" line="994"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="943"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="947"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="981"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="988"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="991"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="993"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -2056,42 +2056,47 @@ Alle aktuellen Daten gehen verloren!</translation>
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="48"/>
         <source>A transfer is already running.</source>
         <translation>Eine Übertragung läuft bereits.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="59"/>
         <source>No model to transfer.</source>
         <translation>Kein Modell zu übertragen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="65"/>
         <source>No connection to the device.</source>
         <translation>Keine Verbindung zum Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="109"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu lesen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="110"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="168"/>
+        <source>The device plug-in could not write model &apos;%1&apos; completely, or its write was cancelled.</source>
+        <translation>Das Geräte-Plug-in konnte das Modell &apos;%1&apos; nicht vollständig schreiben, oder das Schreiben wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="176"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="187"/>
         <source>The model was removed before the transfer ended.</source>
         <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
     </message>
@@ -3625,59 +3630,79 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="39"/>
+        <location filename="../main/cmainwidget.cpp" line="886"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden! %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="130"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="250"/>
         <source>Could not find parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts wurden nicht gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="150"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation>Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="372"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware-Update erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="197"/>
         <source>Firmware update aborted!</source>
         <translation>Firmware-Update abgebrochen!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="194"/>
+        <source>Firmware flashed; the device restarts.</source>
+        <translation>Firmware geschrieben; das Gerät startet neu.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="240"/>
         <source>Could not load temporary parameter!</source>
         <translation>Die zwischengespeicherten Parameter konnten nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="260"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="270"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="299"/>
         <source>Could not write parameter back to device! %1</source>
         <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden! %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="374"/>
+        <source>The parameters were written back to the device.</source>
+        <translation>Die Parameter wurden in das Gerät zurückgeschrieben.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
+        <source>The firmware was flashed, but the parameters were not written back.</source>
+        <translation>Die Firmware wurde geschrieben, die Parameter wurden aber nicht zurückgeschrieben.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="385"/>
+        <source>The firmware was flashed, but the device did not answer after its restart.</source>
+        <translation>Die Firmware wurde geschrieben, das Gerät hat nach dem Neustart aber nicht geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="391"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
     </message>

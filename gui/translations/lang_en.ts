@@ -161,28 +161,28 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98"/>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="100"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
         <source>Read ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
         <source>Read error log data failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="223"/>
         <source>Write Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="341"/>
         <source>Reset Device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="346"/>
         <source>Clear Error Log</source>
         <translation type="unfinished"></translation>
     </message>
@@ -674,177 +674,177 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="251"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="256"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="254"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="259"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Abort Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="257"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="262"/>
         <source>Countinuous</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="260"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="265"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="263"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="268"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="266"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="271"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="269"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="274"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="272"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="277"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="275"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="280"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="278"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="281"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="584"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="589"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="621"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="626"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="724"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="721"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="726"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="729"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="734"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="754"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
         <source>%1 data record successfully read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="757"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="760"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="774"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="777"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="779"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="800"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="815"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="816"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="822"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="823"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="844"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="845"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="863"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="872"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="879"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="878"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="892"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="889"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1403,22 +1403,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="59"/>
+        <location filename="../main/clogwidget.cpp" line="56"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="61"/>
+        <location filename="../main/clogwidget.cpp" line="58"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="70"/>
+        <location filename="../main/clogwidget.cpp" line="67"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="81"/>
+        <location filename="../main/clogwidget.cpp" line="78"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1445,8 +1445,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="946"/>
+        <location filename="../main/cmainwidget.cpp" line="912"/>
+        <location filename="../main/cmainwidget.cpp" line="952"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1725,53 +1725,53 @@ All current data will be lost!</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="906"/>
-        <location filename="../main/cmainwidget.cpp" line="975"/>
+        <location filename="../main/cmainwidget.cpp" line="912"/>
+        <location filename="../main/cmainwidget.cpp" line="994"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="937"/>
+        <location filename="../main/cmainwidget.cpp" line="943"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="941"/>
+        <location filename="../main/cmainwidget.cpp" line="947"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="944"/>
+        <location filename="../main/cmainwidget.cpp" line="950"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="958"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="962"/>
+        <location filename="../main/cmainwidget.cpp" line="981"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="969"/>
+        <location filename="../main/cmainwidget.cpp" line="988"/>
         <source>No valid Firmware choosen!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="972"/>
+        <location filename="../main/cmainwidget.cpp" line="991"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="993"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2051,42 +2051,47 @@ All current data will be lost!</source>
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="48"/>
         <source>A transfer is already running.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="56"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="59"/>
         <source>No model to transfer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="62"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="65"/>
         <source>No connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="88"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="109"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="110"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="133"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="143"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="168"/>
+        <source>The device plug-in could not write model &apos;%1&apos; completely, or its write was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="176"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="154"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="187"/>
         <source>The model was removed before the transfer ended.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3618,59 +3623,79 @@ Settings range max: %2</source>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="38"/>
-        <location filename="../main/cmainwidget.cpp" line="887"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="39"/>
+        <location filename="../main/cmainwidget.cpp" line="886"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="107"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="124"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="243"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="130"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="250"/>
         <source>Could not find parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="144"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="150"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="185"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="372"/>
         <source>Firmware update successfull.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="190"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="197"/>
         <source>Firmware update aborted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="233"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="194"/>
+        <source>Firmware flashed; the device restarts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="240"/>
         <source>Could not load temporary parameter!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="253"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="260"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="263"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="270"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="299"/>
         <source>Could not write parameter back to device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="361"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="374"/>
+        <source>The parameters were written back to the device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
+        <source>The firmware was flashed, but the parameters were not written back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="385"/>
+        <source>The firmware was flashed, but the device did not answer after its restart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="391"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>

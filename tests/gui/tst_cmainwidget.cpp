@@ -783,8 +783,6 @@ private slots:
             QVERIFY2(choice->done(), qPrintable(choice->error()));
         QCOMPARE(boxes.seen.at(0).at(1), question);
         QCOMPARE(boxes.seen.at(1), (QStringList{"Firmware Update", "Firmware update is running, please wait!"}));
-        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successfull.\n"
-                                                                   "The parameters were written back to the device."}));
         // The final message only once every block of the write-back was acknowledged.
         QVERIFY2(boxes.stamps.at(2) >= 5, qPrintable(QString::number(boxes.stamps.at(2))));
         QVERIFY(closeRefused);
@@ -806,6 +804,8 @@ private slots:
             QCOMPARE(after.value(address).toInt(), before.value(address).toInt());
         QCOMPARE(after.value("4096").toInt(), 1350);
         QCOMPARE(after.value("4100").toInt(), 1250);
+        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successfull.\n"
+                                                                   "The parameters were written back to the device."}));
     }
 
     // The manual dialog asks again after an invalid file and keeps the folder of a valid one.
