@@ -1,9 +1,11 @@
 #include "cmodeltransfer.h"
 
 #include "cdatabackend.h"
+#include "cfunctionalfeature.h"
 #include "cprotocolmaster.h"
 #include "ctreemodel.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -48,6 +50,7 @@ bool CModelTransfer::start(int timeoutMs)
     }
     reason.clear();
     stopped = false;
+    succeeded = false;
     pending.clear();
     expected = 0;
     received = 0;
@@ -70,19 +73,37 @@ bool CModelTransfer::start(int timeoutMs)
                     << connect(master, &CProtocolMaster::dataResponse, this, &CModelTransfer::dataAnswered);
     } else {
         connections << connect(model, &CTreeModel::buildWriteRequests, this, &CModelTransfer::requestsBuilt)
-                    << connect(model, &CTreeModel::buildWriteRequest, this, &CModelTransfer::requestBuilt)
-                    << connect(backend, &CDataBackend::deviceAckResponse, this, &CModelTransfer::acknowledged);
+                    << connect(model, &CTreeModel::buildWriteRequest, this, &CModelTransfer::requestBuilt);
     }
-    connections << connect(backend, &CDataBackend::deviceNackResponse, this, &CModelTransfer::refused);
+    // A plug-in that takes the write over answers its own requests (a PIN, read-backs) and
+    // may let the user try again after a refusal: only its outcome counts.
+    if (direction == Write && writeTakenOver()) {
+        connections << connect(model, &CTreeModel::writeFinished, this, &CModelTransfer::pluginWriteFinished);
+    } else {
+        if (direction == Write)
+            connections << connect(backend, &CDataBackend::deviceAckResponse, this, &CModelTransfer::acknowledged);
+        connections << connect(backend, &CDataBackend::deviceNackResponse, this, &CModelTransfer::refused);
+    }
 
     // The model hands its requests to the backend over direct connections; they only go out
     // on the master's next tick, so no answer can arrive before the count is complete.
     running = true;
+    starting = true;
+    QPointer<CModelTransfer> alive(this);
     if (direction == Read)
         model->readData();
     else
         model->writeData();
+    // A plug-in's procedure runs nested event loops, in which the owner may have let go.
+    if (!alive)
+        return false;
+    starting = false;
 
+    if (!running) {
+        // Ended inside the model's write; the caller hears of it once start() has returned.
+        QTimer::singleShot(0, this, [this] { emit finished(succeeded); });
+        return true;
+    }
     if (expected == 0) {
         running = false;
         disconnectAll();
@@ -137,6 +158,18 @@ void CModelTransfer::refused()
              .arg(expected));
 }
 
+void CModelTransfer::pluginWriteFinished(bool success)
+{
+    if (!running)
+        return;
+    if (success) {
+        finish(true);
+        return;
+    }
+    fail(tr("The device plug-in could not write model '%1' completely, or its write was cancelled.")
+             .arg(model ? model->objectName() : QString()));
+}
+
 void CModelTransfer::timedOut()
 {
     if (!running)
@@ -175,9 +208,18 @@ void CModelTransfer::fail(const QString &why)
 void CModelTransfer::finish(bool success)
 {
     running = false;
+    succeeded = success;
     timer->stop();
     disconnectAll();
-    emit finished(success);
+    if (!starting)
+        emit finished(success);
+}
+
+bool CModelTransfer::writeTakenOver() const
+{
+    const QString &function = CFunctionalFeature::Feature_Attribute_Function_WR;
+    return model && model->hasFeature(function)
+           && model->feature(function).toString() == CFunctionalFeature::Feature_Attribute_Function_Special;
 }
 
 void CModelTransfer::disconnectAll()

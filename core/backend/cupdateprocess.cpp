@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -62,10 +64,15 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     this->isBootLoader = isBootLoader;
     this->withChecks = withChecks;
     ended = false;
+    flashed = false;
+    parametersRestored = false;
+    notes.clear();
     QTimer::singleShot(START_DELAY, this, SLOT(started()));
     const int result = exec();
-    if (result != 0)
-        keepTemporaryFile();
+    if (result == 0)
+        reportSuccess();
+    else
+        reportAbort();
     return result;
 }
 
@@ -181,9 +188,10 @@ void CUpdateProcess::updateFinished(int result)
     if (ended)
         return;
     if (result == 1) {
-        const QString text = tr("Firmware update successfull.");
-        emit infoMessage(title(), text);
-        emit logMessage(text);
+        // The update is reported once the parameters are back; a box here would hold the
+        // write-back until somebody answers it.
+        flashed = true;
+        emit logMessage(tr("Firmware flashed; the device restarts."));
         restartDevice();
     } else if (result == 0) {
         const QString text = tr("Firmware update aborted!");
@@ -258,7 +266,9 @@ void CUpdateProcess::loadTemporaryParameter()
     const QString deviceVersion =
         CParameterFile::parameter(CGlobals::Item_Parameterversion, findModel(CGlobals::ModelName_DeviceInfo));
     if (deviceVersion != storedVersion) {
-        emit infoMessage(title(), tr("Parameter version has changed! (<%1> != <%2>)").arg(deviceVersion, storedVersion));
+        const QString note = tr("Parameter version has changed! (<%1> != <%2>)").arg(deviceVersion, storedVersion);
+        emit logMessage(note);
+        notes << note;
     }
 
     for (const CDataPoint &entry : qAsConst(entries)) {
@@ -267,10 +277,10 @@ void CUpdateProcess::loadTemporaryParameter()
             item->setValue(entry.value);
     }
 
-    // The write-back is complete only when every block of the model was acknowledged. It is
-    // a step of its own, queued behind the backend's read of the restarted device: it gets
-    // the watchdog's full time.
-    watchdog->start(WATCHDOG_TIMEOUT);
+    // The write-back is complete only when every block of the model was acknowledged (and
+    // verified, where a device plug-in takes the write over). The transfer bounds each answer
+    // itself; a plug-in's procedure may wait for the user's PIN, which no watchdog cuts short.
+    watchdog->stop();
     startTransfer(parameter, true, &CUpdateProcess::parameterWritten);
 }
 
@@ -281,6 +291,7 @@ void CUpdateProcess::parameterWritten(bool success)
     if (ended)
         return;
     if (success) {
+        parametersRestored = true;
         finished();
         return;
     }
@@ -323,12 +334,18 @@ void CUpdateProcess::timeout()
 void CUpdateProcess::startTransfer(CTreeModel *model, bool write, void (CUpdateProcess::*slot)(bool))
 {
     stopTransfer();
-    transfer = new CModelTransfer(model, write ? CModelTransfer::Write : CModelTransfer::Read, this);
+    auto *started = new CModelTransfer(model, write ? CModelTransfer::Write : CModelTransfer::Read, this);
+    transfer = started;
     // Queued: the transfer reports from inside the master's reply signals.
-    connect(transfer, &CModelTransfer::finished, this, slot, Qt::QueuedConnection);
-    if (!transfer->start(TRANSFER_TIMEOUT)) {
+    connect(started, &CModelTransfer::finished, this, slot, Qt::QueuedConnection);
+    QPointer<CModelTransfer> alive(started);
+    const bool running = started->start(TRANSFER_TIMEOUT);
+    // A plug-in's write runs its procedure inside start(); the sequence may have ended there.
+    if (!alive || transfer != started)
+        return;
+    if (!running) {
         // Reported the same way as a transfer that failed later.
-        QTimer::singleShot(0, transfer, [this, slot] { (this->*slot)(false); });
+        QTimer::singleShot(0, started, [this, slot] { (this->*slot)(false); });
     }
 }
 
@@ -349,16 +366,34 @@ void CUpdateProcess::disconnectFlash()
     disconnect(backend, SIGNAL(firmwareUpdateStarted()), this, SLOT(flashStarted()));
 }
 
-void CUpdateProcess::keepTemporaryFile()
+void CUpdateProcess::reportSuccess()
 {
-    if (!temporaryFile)
-        return;
+    QStringList lines{tr("Firmware update successfull.")};
+    if (parametersRestored)
+        lines << tr("The parameters were written back to the device.");
+    const QString text = (lines + notes).join(QLatin1Char('\n'));
+    emit logMessage(lines.join(QLatin1Char(' ')));
+    emit infoMessage(title(), text);
+}
+
+void CUpdateProcess::reportAbort()
+{
+    QStringList lines;
+    if (flashed) {
+        lines << (temporaryFile ? tr("The firmware was flashed, but the parameters were not written back.")
+                                : tr("The firmware was flashed, but the device did not answer after its restart."));
+    }
     // Whatever went wrong after the parameters were saved, the device may have lost them:
     // the file stays for loading by hand.
-    temporaryFile->setAutoRemove(false);
-    const QString text = tr("The parameters read before the update are kept in '%1'.")
-                             .arg(QDir::toNativeSeparators(temporaryFile->fileName()));
-    emit logMessage(text);
+    if (temporaryFile) {
+        temporaryFile->setAutoRemove(false);
+        lines << tr("The parameters read before the update are kept in '%1'.")
+                     .arg(QDir::toNativeSeparators(temporaryFile->fileName()));
+    }
+    if (lines.isEmpty())
+        return;
+    const QString text = lines.join(QLatin1Char('\n'));
+    emit logMessage(lines.join(QLatin1Char(' ')));
     emit errorMessage(title(), text);
 }
 

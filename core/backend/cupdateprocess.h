@@ -4,6 +4,7 @@
 #include "kelvara_global.h"
 
 #include <QString>
+#include <QStringList>
 
 class CModbusMaster;
 class CModelTransfer;
@@ -55,7 +56,8 @@ private:
     void flash();
     void stopFlash();
     void disconnectFlash();
-    void keepTemporaryFile();
+    void reportSuccess();
+    void reportAbort();
     CModbusMaster *modbusMaster() const;
     bool flashRunning() const;
     static CTreeModel *findModel(const QString &name);
@@ -71,4 +73,9 @@ private:
     CModelTransfer *transfer = nullptr;
     // Set once the sequence has ended; steps scheduled before do nothing then.
     bool ended = false;
+    // The new firmware is on the device; the saved parameters are back on it.
+    bool flashed = false;
+    bool parametersRestored = false;
+    // Said at the end with the outcome, so no box stops the sequence on its way.
+    QStringList notes;
 };

@@ -64,6 +64,9 @@ signals:
     void buildWriteRequest(CRequest);
     void buildReadWriteRequests(QList<CRequest>);
     void buildReadWriteRequest(CRequest);
+    // A plug-in that takes over the model's write ("special") reports its outcome here: true
+    // only when the device took every block (and kept them, where the plug-in verifies).
+    void writeFinished(bool success);
 
 public slots:
     void setReadOnly(bool state) override;

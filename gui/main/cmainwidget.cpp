@@ -903,10 +903,9 @@ void CMainWidget::startFirmwareUpdate(bool state)
 {
     manualUpdate = state;
     updatePending = true;
-    if (state)
-        CDataBackend::instance()->startReadDidProcess();
-    else
-        CDataBackend::instance()->readDid();
+    // Both kinds first ask the device what it runs now: only a device that is already in its
+    // bootloader is updated without keeping its parameters.
+    CDataBackend::instance()->readDid();
 }
 
 void CMainWidget::firmwareMessage(const QString &message)
@@ -923,7 +922,14 @@ void CMainWidget::firmwareUpdate(QString deviceName, QString version)
         return;
     updatePending = false;
     const bool bootloader = CFlasher::isBootLoader(deviceName);
-    const QString name = CFlasher::adjustDeviceName(deviceName);
+    QString name = CFlasher::adjustDeviceName(deviceName);
+    if (manualUpdate) {
+        // The manual choice offers the files for the name the device gives in its bootloader.
+        const QString checked = bootLoaderDeviceName();
+        if (checked.isEmpty())
+            return;
+        name = CFlasher::adjustDeviceName(checked);
+    }
     const QString file = manualUpdate ? chooseManualFirmwareFile(name) : checkAutomaticFirmwareUpdate(name, version);
     if (file.isEmpty())
         return;
@@ -976,6 +982,19 @@ QString CMainWidget::checkAutomaticFirmwareUpdate(QString deviceName, QString ve
         return QString();
     emit logMessage(question);
     return latest.second;
+}
+
+QString CMainWidget::bootLoaderDeviceName()
+{
+    // The check announces its result through deviceIdRead; that reply opens no update itself,
+    // since none is pending any more.
+    QString name;
+    CDataBackend *backend = CDataBackend::instance();
+    const QMetaObject::Connection checked = connect(backend, &CDataBackend::deviceIdRead, this,
+                                                    [&name](const QString &deviceName) { name = deviceName; });
+    backend->startReadDidProcess();
+    disconnect(checked);
+    return name;
 }
 
 QString CMainWidget::chooseManualFirmwareFile(QString deviceName)

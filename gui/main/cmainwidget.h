@@ -100,6 +100,7 @@ private:
     int currentDeviceRow() const;
     QString checkAutomaticFirmwareUpdate(QString deviceName, QString version);
     QString chooseManualFirmwareFile(QString deviceName);
+    QString bootLoaderDeviceName();
     void firmwareMessage(const QString &message);
     void fitLastDevicesColumns();
     void updateConnectionState(bool connected);

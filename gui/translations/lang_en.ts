@@ -161,28 +161,28 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="98"/>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="100"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
         <source>Read ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="152"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
         <source>Read error log data failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="216"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="223"/>
         <source>Write Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="319"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="341"/>
         <source>Reset Device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="324"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="346"/>
         <source>Clear Error Log</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1504,8 +1504,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="933"/>
-        <location filename="../main/cmainwidget.cpp" line="973"/>
+        <location filename="../main/cmainwidget.cpp" line="939"/>
+        <location filename="../main/cmainwidget.cpp" line="979"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1795,53 +1795,53 @@ All current data will be lost!</translation>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="933"/>
-        <location filename="../main/cmainwidget.cpp" line="1002"/>
+        <location filename="../main/cmainwidget.cpp" line="939"/>
+        <location filename="../main/cmainwidget.cpp" line="1021"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="964"/>
+        <location filename="../main/cmainwidget.cpp" line="970"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="968"/>
+        <location filename="../main/cmainwidget.cpp" line="974"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="971"/>
+        <location filename="../main/cmainwidget.cpp" line="977"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="985"/>
+        <location filename="../main/cmainwidget.cpp" line="1004"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="985"/>
+        <location filename="../main/cmainwidget.cpp" line="1004"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="989"/>
+        <location filename="../main/cmainwidget.cpp" line="1008"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="996"/>
+        <location filename="../main/cmainwidget.cpp" line="1015"/>
         <source>No valid Firmware choosen!</source>
         <translation>No valid firmware chosen!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="999"/>
+        <location filename="../main/cmainwidget.cpp" line="1018"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1001"/>
+        <location filename="../main/cmainwidget.cpp" line="1020"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2114,42 +2114,47 @@ All current data will be lost!</translation>
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="46"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="48"/>
         <source>A transfer is already running.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="57"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="60"/>
         <source>No model to transfer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="63"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="66"/>
         <source>No connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="89"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="110"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="90"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="111"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="134"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="155"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="145"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="169"/>
+        <source>The device plug-in could not write model &apos;%1&apos; completely, or its write was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="178"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="156"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="189"/>
         <source>The model was removed before the transfer ended.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3703,59 +3708,79 @@ Settings range max: %2</source>
 <context>
     <name>CUpdateProcess</name>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="37"/>
-        <location filename="../main/cmainwidget.cpp" line="914"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="39"/>
+        <location filename="../main/cmainwidget.cpp" line="913"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="106"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
         <source>Could not read parameter of connected device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="123"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="242"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="130"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="250"/>
         <source>Could not find parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="143"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="150"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="184"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="371"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware update successful.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="189"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="197"/>
         <source>Firmware update aborted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="232"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="194"/>
+        <source>Firmware flashed; the device restarts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="240"/>
         <source>Could not load temporary parameter!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="251"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="259"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="261"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="269"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="287"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
         <source>Could not write parameter back to device! %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="359"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="373"/>
+        <source>The parameters were written back to the device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="383"/>
+        <source>The firmware was flashed, but the parameters were not written back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
+        <source>The firmware was flashed, but the device did not answer after its restart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="390"/>
         <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -79,7 +79,9 @@ void CDT4620Backend::connectItems()
     // the core writes the parameters itself and a PIN write would come on top of it.
     if (parameterWritesSpecial()) {
         connectByName({{QStringLiteral("Parameter"), QStringLiteral("2buildWriteRequests(QList<CRequest>)"), self,
-                        QStringLiteral("1writeParameter(QList<CRequest>)")}});
+                        QStringLiteral("1writeParameter(QList<CRequest>)")},
+                       {self, QStringLiteral("2parameterWritten(bool)"), QStringLiteral("Parameter"),
+                        QStringLiteral("2writeFinished(bool)")}});
     }
 }
 
@@ -204,8 +206,13 @@ bool CDT4620Backend::exchangePin(CDT4620PinEntry *entry, bool prepareAgain)
 
 void CDT4620Backend::writeParameter(QList<CRequest> requests)
 {
-    if (!widgetApplication() || m_procedureRunning || isReleased())
+    if (isReleased())
         return;
+    // Whoever asked for the write learns that it did not happen.
+    if (!widgetApplication() || m_procedureRunning) {
+        emit parameterWritten(false);
+        return;
+    }
     m_procedureRunning = true;
     m_writtenBlocks.clear();
     m_readBlocks.clear();
@@ -218,10 +225,21 @@ void CDT4620Backend::writeParameter(QList<CRequest> requests)
     dialog->prepare();
     // Every wait may end with this backend released: it then touches nothing more.
     if (!exchangePin(dialog, true)) {
-        if (!isReleased())
-            m_procedureRunning = false;
+        if (isReleased())
+            return;
+        m_procedureRunning = false;
+        emit parameterWritten(false);
         return;
     }
+    const bool success = writeVerified(requests, dialog);
+    if (isReleased())
+        return;
+    m_procedureRunning = false;
+    emit parameterWritten(success);
+}
+
+bool CDT4620Backend::writeVerified(const QList<CRequest> &requests, const QPointer<CDT4620ParameterDialog> &dialog)
+{
     const int n = requests.size();
     dialog->setWriteCount(n);
     for (int i = 0; i < n; ++i) {
@@ -231,7 +249,7 @@ void CDT4620Backend::writeParameter(QList<CRequest> requests)
         const EWaitResult r = waitFor(this, this, SIGNAL(ack()), AckTimeoutMs, dialog);
         disconnect(acked);
         if (r == EWaitResult::Released)
-            return;
+            return false;
         if (!dialog)
             break;
         if (!dialog->writeOk(i)) {
@@ -241,40 +259,44 @@ void CDT4620Backend::writeParameter(QList<CRequest> requests)
         }
     }
     if (waitFor(this, nullptr, nullptr, ReadBackPauseMs) == EWaitResult::Released)
-        return;
-    if (dialog && dialog->allWritten()) {
-        dialog->setReadCount(n);
-        QObject *model = dataBackend() ? dataBackend()->findChild<QObject *>(QStringLiteral("Parameter")) : nullptr;
-        if (model) {
-            const QMetaObject::Connection data = connect(model, SIGNAL(dataFinished(QByteArray)), this,
-                                                         SLOT(setReadData(QByteArray)));
-            const QMetaObject::Connection counted = connect(model, SIGNAL(dataFinished(QByteArray)), dialog,
-                                                            SLOT(readAckReceived()));
-            emit readParameter();
-            const EWaitResult r = waitFor(this, this, SIGNAL(parameterResponse()), AckTimeoutMs, dialog);
-            disconnect(data);
-            disconnect(counted);
-            if (r == EWaitResult::Released)
-                return;
-        }
-        if (dialog && dialog->allRead()) {
-            dialog->setVerifyCount(n);
-            for (int i = 0; i < n; ++i) {
-                if (m_writtenBlocks.at(i) == m_readBlocks.value(i)) {
-                    dialog->paramsVerified();
-                } else {
-                    dialog->showVerifyProgress();
-                    dialog->showResult();
-                    break;
-                }
+        return false;
+    if (!dialog || !dialog->allWritten())
+        return false;
+
+    dialog->setReadCount(n);
+    QObject *model = dataBackend() ? dataBackend()->findChild<QObject *>(QStringLiteral("Parameter")) : nullptr;
+    if (model) {
+        const QMetaObject::Connection data = connect(model, SIGNAL(dataFinished(QByteArray)), this,
+                                                     SLOT(setReadData(QByteArray)));
+        const QMetaObject::Connection counted = connect(model, SIGNAL(dataFinished(QByteArray)), dialog,
+                                                        SLOT(readAckReceived()));
+        emit readParameter();
+        const EWaitResult r = waitFor(this, this, SIGNAL(parameterResponse()), AckTimeoutMs, dialog);
+        disconnect(data);
+        disconnect(counted);
+        if (r == EWaitResult::Released)
+            return false;
+    }
+    bool verified = false;
+    if (dialog && dialog->allRead()) {
+        dialog->setVerifyCount(n);
+        verified = true;
+        for (int i = 0; i < n; ++i) {
+            if (m_writtenBlocks.at(i) == m_readBlocks.value(i)) {
+                dialog->paramsVerified();
+            } else {
+                verified = false;
+                dialog->showVerifyProgress();
+                dialog->showResult();
+                break;
             }
         }
-        if (dialog) {
-            dialog->showReadProgress();
-            dialog->showResult();
-        }
     }
-    m_procedureRunning = false;
+    if (!dialog)
+        return false;
+    dialog->showReadProgress();
+    dialog->showResult();
+    return verified;
 }
 
 void CDT4620Backend::setReadData(QByteArray data)

@@ -45,6 +45,9 @@ public:
 
 signals:
     void readParameter();
+    // The outcome of every verified write: true only when each block was acknowledged, read
+    // back and found equal; false also when the write was cancelled or could not start.
+    void parameterWritten(bool success);
     void ack();
     void parameterResponse();
     void readErrorLogProgress(int progress);
@@ -70,6 +73,9 @@ private:
     // The PIN exchange of every procedure: true once the device acknowledged a PIN, false
     // when the dialog was closed or the backend released.
     bool exchangePin(CDT4620PinEntry *dialog, bool prepareAgain);
+    // The writes, the read-back and the comparison after an accepted PIN; true when all
+    // blocks were taken and read back unchanged.
+    bool writeVerified(const QList<CRequest> &requests, const QPointer<CDT4620ParameterDialog> &dialog);
     void guardedWrite(const QString &title, quint16 address, bool clearing);
     static bool widgetApplication();
     bool parameterWritesSpecial() const;

@@ -135,11 +135,20 @@ private slots:
         CUpdateProcess process;
         QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
         QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        // The one message comes after the write-back's acknowledgements, not with the flash.
+        QSignalSpy acks(CDataBackend::instance(), SIGNAL(deviceAckResponse()));
+        int acksAtFlash = -1;
+        int acksAtMessage = -1;
+        connect(CDataBackend::instance(), &CDataBackend::firmwareUpdateFinished, &process,
+                [&] { acksAtFlash = acks.count(); });
+        connect(&process, &CUpdateProcess::infoMessage, this, [&] { acksAtMessage = acks.count(); });
         QCOMPARE(process.start(firmware, false, true), 0);
         QVERIFY2(error.isEmpty(), qPrintable(error.isEmpty() ? QString() : error.at(0).at(1).toString()));
         QCOMPARE(info.count(), 1);
         QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Firmware Update"));
-        QCOMPARE(info.at(0).at(1).toString(), QStringLiteral("Firmware update successfull."));
+        QCOMPARE(info.at(0).at(1).toString(),
+                 QStringLiteral("Firmware update successfull.\nThe parameters were written back to the device."));
+        QCOMPARE(acksAtMessage - acksAtFlash, PARAMETER_BLOCKS);
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(CDataBackend::instance()->isDeviceActive());
 
@@ -198,9 +207,12 @@ private slots:
 
         CUpdateProcess process;
         QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
         QSignalSpy log(&process, SIGNAL(logMessage(QString)));
         QCOMPARE(process.start(firmware, false, true), 1);
-        QCOMPARE(info.count(), 1);
+        // No success for a flash whose parameters never came back; the end says both.
+        QCOMPARE(info.count(), 0);
+        QVERIFY(anyContains(error, 1, "The firmware was flashed, but the parameters were not written back."));
         QVERIFY(!CDataBackend::instance()->isDeviceActive());
         QVERIFY(!flasher()->isRunning());
         const QStringList files = temporaryFiles();
@@ -272,6 +284,7 @@ private slots:
         QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
         QCOMPARE(process.start(firmware, true, true), 0);
         QCOMPARE(info.count(), 1);
+        QCOMPARE(info.at(0).at(1).toString(), QStringLiteral("Firmware update successfull."));
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(CDataBackend::instance()->isDeviceActive());
         rig.stop();

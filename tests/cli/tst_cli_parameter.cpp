@@ -233,7 +233,7 @@ private slots:
     }
 
     // The DT4620 leaves its parameter write to its plug-in, which writes only behind a PIN
-    // dialog: without widgets the load sends nothing and ends on the watchdog.
+    // dialog: without widgets the load sends nothing and ends at once with the plug-in's no.
     void loadIntoPluginWrittenDevice()
     {
         QTemporaryDir rig(dir.filePath("special-XXXXXX"));
@@ -251,8 +251,11 @@ private slots:
 
         const CliRun::Result load = CliRun::run({"-l", com, "file=" + file}, 30000, env, program);
         QCOMPARE(load.exitCode, 1);
-        QCOMPARE(load.errLines(), (QStringList{"TIMEOUT!!!", "Load parameter aborted!"}));
+        QCOMPARE(load.errLines(),
+                 (QStringList{"The device plug-in could not write model 'Parameter' completely, or its write was cancelled.",
+                              "Load parameter aborted!"}));
         QVERIFY(!load.out.contains("Load parameter successful finished!"));
+        QVERIFY2(load.elapsedMs < 8000, qPrintable(QString::number(load.elapsedMs)));
         QCOMPARE(writeFrames(device), 0);
     }
 

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 // The suite runs in three application directories: with a device plug-in that brings a front
@@ -169,6 +170,8 @@ public:
                     continue;
                 handled << box;
                 seen << QStringList{box->windowTitle(), box->text()};
+                if (stamp)
+                    stamps << stamp();
                 auto *buttons = box->findChild<QDialogButtonBox *>();
                 QAbstractButton *button = buttons->button(QDialogButtonBox::Yes);
                 if (!button)
@@ -179,6 +182,9 @@ public:
         timer.start(20);
     }
     QList<QStringList> seen;
+    // Taken as each box is seen: what had happened by then.
+    std::function<int()> stamp;
+    QList<int> stamps;
 
 private:
     QTimer timer;
@@ -768,12 +774,22 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // The update through the header button: flashed, parameters back, no abort at the end,
-    // the window kept open while it runs.
+    // The automatic update through the header button and the manual one through the menu, of
+    // a device whose flash resets its parameters: flashed, parameters back before the one
+    // final message, no abort at the end, the window kept open while it runs.
+    void firmwareUpdate_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("automatic") << false << "Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?";
+        QTest::newRow("manual") << true << "Use file fw_1_50.bin. Update firmware to version 1.50?";
+    }
     void firmwareUpdate()
     {
         if (!PluginFront)
             QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(bool, manual);
+        QFETCH(QString, question);
         const QString file = makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50");
         QVERIFY(!file.isEmpty());
         QTemporaryDir dir;
@@ -789,21 +805,37 @@ private slots:
         CDataBackend *backend = CDataBackend::instance();
         QSignalSpy finished(backend, SIGNAL(firmwareUpdateFinished(int)));
         QSignalSpy log(backend, SIGNAL(log(QString)));
+        QSignalSpy acks(backend, SIGNAL(deviceAckResponse()));
         bool closeRefused = false;
         int afterFinish = -1;
+        int acksAtFinish = -1;
         QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, this, [&] {
             disconnect(once);
             closeRefused = !window->close() && window->isVisible();
         });
-        connect(backend, &CDataBackend::firmwareUpdateFinished, this, [&] { afterFinish = log.count(); });
+        connect(backend, &CDataBackend::firmwareUpdateFinished, this, [&] {
+            afterFinish = log.count();
+            acksAtFinish = acks.count();
+        });
         BoxClicker boxes;
-        QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
-        child<QPushButton>("pb_fw_update")->click();
+        boxes.stamp = [&] { return acks.count() - acksAtFinish; };
+        std::unique_ptr<DialogAnswerer> choice;
+        if (manual) {
+            choice = std::make_unique<DialogAnswerer>();
+            choice->file(file);
+            child<QAction>("actionManual_Firmware_Update")->trigger();
+        } else {
+            QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
+            child<QPushButton>("pb_fw_update")->click();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
-        QTRY_COMPARE(boxes.seen.size(), 3);
-        QCOMPARE(boxes.seen.at(0).at(1), QStringLiteral("Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?"));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 3, 20000);
+        if (choice)
+            QVERIFY2(choice->done(), qPrintable(choice->error()));
+        QCOMPARE(boxes.seen.at(0).at(1), question);
         QCOMPARE(boxes.seen.at(1), (QStringList{"Firmware Update", "Firmware update is running, please wait!"}));
-        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successful."}));
+        // The final message only once every block of the write-back was acknowledged.
+        QVERIFY2(boxes.stamps.at(2) >= 5, qPrintable(QString::number(boxes.stamps.at(2))));
         QVERIFY(closeRefused);
         QCOMPARE(finished.at(0).at(0).toInt(), 1);
         for (int i = qMax(afterFinish, 0); i < log.count(); ++i)
@@ -821,7 +853,10 @@ private slots:
             QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("after.json"))).object().value("registers").toObject();
         for (const char *address : {"4096", "4100", "4101"})
             QCOMPARE(after.value(address).toInt(), before.value(address).toInt());
+        QCOMPARE(after.value("4096").toInt(), 1350);
         QCOMPARE(after.value("4100").toInt(), 1250);
+        QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successful.\n"
+                                                                   "The parameters were written back to the device."}));
     }
 
     // The manual dialog asks again after an invalid file and keeps the folder of a valid one.

@@ -116,6 +116,33 @@ private slots:
         QVERIFY(QFile::exists(GuiTest::screenshotPath(name)));
     }
 
+    // The end of a firmware update as the user reads it, in both languages: parameters back,
+    // or kept in a file.
+    void updateOutcome_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("German") << "de";
+    }
+    void updateOutcome()
+    {
+        QFETCH(QString, language);
+        QVERIFY(GuiTest::setLanguage(language == "de" ? QStringLiteral("lang_de.qm") : QString()));
+        const auto text = [](const char *source) { return QCoreApplication::translate("CUpdateProcess", source); };
+        const QString restored = text("Firmware update successfull.") + '\n'
+                                 + text("The parameters were written back to the device.");
+        const QString kept = text("The firmware was flashed, but the parameters were not written back.") + '\n'
+                             + text("The parameters read before the update are kept in '%1'.")
+                                   .arg(QStringLiteral("/tmp/KelvaraControls_TempPara.Xk3mQa"));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok, "update_restored_" + language)
+            .button(QDialogButtonBox::Ok, "update_kept_" + language);
+        CMessageBox::information(nullptr, text("Firmware Update"), restored, QDialogButtonBox::Ok);
+        CMessageBox::critical(nullptr, text("Firmware Update"), kept, QDialogButtonBox::Ok);
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.seen().at(0).text, restored);
+    }
+
     void progressDialog()
     {
         CProgressDialog dialog;

@@ -3,11 +3,15 @@
 #include "ckelvaraplugin.h"
 #include "cmainwindow.h"
 #include "ctabwidget.h"
+#include "cmodeltransfer.h"
+#include "ctreemodel.h"
+#include "cupdateprocess.h"
 #include "dialoganswerer.h"
 #include "guitest.h"
 #include "pluginharness.h"
 #include "settingskeys.h"
 #include "simdevice.h"
+#include "testenv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -169,6 +173,7 @@ class TestDT4620 : public QObject
 
 private:
     CDataBackend *backend = nullptr;
+    QTemporaryDir tempRoot;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<SimulatedDevice> device;
 
@@ -192,6 +197,9 @@ private slots:
     void initTestCase()
     {
         backend = CDataBackend::instance();
+        // An update keeps its parameter file in the system's temporary folder: our own.
+        QVERIFY(tempRoot.isValid());
+        qputenv("TMPDIR", tempRoot.path().toLocal8Bit());
     }
 
     void cleanup()
@@ -471,6 +479,75 @@ private slots:
         QCOMPARE(third, thirdSent);
         QCOMPARE(readBack, thirdSent);
         driver.dialog->reject();
+    }
+
+    // A whole-model write that the plug-in takes over ends with the plug-in's outcome: only
+    // after the read-back and the comparison, and failed by a refused block or a closed dialog.
+    void transferFollowsVerifiedWrite_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("closeAtPin");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("all blocks taken") << QStringList() << false << true;
+        QTest::newRow("block 2 refused") << QStringList{"--refuse-write", "0x1010"} << false << false;
+        QTest::newRow("closed at the PIN") << QStringList() << true << false;
+    }
+    void transferFollowsVerifiedWrite()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, closeAtPin);
+        QFETCH(bool, success);
+        QVERIFY(startDevice(QStringList{"--pin-lock", "7531"} + options));
+        auto *model = backend->findChild<CTreeModel *>("Parameter");
+        QVERIFY(model);
+        DialogDriver driver;
+        driver.pins = QStringList{"7531"};
+        driver.closeAtPin = closeAtPin;
+        CModelTransfer transfer(model, CModelTransfer::Write);
+        QSignalSpy finished(&transfer, SIGNAL(finished(bool)));
+        QString resultAtEnd;
+        connect(&transfer, &CModelTransfer::finished, this, [&] { resultAtEnd = driver.label("l_end_result"); });
+        QVERIFY(transfer.start(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        QCOMPARE(finished.at(0).at(0).toBool(), success);
+        QCOMPARE(resultAtEnd, closeAtPin ? QString() : success ? QStringLiteral("Success.") : QStringLiteral("Failed!"));
+        QCOMPARE(transfer.failure().isEmpty(), success);
+        if (driver.dialog)
+            driver.dialog->reject();
+    }
+
+    // The write-back after a firmware update goes through the verified write; a refused block
+    // fails the update, which keeps the parameters read before it in a file it names.
+    void updateKeepsFileWhenWriteBackRefused()
+    {
+        QTemporaryDir files;
+        const QString firmware = files.filePath("fw.bin");
+        QCOMPARE(TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), firmware,
+                                                  "--device", "46205", "--size", "700"}),
+                 0);
+        QVERIFY(startDevice({"--pin-lock", "7531", "--refuse-write", "0x1010", "--flash-resets-parameters", "--set",
+                             "4113=777"}));
+        DialogDriver driver;
+        driver.pins = QStringList{"7531"};
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
+        QVERIFY(info.isEmpty());
+
+        const QStringList kept = QDir(QDir::tempPath()).entryList({"KelvaraControls_TempPara*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString path = QDir(QDir::tempPath()).filePath(kept.first());
+        QStringList texts;
+        for (const QList<QVariant> &message : qAsConst(error))
+            texts << message.at(1).toString();
+        QVERIFY2(texts.join('\n').contains(QDir::toNativeSeparators(path)), qPrintable(texts.join('|')));
+        QVERIFY2(texts.join('\n').contains("Could not write parameter back to device!"), qPrintable(texts.join('|')));
+        QVERIFY(TestEnv::readFile(path).contains("GrenzwertMax"));
+        QFile::remove(path);
+        if (driver.dialog)
+            driver.dialog->reject();
     }
 
     // Closing the dialog while it waits for the PIN ends the write: nothing goes out.

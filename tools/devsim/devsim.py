@@ -631,9 +631,12 @@ class Device:
         return None, None
 
     def _reset_parameters(self):
-        # The new firmware starts from the description's defaults; its identification stays.
-        self.image = RegisterImage()
-        self.description.build_image(self.image)
+        # The new firmware starts from the description's defaults; its identification stays,
+        # and so do the registers the description does not hold (PIN, error log), with
+        # everything that refers to the image.
+        fresh = RegisterImage()
+        self.description.build_image(fresh)
+        self.image.words.update(fresh.words)
 
     def _dump_at_bootloader(self):
         if self.args.dump_at_bootloader and not self.bootloader_dumped:
