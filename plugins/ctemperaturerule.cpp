@@ -25,22 +25,6 @@ bool isDataItem(const CItem *item)
     return type != CItem::TYPE_NONE && type != CItem::TYPE_CLASS && type != CItem::TYPE_ELEMENT;
 }
 
-bool isNumber(const CItem *item)
-{
-    switch (item->type()) {
-    case CItem::TYPE_INT8_T:
-    case CItem::TYPE_UINT8_T:
-    case CItem::TYPE_INT16_T:
-    case CItem::TYPE_UINT16_T:
-    case CItem::TYPE_INT32_T:
-    case CItem::TYPE_UINT32_T:
-    case CItem::TYPE_REAL:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 CTemperatureRule::CTemperatureRule(CPluginBackend *backend, const CTemperatureRuleTable &table)
@@ -74,7 +58,7 @@ QList<CItem *> CTemperatureRule::temperatureItems(const QString &pattern) const
     }
     QList<CItem *> items;
     for (CItem *item : dataItems(pattern)) {
-        if (isNumber(item) && units.contains(item->unit()))
+        if (item->isNumber() && units.contains(item->unit()))
             items.append(item);
     }
     return items;

@@ -82,6 +82,20 @@ T *makeInterface(const Factory &factory, ENUM_INTERFACE_TYPE type, QObject *pare
     return nullptr;
 }
 
+// Numbers, versions and times: the items whose editor keeps to the description's range.
+bool hasEditedRange(const CItem *item)
+{
+    switch (item->type()) {
+    case CItem::TYPE_VERSION16_T:
+    case CItem::TYPE_VERSION32_T:
+    case CItem::TYPE_CHAR_TIME15_T:
+    case CItem::TYPE_SHORT_TIME15_T:
+    case CItem::TYPE_LONG_TIME15_T:
+        return true;
+    default:
+        return item->isNumber();
+    }
+}
 
 // Value items a user could edit whose description range is inverted: no editor can keep
 // their value, so they are left as the device holds them.
@@ -90,25 +104,8 @@ QStringList itemsWithUnusableRange(const QList<CTreeModel *> &models)
     QStringList names;
     for (const CTreeModel *model : models) {
         for (const CItem *item : model->findChildren<CItem *>(QString(), Qt::FindChildrenRecursively)) {
-            switch (item->type()) {
-            case CItem::TYPE_INT16_T:
-            case CItem::TYPE_UINT16_T:
-            case CItem::TYPE_INT8_T:
-            case CItem::TYPE_UINT8_T:
-            case CItem::TYPE_INT32_T:
-            case CItem::TYPE_UINT32_T:
-            case CItem::TYPE_REAL:
-            case CItem::TYPE_VERSION16_T:
-            case CItem::TYPE_VERSION32_T:
-            case CItem::TYPE_CHAR_TIME15_T:
-            case CItem::TYPE_SHORT_TIME15_T:
-            case CItem::TYPE_LONG_TIME15_T:
-                if (item->min() > item->max())
-                    names << QStringLiteral("%1 (%2)").arg(item->extendedCaption(), item->objectName());
-                break;
-            default:
-                break;
-            }
+            if (hasEditedRange(item) && item->min() > item->max())
+                names << QStringLiteral("%1 (%2)").arg(item->extendedCaption(), item->objectName());
         }
     }
     return names;

@@ -1037,3 +1037,19 @@ QString CItem::dateFormat()
 {
     return QCoreApplication::translate("CItem", "dd.MM.yyyy");
 }
+
+bool CItem::isNumber() const
+{
+    switch (m_type) {
+    case TYPE_INT8_T:
+    case TYPE_UINT8_T:
+    case TYPE_INT16_T:
+    case TYPE_UINT16_T:
+    case TYPE_INT32_T:
+    case TYPE_UINT32_T:
+    case TYPE_REAL:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -135,6 +135,8 @@ public:
     QString languageId() const { return m_languageId; }
     int id() const { return m_id; }
     ENUM_DATA_TYPES type() const { return m_type; }
+    // A plain number: an integer of 8 to 32 bits or a float (no list, bit field, text or time).
+    bool isNumber() const;
     QColor color() const { return m_color; }
     QVariant value() const { return m_value; }
     QVariant defaultValue() const { return m_defaultValue; }

@@ -15,22 +15,6 @@ constexpr quint32 MaxAddress = 0xFFFF;
 constexpr quint32 MaxFunctionCode = 0xFF;
 constexpr int MaxLength = 0xFFFF;
 
-bool isNumeric(const CItem *item)
-{
-    switch (item->type()) {
-    case CItem::TYPE_INT16_T:
-    case CItem::TYPE_UINT16_T:
-    case CItem::TYPE_INT8_T:
-    case CItem::TYPE_UINT8_T:
-    case CItem::TYPE_INT32_T:
-    case CItem::TYPE_UINT32_T:
-    case CItem::TYPE_REAL:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isWord(CItem::ENUM_DATA_TYPES type)
 {
     switch (type) {
@@ -160,7 +144,7 @@ QVariant CTreeModel::data(const QModelIndex &index, int role) const
         case Qt::DisplayRole:
             return valueText(item);
         case Qt::ToolTipRole: {
-            if (objectName() != CGlobals::ModelName_Parameter || !isNumeric(item))
+            if (objectName() != CGlobals::ModelName_Parameter || !item->isNumber())
                 return QString();
             const QString maxText = QStringLiteral("%1 %2").arg(
                 item->valueFormatedToString(QVariant(item->max()), true), item->unit());

@@ -4,6 +4,7 @@
 #include "ctabwidget.h"
 #include "ctreemodel.h"
 #include "guitest.h"
+#include "frontintab.h"
 #include "pluginharness.h"
 
 #include <QFontMetrics>
@@ -186,22 +187,7 @@ private slots:
         activate(QString());
         QPointer<CBaseWidget> front = backend->deviceFront();
         QVERIFY(front);
-        {
-            CTabWidget tab;
-            tab.setFront(QStringLiteral("DT 4180"), front);
-            tab.addPage(new QWidget);
-            tab.resize(1024, 560);
-            tab.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&tab));
-            auto *column = tab.findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
-            QVERIFY(column);
-            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
-            areas << column;
-            for (QAbstractScrollArea *area : qAsConst(areas))
-                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
-            QVERIFY(GuiTest::saveScreenshot(&tab, QStringLiteral("dt4180_front_in_tab")));
-            QCOMPARE(tab.takeFront(), front.data());
-        }
+        QCOMPARE(FrontInTab::fault(front, QStringLiteral("DT 4180"), QStringLiteral("dt4180_front_in_tab")), QString());
         delete front.data();
     }
 

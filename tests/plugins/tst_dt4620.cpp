@@ -8,6 +8,7 @@
 #include "cupdateprocess.h"
 #include "dialoganswerer.h"
 #include "guitest.h"
+#include "frontintab.h"
 #include "pluginharness.h"
 #include "settingskeys.h"
 #include "simdevice.h"
@@ -681,22 +682,7 @@ private slots:
         QVERIFY(PluginHarness::activate("DT4620", "46205XXX"));
         QPointer<CBaseWidget> front = backend->deviceFront();
         QVERIFY(front);
-        {
-            CTabWidget tab;
-            tab.setFront(QStringLiteral("DT 4620"), front);
-            tab.addPage(new QWidget);
-            tab.resize(1024, 560);
-            tab.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&tab));
-            auto *column = tab.findChild<QScrollArea *>(QStringLiteral("scrollArea_front"));
-            QVERIFY(column);
-            QList<QAbstractScrollArea *> areas = column->findChildren<QAbstractScrollArea *>();
-            areas << column;
-            for (QAbstractScrollArea *area : qAsConst(areas))
-                QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
-            QVERIFY(GuiTest::saveScreenshot(&tab, QStringLiteral("dt4620_front_in_tab")));
-            QCOMPARE(tab.takeFront(), front.data());
-        }
+        QCOMPARE(FrontInTab::fault(front, QStringLiteral("DT 4620"), QStringLiteral("dt4620_front_in_tab")), QString());
         delete front.data();
     }
 
