@@ -793,8 +793,15 @@ QHash<QString, QHash<QString, QString>> CDataBackend::translations() const
 
 void CDataBackend::scanDevice()
 {
-    if (!isConnected())
+    if (!isConnected()) {
+        // A scan asked for while the link is being restored is refused like any other request.
+        if (isLinkLost()) {
+            CRequest request;
+            request.type = REQUEST_SCAN;
+            refuseRequest(request);
+        }
         return;
+    }
     if (commInterface->type == INTERFACE_NFC) {
         CRequest orderNumber;
         orderNumber.type = REQUEST_SCAN;

@@ -270,6 +270,8 @@ void CMainWidget::updateConnectionState(bool connected)
     const bool scanEnabled = nfc ? ui->l_connected->isEnabled() : connected;
     ui->pb_scan->setEnabled(scanEnabled);
     ui->pb_scan_2->setEnabled(scanEnabled);
+    if (!nfc)
+        emit scanAvailable(scanEnabled);
     ui->pb_fw_update->setEnabled(connected && !nfc);
     // Plug-in pages and fronts come from the plug-in's own copy of the kit, which
     // findChildren<CBaseWidget *> cannot see; dynamic_cast finds them by their C++ type.

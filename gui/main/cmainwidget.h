@@ -39,6 +39,7 @@ signals:
     void interfaceOpen(bool state);
     void deviceActive(bool state);
     void firmwareUpdateEnabled(bool state);
+    void scanAvailable(bool state);
     void functionsEnabled(bool state);
     void showLog(bool state);
     void logMessage(QString message);

@@ -75,6 +75,8 @@ CMainWindow::CMainWindow(QWidget *parent)
     connect(mainWidget, qOverload<bool>(&CMainWidget::interfaceOpen), this, &CMainWindow::enableInterface);
     connect(mainWidget, qOverload<bool>(&CMainWidget::interfaceOpen), this, &CMainWindow::enableScan);
     connect(mainWidget, &CMainWidget::firmwareUpdateEnabled, this, &CMainWindow::enableFirmwareupdate);
+    // The menu's scan follows the header's: not while a lost link is being restored.
+    connect(mainWidget, &CMainWidget::scanAvailable, ui->actionDevice_Scan, &QAction::setEnabled);
     connect(mainWidget, qOverload<QString>(&CMainWidget::interfaceOpen), this, &CMainWindow::setInterfaceText);
     connect(mainWidget, &CMainWidget::addressChanged, this, &CMainWindow::setAddressText);
     connect(mainWidget, &CMainWidget::deviceChanged, this, &CMainWindow::setDeviceText);

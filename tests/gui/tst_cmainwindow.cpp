@@ -610,6 +610,12 @@ private slots:
         QTRY_VERIFY(log->toPlainText().contains(
             tr("CDataBackend", "%1: Request not sent! The connection to %2 is lost.")
                 .arg(tr("CProtocolMaster", "Read Generic"), portName)));
+        // So is a scan; the menu offers none meanwhile, as the header does not.
+        QVERIFY(!action("actionDevice_Scan")->isEnabled());
+        backend->scanDevice();
+        QTRY_VERIFY(log->toPlainText().contains(
+            tr("CDataBackend", "%1: Request not sent! The connection to %2 is lost.")
+                .arg(tr("CProtocolMaster", "Scan"), portName)));
         // Settings accepted meanwhile keep the connection wanted.
         {
             DialogAnswerer settings;
@@ -626,6 +632,7 @@ private slots:
         QVERIFY(connectButton->isChecked());
         QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(portName));
         QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
+        QVERIFY(action("actionDevice_Scan")->isEnabled());
         QVERIFY(child<QPushButton>("pb_fw_update")->isEnabled());
         QVERIFY(action("actionFirmware_Update")->isEnabled());
         QVERIFY(action("actionManual_Firmware_Update")->isEnabled());
