@@ -14,8 +14,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <cstdlib>
@@ -40,6 +42,30 @@ const StatusLabel StatusLabels[] = {
 
 const int ExitDelayMs = 500;
 
+// A status bar text that shortens itself with an ellipsis when the window is narrow, so a
+// long text (a lost link, a long file name) never widens the window past the screen.
+class ElidingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QLabel::minimumSizeHint();
+        hint.setWidth(qMin(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("Wxxxxx\u2026"))));
+        return hint;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 } // namespace
 
 CMainWindow::CMainWindow(QWidget *parent)
@@ -49,7 +75,10 @@ CMainWindow::CMainWindow(QWidget *parent)
     ui->setupUi(this);
 
     for (const StatusLabel &entry : StatusLabels) {
-        auto *label = new QLabel(ui->statusBar, Qt::FramelessWindowHint);
+        // The address and the device stay whole; the interface and file texts give way.
+        const bool givesWay = qstrcmp(entry.name, "il") == 0 || qstrcmp(entry.name, "fl") == 0;
+        QLabel *label = givesWay ? new ElidingLabel(ui->statusBar, Qt::FramelessWindowHint)
+                              : new QLabel(ui->statusBar, Qt::FramelessWindowHint);
         label->setObjectName(QLatin1String(entry.name));
         label->setContentsMargins(2, 0, 5, 0);
         label->setAlignment(entry.alignment);
@@ -196,6 +225,7 @@ void CMainWindow::updateStatusLabel(const StatusKey &key, const QString &text)
         return;
     entry.value() = text;
     key.first->setText(tr(key.second).arg(text.isEmpty() ? QStringLiteral("-") : text));
+    key.first->setToolTip(key.first->text());
 }
 
 void CMainWindow::setStatusLabelText(const QString &labelName, const QString &text)

@@ -557,6 +557,8 @@ private slots:
                  qPrintable(device.errorString()));
         storeDevice(device);
         open();
+        // The smallest screen the program is used on.
+        window->resize(1024, 680);
         const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
         auto *connectButton = child<QPushButton>("pb_connect");
         connectButton->click();
@@ -604,6 +606,10 @@ private slots:
         const QString lostText = tr("CMainWidget", "%1 - connection lost, reconnecting...").arg(portName);
         QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(lostText));
         QTRY_VERIFY(!lit(child<QLabel>("l_tx")));
+        // The longer status text shortens itself instead of widening the window past the
+        // screen; hovering shows it whole.
+        QCOMPARE(window->width(), 1024);
+        QCOMPARE(child<QLabel>("il")->toolTip(), child<QLabel>("il")->text());
         GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_linklost_%1").arg(lang));
         // A request meanwhile is refused in the log, not dropped in silence.
         backend->buildRequest(registerRead());
