@@ -62,6 +62,7 @@ CTimeEdit::CTimeEdit(QWidget *parent)
     , m_max(DAY_END)
     , m_value(NO_TIME)
     , m_shownValue(NO_TIME)
+    , m_noTimeAllowed(true)
 {
     lineEdit()->setValidator(new TimeTypingValidator(this, lineEdit()));
     // A typed time counts at once, as the cell delegates commit on Tab and focus loss without
@@ -85,6 +86,11 @@ CTimeEdit::CTimeEdit(QWidget *parent)
 void CTimeEdit::setSpecialText(const QString &text)
 {
     m_specialText = text;
+}
+
+void CTimeEdit::setNoTimeAllowed(bool allowed)
+{
+    m_noTimeAllowed = allowed;
 }
 
 void CTimeEdit::setRange(int min, int max)
@@ -156,8 +162,9 @@ QValidator::State CTimeEdit::validate(QString &input, int &) const
 {
     if (input.length() == TEXT_LENGTH) {
         const int value = valueFromText(input);
-        return (value == NO_TIME || (value >= m_min && value <= m_max)) ? QValidator::Acceptable
-                                                                       : QValidator::Invalid;
+        return ((value == NO_TIME && m_noTimeAllowed) || (value >= m_min && value <= m_max))
+                   ? QValidator::Acceptable
+                   : QValidator::Invalid;
     }
     if (input.isEmpty() || input.length() > TEXT_LENGTH)
         return QValidator::Invalid;
@@ -184,16 +191,17 @@ void CTimeEdit::fixup(QString &input) const
         input.append(QLatin1Char('0'));
 }
 
-// Past either end of the range gives no time; out of no time the first step gives the
-// range minimum, so the editor also leaves "--:--" when the minimum is above 00:00.
+// Past either end of the range gives no time, or stays at that end where no time is not
+// allowed; out of no time the first step gives the range minimum, so the editor also leaves
+// "--:--" when the minimum is above 00:00.
 void CTimeEdit::stepBy(int steps)
 {
     const int cursor = lineEdit()->cursorPosition();
     int value = m_value == NO_TIME ? m_min : m_value + steps * stepWidth(cursor);
     if (value > m_max)
-        value = NO_TIME;
+        value = m_noTimeAllowed ? NO_TIME : m_max;
     if (value < m_min)
-        value = NO_TIME;
+        value = m_noTimeAllowed ? NO_TIME : m_min;
     if (value == m_value)
         return;
     m_value = value;

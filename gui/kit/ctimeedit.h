@@ -16,6 +16,9 @@ public:
     explicit CTimeEdit(QWidget *parent = nullptr);
 
     void setSpecialText(const QString &text);
+    // Whether "no time" is a value the edited item can take; without it, steps stop at the
+    // range's ends and "--:--" is refused, so the editor never shows what it cannot store.
+    void setNoTimeAllowed(bool allowed);
     void setRange(int min, int max);
     // The range of an item or programme cell, in quarter hours, kept within 00:00 to 24:00;
     // a description without limits (both 0) leaves the whole day.
@@ -47,4 +50,5 @@ private:
     // The value last shown by setValue or a step, which typing falls back to.
     qint32 m_shownValue;
     QString m_specialText;
+    bool m_noTimeAllowed;
 };

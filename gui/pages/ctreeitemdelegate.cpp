@@ -310,6 +310,7 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
     case CItem::TYPE_LONG_TIME15_T: {
         auto *edit = new CTimeEdit(parent);
         edit->setSpecialText(item->specialValueText());
+        edit->setNoTimeAllowed(!item->specialValueText().isEmpty());
         edit->setItemRange(item->min(), item->max());
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return edit;

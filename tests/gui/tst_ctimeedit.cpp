@@ -216,6 +216,33 @@ private slots:
         QCOMPARE(edit.value(), 0);
     }
 
+    void stepsStopAtTheEndsWithoutNoTime_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("past the maximum") << 95 << 1 << "23:45";
+        QTest::newRow("past the minimum") << 1 << -1 << "00:15";
+    }
+    // An item that has no "no time" never sees "--:--" in its editor, stepped or typed.
+    void stepsStopAtTheEndsWithoutNoTime()
+    {
+        QFETCH(int, value);
+        QFETCH(int, step);
+        QFETCH(QString, shown);
+        CTimeEdit edit;
+        edit.setNoTimeAllowed(false);
+        edit.setRange(1, 95);
+        edit.setValue(value);
+        lineEdit(edit)->setCursorPosition(4);
+        edit.stepBy(step);
+        QCOMPARE(edit.value(), value);
+        QCOMPARE(lineEdit(edit)->text(), shown);
+        QString text = QStringLiteral("--:--");
+        int pos = 0;
+        QCOMPARE(int(edit.validate(text, pos)), int(QValidator::Invalid));
+    }
+
     void validate_data()
     {
         QTest::addColumn<QString>("text");

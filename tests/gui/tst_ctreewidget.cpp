@@ -530,6 +530,8 @@ private slots:
         if (typed.isEmpty()) {
             edit->findChild<QLineEdit *>()->setCursorPosition(4);
             QTest::keyClick(edit, Qt::Key_Up);
+            // The editor shows no time the item would not take on leaving it.
+            QCOMPARE(edit->findChild<QLineEdit *>()->text(), QStringLiteral("23:45"));
         } else {
             edit->findChild<QLineEdit *>()->clear();
             QTest::keyClicks(edit, typed);
