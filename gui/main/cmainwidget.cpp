@@ -95,6 +95,10 @@ CMainWidget::CMainWidget(QWidget *parent)
     ui->pb_load_and_connect->setEnabled(false);
     ui->pb_load_offline->setEnabled(false);
     ui->l_connected->setEnabled(false);
+    // Until the settings choose the interface, only the serial port's field shows: a first
+    // layout that made room for every field would widen the window past its 1024 pixels.
+    ui->le_com->hide();
+    ui->l_connected->hide();
 
     for (int column = 0; column < TableColumns; ++column)
         ui->tw_last_devices->setColumnWidth(column, ColumnWidths[column]);

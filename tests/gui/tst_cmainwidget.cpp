@@ -567,6 +567,8 @@ private slots:
                                 "127.0.0.1:502", "2"};
         storeLastDevices(rows);
         open();
+        // The first start's window fits a 1024 pixel screen in either language.
+        QCOMPARE(window->width(), 1024);
         GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwidget_last_devices_%1").arg(language.left(2)));
         auto *table = child<QTableWidget>("tw_last_devices");
         for (int r = 0; r < 8; ++r) {
