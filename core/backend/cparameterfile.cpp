@@ -291,51 +291,6 @@ QVariant defaultValue(const QString &text, CItem::ENUM_DATA_TYPES type)
     }
 }
 
-// The numbers a register of an integer-coded type holds; false for the other types.
-bool integerBounds(int type, double *low, double *high)
-{
-    switch (type) {
-    case CItem::TYPE_INT8_T:
-        *low = -128.0;
-        *high = 127.0;
-        return true;
-    case CItem::TYPE_UINT8_T:
-    case CItem::TYPE_BIT8_T:
-    case CItem::TYPE_CHAR_TIME15_T:
-        *low = 0.0;
-        *high = 255.0;
-        return true;
-    case CItem::TYPE_INT16_T:
-        *low = -32768.0;
-        *high = 32767.0;
-        return true;
-    case CItem::TYPE_UINT16_T:
-    case CItem::TYPE_BOOL:
-    case CItem::TYPE_LIST16_T:
-    case CItem::TYPE_PASSWORD:
-    case CItem::TYPE_VERSION16_T:
-    case CItem::TYPE_BIT16_T:
-    case CItem::TYPE_SHORT_TIME15_T:
-        *low = 0.0;
-        *high = 65535.0;
-        return true;
-    case CItem::TYPE_INT32_T:
-        *low = -2147483648.0;
-        *high = 2147483647.0;
-        return true;
-    case CItem::TYPE_UINT32_T:
-    case CItem::TYPE_LIST32_T:
-    case CItem::TYPE_VERSION32_T:
-    case CItem::TYPE_BIT32_T:
-    case CItem::TYPE_LONG_TIME15_T:
-        *low = 0.0;
-        *high = 4294967295.0;
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A description without Min and Max leaves both at 0: such an item has no range of its own.
 bool hasRange(const CItem *item)
 {
@@ -725,7 +680,7 @@ bool CParameterFile::valueFits(const CItem *item, const QVariant &value)
     case CItem::TYPE_REAL:
         return numberOf(value, &number) && realFits(item, number);
     default:
-        return integerBounds(item->type(), &low, &high) && numberOf(value, &number)
+        return CItem::registerBounds(item->type(), &low, &high) && numberOf(value, &number)
                && integerFits(item, number, low, high);
     }
 }
@@ -762,7 +717,7 @@ QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, C
             double high = 0.0;
             // What the page shows is what the coding sends: whole numbers for integer registers
             // (adding 0 turns a rounded -0 into 0, which shows without a sign).
-            if (integerBounds(item->type(), &low, &high))
+            if (CItem::registerBounds(item->type(), &low, &high))
                 value = std::round(value.toDouble()) + 0.0;
             item->setValue(value);
         }

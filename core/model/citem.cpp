@@ -1053,3 +1053,47 @@ bool CItem::isNumber() const
         return false;
     }
 }
+
+bool CItem::registerBounds(ENUM_DATA_TYPES type, double *low, double *high)
+{
+    switch (type) {
+    case TYPE_INT8_T:
+        *low = -128.0;
+        *high = 127.0;
+        return true;
+    case TYPE_UINT8_T:
+    case TYPE_BIT8_T:
+    case TYPE_CHAR_TIME15_T:
+        *low = 0.0;
+        *high = 255.0;
+        return true;
+    case TYPE_INT16_T:
+        *low = -32768.0;
+        *high = 32767.0;
+        return true;
+    case TYPE_UINT16_T:
+    case TYPE_BOOL:
+    case TYPE_LIST16_T:
+    case TYPE_PASSWORD:
+    case TYPE_VERSION16_T:
+    case TYPE_BIT16_T:
+    case TYPE_SHORT_TIME15_T:
+        *low = 0.0;
+        *high = 65535.0;
+        return true;
+    case TYPE_INT32_T:
+        *low = -2147483648.0;
+        *high = 2147483647.0;
+        return true;
+    case TYPE_UINT32_T:
+    case TYPE_LIST32_T:
+    case TYPE_VERSION32_T:
+    case TYPE_BIT32_T:
+    case TYPE_LONG_TIME15_T:
+        *low = 0.0;
+        *high = 4294967295.0;
+        return true;
+    default:
+        return false;
+    }
+}

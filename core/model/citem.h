@@ -137,6 +137,8 @@ public:
     ENUM_DATA_TYPES type() const { return m_type; }
     // A plain number: an integer of 8 to 32 bits or a float (no list, bit field, text or time).
     bool isNumber() const;
+    // The numbers a register of an integer-coded type holds; false for the other types.
+    static bool registerBounds(ENUM_DATA_TYPES type, double *low, double *high);
     QColor color() const { return m_color; }
     QVariant value() const { return m_value; }
     QVariant defaultValue() const { return m_defaultValue; }

@@ -124,26 +124,11 @@ private:
 };
 
 // Whether the item's register can hold the device value.
-bool typeHolds(int type, double value)
+bool typeHolds(CItem::ENUM_DATA_TYPES type, double value)
 {
-    switch (type) {
-    case CItem::TYPE_INT8_T:
-        return value >= -128.0 && value <= 127.0;
-    case CItem::TYPE_UINT8_T:
-        return value >= 0.0 && value <= 255.0;
-    case CItem::TYPE_INT16_T:
-        return value >= -32768.0 && value <= 32767.0;
-    case CItem::TYPE_UINT16_T:
-    case CItem::TYPE_VERSION16_T:
-        return value >= 0.0 && value <= 65535.0;
-    case CItem::TYPE_INT32_T:
-        return value >= -2147483648.0 && value <= 2147483647.0;
-    case CItem::TYPE_UINT32_T:
-    case CItem::TYPE_VERSION32_T:
-        return value >= 0.0 && value <= 4294967295.0;
-    default:
-        return true;
-    }
+    double low = 0.0;
+    double high = 0.0;
+    return !CItem::registerBounds(type, &low, &high) || (value >= low && value <= high);
 }
 
 // The editor's value as loaded or as left, to tell whether the user changed anything.
