@@ -274,8 +274,11 @@ QVariant defaultValue(const QString &text, CItem::ENUM_DATA_TYPES type)
     case CItem::TYPE_TEXT16_T:
     case CItem::TYPE_TEXT8_T:
         return text;
-    case CItem::TYPE_DATETIME:
-        return QDateTime::fromString(text, Qt::ISODate);
+    case CItem::TYPE_DATETIME: {
+        // The fields as written, whatever the PC's summer time makes of them.
+        const QDateTime written = QDateTime::fromString(text, Qt::ISODate);
+        return CItem::deviceDateTime(written.date(), written.time());
+    }
     case CItem::TYPE_BOOL:
         // Switches toggled in the tree were written as words.
         if (text == QLatin1String("true") || text == QLatin1String("false"))

@@ -273,11 +273,7 @@ QDateTime decodeDateTime(ByteReader &reader)
     const int month = reader.byte();
     const int day = reader.byte();
     const int year = reader.word();
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time, Qt::LocalTime);
+    return CItem::deviceDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 QByteArray encodeDateTime(const QDateTime &dateTime)
@@ -866,7 +862,11 @@ QByteArray CItem::data() const
         bytes = m_value.toString().toLatin1().leftJustified(kTextLength, '\0', true);
         break;
     case TYPE_DATETIME:
-        bytes = encodeDateTime(m_value.toDateTime());
+        // Bytes the device held without a date in them go back as they came.
+        if (m_value.userType() == QMetaType::QByteArray && m_value.toByteArray().size() == kTypeLength[m_type])
+            bytes = m_value.toByteArray();
+        else
+            bytes = encodeDateTime(m_value.toDateTime());
         break;
     default:
         break;
@@ -888,6 +888,12 @@ void CItem::setData(QByteArray bytes)
             return;
         m_value = value;
         emit valueChanged(QVariant(valueToString(m_value)));
+        return;
+    }
+    // Nor are a date and time that give none overwritten with zeros by the next write: the
+    // item keeps the device's bytes and shows "?".
+    if (m_type == TYPE_DATETIME && !value.toDateTime().isValid() && bytes.size() >= typeLength(m_type)) {
+        setValue(QVariant(bytes.left(typeLength(m_type))));
         return;
     }
     setValue(value);
@@ -1019,6 +1025,13 @@ int CItem::precisionFromDivider(const QString &divider)
             text = text.left(text.indexOf(c));
     }
     return text.isEmpty() ? 0 : text.size() - 1;
+}
+
+QDateTime CItem::deviceDateTime(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString CItem::dateTimeFormat(bool withMilliseconds)

@@ -3,6 +3,7 @@
 #include "kelvara_global.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -197,6 +198,9 @@ public:
     static QVariant rawValue(const QVariant &value, ENUM_DATA_TYPES type, double divider);
     static QVariant bitValue(const QVariant &value, ENUM_DATA_TYPES type, int position, int length);
     static int precisionFromDivider(const QString &divider);
+    // A device's date and time as the fields it holds, kept apart from the PC's summer time
+    // (in the hour the clocks skip, a local time is none); invalid when the fields are.
+    static QDateTime deviceDateTime(const QDate &date, const QTime &time);
     static QString dateTimeFormat(bool withMilliseconds);
     static QString timeFormat(bool withMilliseconds);
     static QString dateFormat();

@@ -84,7 +84,13 @@ QDateTime recordTimeStamp(const uchar *bytes)
     const QTime time(bytes[3], bytes[4], bytes[5], 0);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time, Qt::LocalTime);
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    // In the hour the PC's clocks skip a local time is none: the record keeps the device's
+    // fields, at the offset in force before that hour, and its place on the time axis.
+    const int before = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, before);
 }
 
 CItem *referenceItem(const QObject *chartModel, const CFunctionalFeature &feature)

@@ -18,8 +18,9 @@ class CRecordFile;
 // each a six-byte time stamp followed by the values of the reference item's sub-tree.
 namespace DeviceRecord {
 
-// Bytes in the order day, month, year - 2000, hour, minute, second; local time, or invalid
-// when they give no valid date and time.
+// Bytes in the order day, month, year - 2000, hour, minute, second; local time (in the hour
+// summer time skips, those fields at the offset before it), or invalid when they give no
+// valid date and time.
 QDateTime recordTimeStamp(const uchar *bytes);
 // The first item below the chart model whose object name matches the feature's "Reference".
 CItem *referenceItem(const QObject *chartModel, const CFunctionalFeature &feature);

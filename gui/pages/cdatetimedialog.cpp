@@ -1,5 +1,6 @@
 #include "cdatetimedialog.h"
 
+#include "citem.h"
 #include "ui_cdatetimedialog.h"
 
 #include <QEvent>
@@ -138,7 +139,7 @@ void CDateTimeDialog::decodeData(QByteArray data)
     // one the date field would move to its first day.
     const bool showable = date > ui->dateEdit_dev->minimumDate() && date <= ui->dateEdit_dev->maximumDate();
     if (date.isValid() && time.isValid() && showable)
-        showDeviceDateTime(QDateTime(date, time));
+        showDeviceDateTime(CItem::deviceDateTime(date, time));
     else
         showDeviceClockInvalid();
 }

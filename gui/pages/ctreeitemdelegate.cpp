@@ -2,6 +2,7 @@
 
 #include "citem.h"
 #include "ckelvaramodel.h"
+#include "cparameterfile.h"
 #include "ctimeedit.h"
 #include "ctreemodel.h"
 
@@ -10,8 +11,11 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QValidator>
+
+#include <limits>
 
 namespace {
 
@@ -62,9 +66,31 @@ public:
     }
 };
 
+// What a text register holds, by the rule parameter files are loaded with: Latin-1 without
+// a zero, at most the register's length. Another character would reach the device as "?".
+class DeviceTextValidator : public QValidator
+{
+public:
+    DeviceTextValidator(CItem *item, QObject *parent)
+        : QValidator(parent)
+        , m_item(item)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        return !m_item || CParameterFile::valueFits(m_item, input) ? Acceptable : Invalid;
+    }
+
+private:
+    QPointer<CItem> m_item;
+};
+
 // Numbers as the tree shows them, whatever the system's locale: a decimal comma (the point
 // kept for versions), and a typed comma or point both read as the decimal separator. No
-// group separators, so "23,5" can never become 235.
+// group separators, so "23,5" can never become 235. The value follows the text only when
+// it is taken (Enter, leaving the cell): a number typed beyond the range is then taken at
+// the nearest limit, never as the last number on the way to it ("100" of "1000").
 class NumberSpinBox : public QDoubleSpinBox
 {
 public:
@@ -72,6 +98,31 @@ public:
         : QDoubleSpinBox(parent)
         , m_decimalPoint(decimalPoint)
     {
+        setKeyboardTracking(false);
+    }
+
+    // The lowest number that is no special value text; below the range a typed number is
+    // taken at it.
+    void setLowestNumber(double number)
+    {
+        m_lowestNumber = QString::number(number, 'f', decimals()).toDouble();
+    }
+
+    // The value the text in the editor gives as it stands; false when it gives none (an
+    // emptied editor), which keeps the item's value.
+    bool typedValue(double *value) const
+    {
+        const QString text = lineEdit()->text();
+        if (!specialValueText().isEmpty() && text == specialValueText()) {
+            *value = minimum();
+            return true;
+        }
+        bool ok = false;
+        const double number = numberOf(bare(text)).toDouble(&ok);
+        if (!ok)
+            return false;
+        *value = limited(number);
+        return true;
     }
 
     QString textFromValue(double value) const override
@@ -106,9 +157,22 @@ public:
     }
 
     // The base would remove the locale's group separator, which is the point in German.
-    void fixup(QString &) const override {}
+    // A number beyond the range becomes its nearest limit, so that the editor shows what
+    // it takes.
+    void fixup(QString &input) const override
+    {
+        bool ok = false;
+        const double number = numberOf(bare(input)).toDouble(&ok);
+        if (ok && (number < minimum() || number > maximum()))
+            input = prefix() + textFromValue(limited(number)) + suffix();
+    }
 
 private:
+    double limited(double number) const
+    {
+        return qBound(qMax(minimum(), m_lowestNumber), number, maximum());
+    }
+
     QString bare(QString text) const
     {
         if (!prefix().isEmpty() && text.startsWith(prefix()))
@@ -121,6 +185,7 @@ private:
     static QString numberOf(QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); }
 
     bool m_decimalPoint;
+    double m_lowestNumber = std::numeric_limits<double>::lowest();
 };
 
 // Whether the item's register can hold the device value.
@@ -228,6 +293,7 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
     case CItem::TYPE_TEXT8_T: {
         auto *edit = new QLineEdit(parent);
         edit->setMaxLength(10);
+        edit->setValidator(new DeviceTextValidator(item, edit));
         edit->setStyleSheet(QLatin1String(LineEditStyle));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return edit;
@@ -256,6 +322,7 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
         // where one below the minimum cannot be held, the text stands at the minimum, as in the tree.
         if (!typeHolds(item->type(), spin->minimum() * f))
             spin->setRange(item->min() / f, item->max() / f);
+        spin->setLowestNumber(item->min() / f);
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return spin;
     }
@@ -285,6 +352,8 @@ QWidget *CTreeItemDelegate::typedEditor(QWidget *parent, const QStyleOptionViewI
     }
     case CItem::TYPE_DATETIME: {
         auto *edit = new QDateTimeEdit(parent);
+        // The device's fields as they are: in local time the hour the clocks skip has none.
+        edit->setTimeSpec(Qt::UTC);
         edit->setStyleSheet(spinStyle(QStringLiteral("QDateTimeEdit")));
         edit->setDisplayFormat(CItem::dateTimeFormat(false));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -318,7 +387,7 @@ void CTreeItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     else if (auto *time = qobject_cast<CTimeEdit *>(editor))
         time->setValue(int(v.toDouble()));
     else if (auto *dateTime = qobject_cast<QDateTimeEdit *>(editor))
-        dateTime->setDateTime(v.toDateTime());
+        dateTime->setDateTime(CItem::deviceDateTime(v.toDateTime().date(), v.toDateTime().time()));
     else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(item->type() == CItem::TYPE_PASSWORD ? item->toValueString() : v.toString());
     editor->setProperty(LoadedValueProperty, editorValue(editor));
@@ -338,8 +407,11 @@ void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
         emit item->valueEdited();
         return;
     }
-    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
-        item->setValue(spin->value() * scaleOf(item));
+    if (auto *spin = dynamic_cast<NumberSpinBox *>(editor)) {
+        // The text as it stands: leaving the cell commits before the editor has read it.
+        double typed = 0.0;
+        if (spin->typedValue(&typed))
+            item->setValue(typed * scaleOf(item));
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         item->setValue(combo->currentIndex());
     } else if (auto *time = qobject_cast<CTimeEdit *>(editor)) {
@@ -358,6 +430,9 @@ void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
                 return;
             item->setValue(int(pin));
         } else {
+            // A text put into the editor past its validator is not taken either.
+            if (!CParameterFile::valueFits(item, line->text()))
+                return;
             item->setValue(line->text());
         }
     } else {

@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(byName["Info_Device"].value, QVariant(QStringLiteral("DT 4620 <Füllstand> & \"Tank\"")));
         QCOMPARE(byName["Info_Device"].type, CItem::TYPE_TEXT16_T);
         QCOMPARE(byName["Info_Tag"].value, QVariant(QStringLiteral("T-1")));
-        QCOMPARE(byName["Info_Stamp"].value, QVariant(QDateTime(QDate(2024, 2, 3), QTime(14, 5, 9))));
+        QCOMPARE(byName["Info_Stamp"].value, QVariant(CItem::deviceDateTime(QDate(2024, 2, 3), QTime(14, 5, 9))));
         QCOMPARE(byName["Limits_Threshold"].value, QVariant(21.5));
         QCOMPARE(byName["Limits_Threshold"].type, CItem::TYPE_REAL);
         // Above 2^24 single precision would give 4000000000.
@@ -344,6 +344,26 @@ private slots:
             QCOMPARE(again[i].type, loaded[i].type);
             QCOMPARE(again[i].value, loaded[i].value);
         }
+    }
+
+    // A device date in the hour the PC's summer time skips is saved as its fields and goes
+    // back into the item as the device held it.
+    void dateTimeInSummerTimeGap()
+    {
+        QVERIFY(TestEnv::summerTimeZone());
+        const QByteArray held = QByteArray::fromHex("0007021e031d07ea");
+        const auto source = mixedModel();
+        source->findChild<CItem *>("Info_Stamp")->setData(held);
+        const QString file = path(QStringLiteral("gap.prx"));
+        QVERIFY(CParameterFile::saveFile(file, Header(), CParameterFile::parameterData(source.get())));
+        QVERIFY(TestEnv::readFile(file).contains("Datatype=\"datetime\" Default=\"2026-03-29T02:30:00\""));
+
+        Header header;
+        QList<CDataPoint> points;
+        QVERIFY(CParameterFile::loadFile(file, &header, &points));
+        const auto target = mixedModel();
+        QVERIFY(CParameterFile::applyValues(points, target.get()).isEmpty());
+        QCOMPARE(target->findChild<CItem *>("Info_Stamp")->data().toHex(), held.toHex());
     }
 
     void realisticParameterModelRoundTrips()

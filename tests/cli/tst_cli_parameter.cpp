@@ -190,15 +190,19 @@ private slots:
         QCOMPARE(writeFrames(device), 0);
     }
 
-    // A device text with a control character and a list index without a text: the file keeps
-    // both as the device holds them, and loading it sends the device its own values back.
+    // A device text with a control character, a list index without a text and a date in the
+    // hour the PC's summer time skips: the file keeps them as the device holds them, and
+    // loading it sends the device its own values back.
     void oddDeviceValuesSavedAndLoadedBack()
     {
+        QVERIFY(TestEnv::summerTimeZone());
         QTemporaryDir rig(dir.filePath("odd-XXXXXX"));
         SimulatedDevice device(true, rig.path());
-        // Grenzwert1_Funktion (list16) and the first word of Zugang_Messstelle ("A\x01").
-        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--set", "4098=0xffff", "--set", "4149=0x0141", "--dump",
-                                                    rig.filePath("dump.json")}),
+        // Grenzwert1_Funktion (list16), the first word of Zugang_Messstelle ("A\x01") and
+        // Wartung_LetzteWartung (29.03.2026 02:30:00, a Sunday).
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--set", "4098=0xffff", "--set", "4149=0x0141", "--set", "4182=0x0007",
+                                                    "--set", "4183=0x021e", "--set", "4184=0x031d", "--set",
+                                                    "4185=0x07ea", "--dump", rig.filePath("dump.json")}),
                  qPrintable(device.errorString()));
         const QString com = "com=" + device.ptyPath();
         const CliRun::Result save = CliRun::run({"-p", com, "type=prx", "path=" + rig.path()});
@@ -208,6 +212,8 @@ private slots:
         QVERIFY(content.contains("\"Grenzwert1_Funktion\" DataId=\"2\" Datatype=\"list16_t\" Default=\"65535\""));
         QVERIFY(content.contains("\"Zugang_Messstelle\" DataId=\"7\" Datatype=\"text\" Default=\"A%01\" "
                                  "Coding=\"percent\""));
+        QVERIFY(content.contains("\"Wartung_LetzteWartung\" DataId=\"6\" Datatype=\"datetime\" "
+                                 "Default=\"2026-03-29T02:30:00\""));
 
         const CliRun::Result load = CliRun::run({"-l", com, "file=" + file});
         QVERIFY2(load.exitCode == 0, load.err.constData());
@@ -216,6 +222,8 @@ private slots:
         const QMap<int, int> registers = parameterRegisters(rig.filePath("dump.json"));
         QCOMPARE(registers.value(4098), 0xffff);
         QCOMPARE(registers.value(4149), 0x0141);
+        QCOMPARE((QList<int>{registers.value(4182), registers.value(4183), registers.value(4184), registers.value(4185)}),
+                 (QList<int>{0x0007, 0x021e, 0x031d, 0x07ea}));
     }
 
     // A device that refuses a write ends the load at once, with the abort line.

@@ -1,8 +1,11 @@
 #include "testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <time.h>
 
 namespace {
 
@@ -62,6 +65,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool summerTimeZone()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return !QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::LocalTime).isValid();
 }
 
 } // namespace TestEnv

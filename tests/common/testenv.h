@@ -24,4 +24,8 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 int run(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
         int timeoutMs = 30000);
 
+// Puts the process into a zone with summer time (Europe/Berlin, as CTest does), so that
+// 29.03.2026 02:30 is a local time the clocks skip; false when the system does not know it.
+bool summerTimeZone();
+
 } // namespace TestEnv

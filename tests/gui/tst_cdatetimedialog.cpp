@@ -7,6 +7,7 @@
 #include "ctreemodel.h"
 #include "guitest.h"
 #include "pagesfixture.h"
+#include "testenv.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -83,6 +84,8 @@ private slots:
                                          << QStringList{"31.12.2025", "12:30:00"};
         QTest::newRow("yyyy") << "dd.MM.yyyy" << QByteArray::fromHex("00000c1e0c1f07e9")
                               << QStringList{"31.12.2025", "12:30:00"};
+        QTest::newRow("hour summer time skips") << "dd.MM.yyyy" << QByteArray::fromHex("0007021e031d07ea")
+                                                << QStringList{"29.03.2026", "02:30:00"};
         QTest::newRow("midnight") << "dd.MM.yy" << QByteArray::fromHex("000000000101001e")
                                   << QStringList{"01.01.2030", "00:00:00"};
         QTest::newRow("7 bytes") << "dd.MM.yy" << QByteArray::fromHex("00000c1e0c1f00") << before;
@@ -99,6 +102,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, shown);
+        QVERIFY(TestEnv::summerTimeZone());
         CDateTimeDialog dialog(rtc({{"FC_RD", "3"}, {"Address_RW", "1280"}, {"Format", format}}));
         auto *date = dialog.findChild<QDateEdit *>("dateEdit_dev");
         auto *time = dialog.findChild<QTimeEdit *>("timeEdit_dev");

@@ -5,9 +5,12 @@
 #include "ctreewidget.h"
 #include "guitest.h"
 #include "pagesfixture.h"
+#include "testenv.h"
 
 #include <QComboBox>
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QScopeGuard>
 #include <QDoubleSpinBox>
 #include <QLocale>
 #include <QLineEdit>
@@ -350,6 +353,72 @@ private slots:
         QCOMPARE(edited.count(), 1);
     }
 
+    void textRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("euro sign typed") << "5 €" << true << "5 ";
+        QTest::newRow("omega typed") << "Ω 12" << true << " 12";
+        QTest::newRow("euro sign put in") << "5 €" << false << "Kessel";
+        QTest::newRow("zero put in") << QStringLiteral("A") + QChar(0) << false << "Kessel";
+    }
+    // The device's text register holds Latin-1 without a zero: another character is refused
+    // as it is typed, and a text put into the editor past its keys is not taken, so nothing
+    // reaches the device as "?".
+    void textRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, keys);
+        QFETCH(QString, stored);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Zugang_Messstelle");
+        QVERIFY(item);
+        item->setValue(QStringLiteral("Kessel"));
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *edit = open<QLineEdit>(page, model, item);
+        QVERIFY(edit);
+        if (keys) {
+            edit->clear();
+            for (const QChar c : typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+            QCOMPARE(edit->text(), stored);
+            commit(edit);
+        } else {
+            edit->setText(typed);
+            view(page)->itemDelegate()->setModelData(edit, model, PagesFixture::indexOf(model, item, 1));
+        }
+        QCOMPARE(item->value().toString(), stored);
+        QVERIFY(!item->data().contains('?'));
+    }
+
+    // A device date and time in the hour the PC's summer time skips opens as the device's
+    // fields and goes back as them.
+    void dateTimeInSummerTimeGap()
+    {
+        QVERIFY(TestEnv::summerTimeZone());
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Wartung_LetzteWartung");
+        QVERIFY(item);
+        item->setReadOnly(false);
+        const auto restore = qScopeGuard([item] { item->setReadOnly(true); });
+        item->setData(QByteArray::fromHex("0007021e031d07ea"));
+        const QModelIndex index = PagesFixture::indexOf(model, item, 1);
+        QCOMPARE(index.data().toString().trimmed(), QStringLiteral("29.03.2026 02:30:00"));
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *edit = open<QDateTimeEdit>(page, model, item);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("29.03.2026 02:30:00"));
+        edit->setTime(QTime(2, 45, 0));
+        commit(edit);
+        QCOMPARE(item->data().toHex(), QByteArray("0007022d031d07ea"));
+        QCOMPARE(index.data().toString().trimmed(), QStringLiteral("29.03.2026 02:45:00"));
+    }
+
     void timeEditor()
     {
         CTreeModel *model = PagesFixture::model("Parameter");
@@ -403,6 +472,48 @@ private slots:
         QCOMPARE(item->value().toDouble(), 235.0);
         QCOMPARE(item->data(), QByteArray::fromHex("00eb"));
         QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), QStringLiteral("23,5 °C"));
+    }
+
+    void typedBeyondRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        for (const bool enter : {true, false}) {
+            const char *how = enter ? "Enter" : "cell left";
+            QTest::addRow("above the maximum, %s", how) << "1000" << enter << 8500.0 << "850,0 °C";
+            QTest::addRow("below the minimum, %s", how) << "-300" << enter << -2000.0 << "-200,0 °C";
+            QTest::addRow("emptied, %s", how) << "5\b" << enter << 1200.0 << "120,0 °C";
+        }
+    }
+    // A number typed beyond the range is taken at the limit the tree then shows, never as the
+    // number typed on the way to it (100 of 1000); an emptied editor keeps the value.
+    void typedBeyondRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Grenzwert1_Grenzwert");
+        QVERIFY(item);
+        item->setValue(1200);
+        CTreeWidget page;
+        showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
+        auto *spin = open<QDoubleSpinBox>(page, model, item);
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        const QModelIndex index = PagesFixture::indexOf(model, item, 1);
+        if (enter)
+            commit(spin);
+        else
+            view(page)->itemDelegate()->setModelData(spin, model, index);
+        QCOMPARE(item->value().toDouble(), stored);
+        QCOMPARE(index.data().toString(), shown);
+        QCOMPARE(edited.count(), 1);
     }
 
     void specialValue_data()

@@ -10,6 +10,7 @@
 #include "guitest.h"
 #include "realisticdescription.h"
 #include "simdevice.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -605,6 +606,9 @@ private slots:
         QTest::addColumn<QByteArray>("wire");
         QTest::addColumn<QDateTime>("stamp");
         QTest::newRow("15.03.2023 14:45:30") << QByteArray::fromHex("030f0e171e2d") << at(2023, 3, 15, 14, 45, 30);
+        // Stamped by a clock without summer time in the hour the PC's clocks skip.
+        QTest::newRow("29.03.2026 02:30:15") << QByteArray::fromHex("031d021a0f1e")
+                                             << QDateTime(QDate(2026, 3, 29), QTime(2, 30, 15), Qt::OffsetFromUTC, 3600);
         QTest::newRow("month 0") << QByteArray::fromHex("000f0e171e2d") << QDateTime();
         QTest::newRow("31 February") << QByteArray::fromHex("021f0e171e2d") << QDateTime();
         QTest::newRow("hour 24") << QByteArray::fromHex("030f18171e2d") << QDateTime();
@@ -613,6 +617,7 @@ private slots:
     {
         QFETCH(QByteArray, wire);
         QFETCH(QDateTime, stamp);
+        QVERIFY(TestEnv::summerTimeZone());
         std::unique_ptr<CChartModel> model = realisticModel();
         const CItem *reference = DeviceRecord::referenceItem(model.get(), logger());
         QVERIFY(reference);
@@ -626,6 +631,8 @@ private slots:
         if (!stamp.isValid())
             return;
         QCOMPARE(record.value(Time).first().toDateTime(), stamp);
+        QCOMPARE(record.value(Time).first().toDateTime().toString(CItem::dateTimeFormat(false)),
+                 stamp.toString(CItem::dateTimeFormat(false)));
         const CItem *actual = model->findChild<CItem *>(QStringLiteral("Messwerte_Istwert"), Qt::FindChildrenRecursively);
         const CItem *bit = model->findChild<CItem *>(QStringLiteral("Messwerte_Status_Fuehlerbruch"), Qt::FindChildrenRecursively);
         QVERIFY(actual && bit);

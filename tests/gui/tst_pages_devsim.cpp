@@ -186,6 +186,59 @@ private slots:
         QCOMPARE(interval->value().toInt(), 0);
     }
 
+    // What is written is what was meant: a number typed beyond its range reaches the device
+    // at the limit the tree shows, and a device date in the hour the PC's summer time skips
+    // goes back as the device holds it.
+    void writtenAsMeant()
+    {
+        QVERIFY(TestEnv::summerTimeZone());
+        QTemporaryDir dir;
+        const QString dump = dir.filePath("dump.json");
+        SimulatedDevice device(false, dir.path());
+        // "Letzte Wartung" 29.03.2026 02:30:00, a Sunday.
+        QVERIFY2(startActive(device, {"--dump", dump, "--set", "4182=0x0007", "--set", "4183=0x021e", "--set",
+                                      "4184=0x031d", "--set", "4185=0x07ea"}),
+                 qPrintable(device.errorString()));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *limit = PagesFixture::item(model, "Grenzwert1_Grenzwert");
+        CItem *service = PagesFixture::item(model, "Wartung_LetzteWartung");
+        QVERIFY(limit && service);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        page.show();
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(), 10000);
+        QCOMPARE(service->toValueString(), QStringLiteral("29.03.2026 02:30:00"));
+
+        auto *view = page.findChild<QTreeView *>("treeView");
+        QVERIFY(view);
+        view->expandAll();
+        const QModelIndex index = PagesFixture::indexOf(model, limit, 1);
+        view->scrollTo(index);
+        view->edit(index);
+        auto *spin = view->viewport()->findChild<QDoubleSpinBox *>();
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, "1000");
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QTRY_COMPARE(index.data().toString(), QStringLiteral("850,0 °C"));
+
+        page.buttonBar()->button(CPushButton::BUTTON_WRITE)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(), 10000);
+        // A read after the write brings back what the device now holds.
+        limit->setValue(0);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(limit->value().toInt(), 8500, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(), 10000);
+        QCOMPARE(service->toValueString(), QStringLiteral("29.03.2026 02:30:00"));
+        BackendRig::disconnect();
+        device.stop();
+        const QJsonObject registers = dumpedRegisters(dump);
+        QCOMPARE(registers.value("4096").toInt(), 8500);
+        QCOMPARE(registerBytes(registers, 4182, 8).toHex(), QByteArray("0007021e031d07ea"));
+    }
+
     // Error log, I/O mapping and programmes against the device's feature memory.
     void featurePages()
     {

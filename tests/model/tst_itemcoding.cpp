@@ -1,4 +1,5 @@
 #include "citem.h"
+#include "testenv.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -35,8 +36,10 @@ QVariant expectedValue(const QString &kind, const QJsonValue &value)
     }
     if (kind == QLatin1String("text"))
         return QVariant(value.toString());
-    if (kind == QLatin1String("datetime"))
-        return QVariant(QDateTime::fromString(value.toString(), Qt::ISODate));
+    if (kind == QLatin1String("datetime")) {
+        const QDateTime fields = QDateTime::fromString(value.toString(), Qt::ISODate);
+        return QVariant(CItem::deviceDateTime(fields.date(), fields.time()));
+    }
     return QVariant();
 }
 
@@ -96,6 +99,30 @@ private slots:
         item.setValue(value.isValid() ? value : QVariant(QDateTime()));
         QCOMPARE(item.data().toHex(), bytes.toHex());
         QCOMPARE(item.data().size(), item.dataLength());
+    }
+
+    void deviceDateTimeWrittenBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hour summer time skips") << QByteArray::fromHex("0007021e031d07ea") << "29.03.2026 02:30:00";
+        QTest::newRow("hour summer time repeats") << QByteArray::fromHex("0007021e0a1907ea") << "25.10.2026 02:30:00";
+        QTest::newRow("never set") << QByteArray::fromHex("ffffffffffffffff") << "?";
+        QTest::newRow("month 13") << QByteArray::fromHex("0102030d0d0107e4") << "?";
+    }
+    // A date and time from the device goes back as the device holds it, whatever the PC's
+    // summer time: fields the PC skips or repeats, and bytes that give no date at all.
+    void deviceDateTimeWrittenBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QVERIFY(TestEnv::summerTimeZone());
+        CItem item(nullptr);
+        item.setType(CItem::TYPE_DATETIME);
+        item.setData(bytes);
+        QCOMPARE(item.toValueString(), shown);
+        QCOMPARE(item.data().toHex(), bytes.toHex());
+        QCOMPARE(item.value().toDateTime().isValid(), shown != QLatin1String("?"));
     }
 
     // setData decodes and goes through setValue, so a reply fills the item and signals once.

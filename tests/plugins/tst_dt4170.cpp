@@ -1,21 +1,30 @@
 #include "cbasewidget.h"
+#include "cbuttonbar.h"
 #include "cdatabackend.h"
 #include "citem.h"
 #include "ckelvaraplugin.h"
 #include "cmainwindow.h"
+#include "cparameterwidget.h"
+#include "cpushbutton.h"
+#include "ctreemodel.h"
 #include "guitest.h"
+#include "pagesfixture.h"
 #include "pluginharness.h"
 #include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
 
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cmath>
@@ -757,6 +766,58 @@ private slots:
         QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
         delete front.data();
         BackendRig::disconnect();
+    }
+
+    // A number typed beyond the range the plug-in gives "Messbereich Ende" reaches the device
+    // at the limit the parameter page shows, never as the number typed on the way (50 of 5000).
+    void typedBeyondRangeWritten()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString dump = dir.filePath("dump.json");
+        SimulatedDevice device(false, dir.path());
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4170.xml";
+        QVERIFY2(device.start(description, {"--dump", dump}, 60), qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(1));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *end = item("Bereich_MessbereichEnde");
+        QVERIFY(model && end);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        page.show();
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 10000);
+        QCOMPARE(end->value().toInt(), 200);
+        QCOMPARE(end->max(), 250.0);
+
+        auto *view = page.findChild<QTreeView *>("treeView");
+        QVERIFY(view);
+        view->expandAll();
+        const QModelIndex index = PagesFixture::indexOf(model, end, 1);
+        view->scrollTo(index);
+        view->edit(index);
+        auto *spin = view->viewport()->findChild<QDoubleSpinBox *>();
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, "5000");
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QTRY_COMPARE(end->value().toInt(), 250);
+        QCOMPARE(index.data().toString().trimmed(), QStringLiteral("250"));
+
+        write->click();
+        QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 10000);
+        // A read after the write brings back what the device now holds.
+        end->setValue(10);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(end->value().toInt(), 250, 10000);
+        BackendRig::disconnect();
+        device.stop();
+        const QJsonObject registers =
+            QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+        QCOMPARE(registers.value("4103").toInt(), 250);
     }
 
     // Through the main window: a disconnect stops and unchecks the front's cyclic read, and
