@@ -1,5 +1,6 @@
 #include "crecordfilereader.h"
 
+#include "cdevicerecordreader.h"
 #include "cglobals.h"
 #include "citem.h"
 
@@ -172,11 +173,11 @@ QDateTime parseTime(const QStringRef &field, const QString &format)
         const QDate date(twoDigits(c + 6) * 100 + twoDigits(c + 8), twoDigits(c + 3), twoDigits(c));
         const QTime time(twoDigits(c + 11), twoDigits(c + 14), twoDigits(c + 17),
                          twoDigits(c + 20) * 10 + (c[22].unicode() - '0'));
-        if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
-        return QDateTime();
+        return DeviceRecord::localTimeStamp(date, time);
     }
-    return QDateTime::fromString(field.toString(), format);
+    // A parse in the hour summer time skips gives no time but keeps the fields.
+    const QDateTime parsed = QDateTime::fromString(field.toString(), format);
+    return parsed.isValid() ? parsed : DeviceRecord::localTimeStamp(parsed.date(), parsed.time());
 }
 
 QDateTime timeStamp(const QStringRef &field, const QStringList &formats)

@@ -256,6 +256,10 @@ private slots:
                           + "Time of day;Relais K1;\n15.03.2023 14:45:30,000;On;\n15.03.2023 14:45:31,500;Off;\n")
             << Device << QStringList{"Relais K1", Time} << QVector<QVariant>{first, second} << "Relais K1"
             << QVector<QVariant>{1.0f, 0.0f};
+        QTest::newRow("logger record of the hour summer time skips")
+            << germanFile("29.03.2026 02:30:15,000;1;2;\n") << Device << both
+            << QVector<QVariant>{QDateTime(QDate(2026, 3, 29), QTime(2, 30, 15), Qt::OffsetFromUTC, 3600)}
+            << "Istwert" << QVector<QVariant>{1.0f};
         QTest::newRow("device name as the recorder writes it")
             << QByteArray(header("1.12.1", "deutsch", "DT_4620_A_") + "Uhrzeit;Istwert;Klemmentemperatur;\n" + rows)
             << "DT/4620:A?" << both << QVector<QVariant>{first, second} << "Istwert"
@@ -269,6 +273,7 @@ private slots:
         QFETCH(QVector<QVariant>, times);
         QFETCH(QString, key);
         QFETCH(QVector<QVariant>, samples);
+        QVERIFY(TestEnv::summerTimeZone());
         RecordFileSource connected = source;
         connected.deviceName = device;
         QList<int> steps;
