@@ -863,7 +863,7 @@ QByteArray CItem::data() const
         break;
     case TYPE_DATETIME:
         // Bytes the device held without a date in them go back as they came.
-        if (m_value.userType() == QMetaType::QByteArray && m_value.toByteArray().size() == kTypeLength[m_type])
+        if (m_value.userType() == QMetaType::QByteArray && m_value.toByteArray().size() == typeLength(m_type))
             bytes = m_value.toByteArray();
         else
             bytes = encodeDateTime(m_value.toDateTime());
