@@ -890,8 +890,8 @@ void CItem::setData(QByteArray bytes)
         emit valueChanged(QVariant(valueToString(m_value)));
         return;
     }
-    // Nor are a date and time that give none overwritten with zeros by the next write: the
-    // item keeps the device's bytes and shows "?".
+    // Date-time bytes that give no date are kept as they came (shown as "?"), so that the
+    // next write of the block does not put zeros over what the device holds.
     if (m_type == TYPE_DATETIME && !value.toDateTime().isValid() && bytes.size() >= typeLength(m_type)) {
         setValue(QVariant(bytes.left(typeLength(m_type))));
         return;
