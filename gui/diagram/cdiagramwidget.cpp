@@ -741,6 +741,10 @@ void CDiagramWidget::startRecord(bool state)
             }
             connect(chartModel, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), recorder,
                     &CRecordFile::appendData);
+            // A write that failed has ended the recording (its message is out): the button
+            // must not go on showing one. Queued: the recorder goes with it.
+            connect(recorder, &CRecordFile::writeFailed, this, &CDiagramWidget::failedRecordStart,
+                    Qt::QueuedConnection);
         }
     }
     enableRecordButtons(!state);
@@ -750,6 +754,7 @@ void CDiagramWidget::startRecord(bool state)
 // without running startRecord again, and the recorder that holds no file goes.
 void CDiagramWidget::failedRecordStart()
 {
+    recording = false;
     if (CPushButton *button = buttonBar->button(CPushButton::BUTTON_RECORD)) {
         const QSignalBlocker blocker(button);
         button->setChecked(false);
