@@ -139,7 +139,8 @@ void CReadProcessDataOption::scanFinished()
         return;
     }
     // From here on the file's failures are the recording's: said on standard error, and the end.
-    connect(file, &CMessageSender::errorMessage, this, [](const QString &, const QString &text) { CConsole::err(text); });
+    connect(file, &CMessageSender::errorMessage, this,
+            [](const QString &, const QString &text) { CConsole::err(text); });
     connect(file, SIGNAL(writeFailed()), this, SLOT(aborted()));
     connect(chart, SIGNAL(newDataAdded(QHash<QString,QString>)), file, SLOT(appendData(QHash<QString,QString>)));
 

@@ -750,8 +750,8 @@ void CDiagramWidget::startRecord(bool state)
     enableRecordButtons(!state);
 }
 
-// Nothing is recorded, so the button must not offer to stop a recording: it goes back
-// without running startRecord again, and the recorder that holds no file goes.
+// Nothing is recorded (the file did not start, or stopped taking rows), so the button must not
+// offer to stop a recording: it goes back without running startRecord again, and the recorder goes.
 void CDiagramWidget::failedRecordStart()
 {
     recording = false;

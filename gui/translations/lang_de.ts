@@ -3285,7 +3285,7 @@ Einstellbereich max.: %2</translation>
         <translation>Datei geschlossen: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="212"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="214"/>
         <source>Could not write file &apos;%1&apos;! %2</source>
         <translation>Datei &apos;%1&apos; konnte nicht geschrieben werden! %2</translation>
     </message>

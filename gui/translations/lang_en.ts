@@ -3269,7 +3269,7 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="212"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="214"/>
         <source>Could not write file &apos;%1&apos;! %2</source>
         <translation type="unfinished"></translation>
     </message>
