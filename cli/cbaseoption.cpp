@@ -133,13 +133,12 @@ int CBaseOption::runOption()
 
 QString CBaseOption::token(const QString &key) const
 {
+    // The value is everything after the first "=": paths may hold one themselves.
     QString value;
     for (const QString &argument : arguments) {
-        if (!argument.contains(QLatin1Char('=')))
-            continue;
-        const QStringList fields = argument.split(QLatin1Char('='));
-        if (fields.first() == key)
-            value = fields.last();
+        const int separator = argument.indexOf(QLatin1Char('='));
+        if (separator >= 0 && argument.leftRef(separator) == key)
+            value = argument.mid(separator + 1);
     }
     return value;
 }

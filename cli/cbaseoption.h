@@ -52,7 +52,8 @@ protected:
     // device are no longer reported, so that the output agrees with the exit code.
     bool isEnding() const { return ending; }
 
-    // The value of the last token with this key (case-sensitive); a null text when none.
+    // The value of the last token with this key (case-sensitive), everything after its first
+    // "="; a null text when none.
     QString token(const QString &key) const;
     // The checks and the connection every option shares; each writes its own message and
     // returns false when it fails.

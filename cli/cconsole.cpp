@@ -2,15 +2,23 @@
 
 #include <QByteArray>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// The reason of the first failed write to standard output; empty while none failed.
+QString outFailure;
 
 void write(FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    errno = 0;
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    const bool flushed = std::fflush(stream) == 0;
+    if (stream == stdout && (written != size_t(bytes.size()) || !flushed) && outFailure.isEmpty())
+        outFailure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
 }
 
 } // namespace
@@ -33,4 +41,12 @@ void CConsole::outText(const QString &text)
 void CConsole::errText(const QString &text)
 {
     write(stderr, text);
+}
+
+bool CConsole::reportOutputFailure()
+{
+    if (outFailure.isEmpty())
+        return false;
+    err(QStringLiteral("Could not write to standard output: ") + outFailure);
+    return true;
 }

@@ -15,4 +15,8 @@ public:
     // Without a line end, for the progress row of an update.
     static void outText(const QString &text);
     static void errText(const QString &text);
+
+    // After a write or flush of standard output failed (a full disk, a closed pipe): writes
+    // one line on standard error saying so and returns true; the program then ends with 1.
+    static bool reportOutputFailure();
 };

@@ -99,8 +99,11 @@ void CReadProcessDataOption::finished()
         return;
     CRecordFile *file = recordFile();
     const QString fileName = file ? file->fileName() : QString();
-    if (file)
-        file->stop();
+    // Rows that did not all reach the file are no finished recording; the file said why.
+    if (file && !file->stop()) {
+        aborted();
+        return;
+    }
     CConsole::out(QStringLiteral("Read process data finished! Recorded process data in file '") + fileName
                   + QStringLiteral("'."));
     CBaseOption::finished();
@@ -135,6 +138,10 @@ void CReadProcessDataOption::scanFinished()
         aborted();
         return;
     }
+    // From here on the file's failures are the recording's: said on standard error, and the end.
+    connect(file, &CMessageSender::errorMessage, this,
+            [](const QString &, const QString &text) { CConsole::err(text); });
+    connect(file, SIGNAL(writeFailed()), this, SLOT(aborted()));
     connect(chart, SIGNAL(newDataAdded(QHash<QString,QString>)), file, SLOT(appendData(QHash<QString,QString>)));
 
     if (!cycleTimer) {

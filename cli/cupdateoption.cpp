@@ -2,6 +2,7 @@
 
 #include "cconsole.h"
 #include "cdatabackend.h"
+#include "cflasher.h"
 
 #include <QFile>
 #include <QTimer>
@@ -37,6 +38,11 @@ int CUpdateOption::exec()
     if (!QFile::exists(fileToken)) {
         CConsole::err(QStringLiteral("File '") + QFile(fileToken).fileName()
                       + QStringLiteral("' does not exist! Select a valid update file."));
+        return 1;
+    }
+    const QString tooLarge = CFlasher::sizeProblem(fileToken);
+    if (!tooLarge.isEmpty()) {
+        CConsole::err(tooLarge);
         return 1;
     }
     if (!openDevice())

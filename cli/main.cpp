@@ -110,10 +110,16 @@ int run()
         CConsole::errText(parser.errorText() + QStringLiteral("\n\n") + parser.helpText() + QStringLiteral("\n"));
         return 1;
     }
-    if (parser.isSet(versionOption))
-        parser.showVersion();
-    if (parser.isSet(helpOption))
-        parser.showHelp(0);
+    // Written here rather than by the parser, which ends the process at once: a version or
+    // help text that could not be written must not end with 0.
+    if (parser.isSet(versionOption)) {
+        CConsole::out(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
+        return 0;
+    }
+    if (parser.isSet(helpOption)) {
+        CConsole::outText(parser.helpText());
+        return 0;
+    }
 
     if (parser.isSet(devices)) {
         const QStringList known = CDataBackend::instance()->availableDevices();
@@ -174,9 +180,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildSettings::OrganizationDomain));
     QCoreApplication::setOrganizationName(QString::fromUtf8(BuildSettings::OrganizationName));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.12.1"));
-    const int result = run();
+    int result = run();
     // The backend keeps the port open from one option to the next; it is closed before the
     // process ends, so that neither Qt's lock file nor the line's exclusive mode outlives it.
     CBaseOption::closeDevice();
+    // Results that did not reach standard output are no success.
+    if (CConsole::reportOutputFailure())
+        result = 1;
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -37,6 +38,8 @@ constexpr int HEADER_SIZE = 16;
 // A block travels in one write: five bytes of header and the block must stay within the
 // 246 data bytes a Modbus write may carry.
 constexpr int MAX_BLOCK_SIZE = 246;
+// A block address travels in a 16-bit field; beyond it the address would go back to 0.
+constexpr qint64 MAX_BLOCK_ADDRESS = 0xFFFF;
 
 void putWord(uchar *p, quint16 value)
 {
@@ -184,6 +187,27 @@ int CFlasher::calculateNextAddress(const STRUCT_FLASH_CONFIG &config, int offset
     return offset / 2;
 }
 
+bool CFlasher::imageFits(const STRUCT_FLASH_CONFIG &config, qint64 size)
+{
+    if (size <= 0)
+        return true;
+    if (config.mode == 1)
+        return config.blockSize == 0 || (size - 1) / config.blockSize <= MAX_BLOCK_ADDRESS;
+    return (size - 1) / 2 <= MAX_BLOCK_ADDRESS;
+}
+
+QString CFlasher::sizeProblem(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (imageFits(STRUCT_FLASH_CONFIG(), size))
+        return QString();
+    return tr("The firmware file '%1' is too large (%2 bytes); a device takes at most %3 bytes. The update was not "
+              "started.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(size)
+        .arg((MAX_BLOCK_ADDRESS + 1) * 2);
+}
+
 QStringList CFlasher::handleDidResponse(const Modbus::UNION_MODBUS_RD_WR &userData)
 {
     // Objects from offset 6, their number at offset 5; never past the end of the body.
@@ -281,9 +305,12 @@ void CFlasher::enterState()
         break;
     case STATE_START: {
         count = 0;
-        // A damaged file fails here, before the device is asked to leave its application.
+        // A damaged file, or one too large to address, fails here, before the device is asked
+        // to leave its application.
         QFile file(fileName);
-        if (!fileName.isEmpty() && (!file.open(QIODevice::ReadOnly) || !imageIsSound(file.readAll()))) {
+        const bool refused = !fileName.isEmpty()
+            && (!file.open(QIODevice::ReadOnly) || !imageIsSound(file.readAll()) || !sizeProblem(fileName).isEmpty());
+        if (refused) {
             setState(STATE_FAILED);
             break;
         }
@@ -316,8 +343,9 @@ void CFlasher::enterState()
         break;
     case STATE_NEXT_BLOCK:
         count = 0;
-        // A block size of 0 makes no progress; a larger one than a write can carry is refused.
-        if (config.blockSize == 0 || config.blockSize > MAX_BLOCK_SIZE)
+        // A block size of 0 makes no progress; a larger one than a write can carry is refused,
+        // and so is an image whose last block would be written over the first ones.
+        if (config.blockSize == 0 || config.blockSize > MAX_BLOCK_SIZE || !imageFits(config, firmware.size()))
             setState(STATE_FAILED);
         else if (total >= firmware.size())
             setState(STATE_GOTO_APPLICATION);

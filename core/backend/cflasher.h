@@ -67,6 +67,11 @@ public:
     bool handleReadFlashConfigResponse(const Modbus::UNION_MODBUS_RD_WR &userData);
 
     static int calculateNextAddress(const STRUCT_FLASH_CONFIG &config, int offset);
+    // Whether every byte of an image of this size lies within the 16-bit block addresses.
+    static bool imageFits(const STRUCT_FLASH_CONFIG &config, qint64 size);
+    // Why the file cannot be flashed to any device (an image beyond the word addresses of
+    // the default configuration); empty when its size is no obstacle.
+    static QString sizeProblem(const QString &path);
     static QStringList handleDidResponse(const Modbus::UNION_MODBUS_RD_WR &userData);
     static bool isBootLoader(const QString &productCode);
     static QString adjustDeviceName(const QString &productCode);

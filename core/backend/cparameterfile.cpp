@@ -1,5 +1,6 @@
 #include "cparameterfile.h"
 
+#include "cglobals.h"
 #include "citem.h"
 #include "ckelvaramodel.h"
 #include "ctreemodel.h"
@@ -15,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -247,15 +247,6 @@ void writeEntries(QXmlStreamWriter &writer, const QList<CDataPoint> &points)
         writer.writeEndElement();
     if (classOpen)
         writer.writeEndElement();
-}
-
-// Replaces the target with the bytes only when all of them reached the disk. QSaveFile alone
-// would commit a copy that a full disk cut short: it ignores a failed flush on commit.
-bool writeComplete(QSaveFile &file, const QByteArray &bytes)
-{
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    return file.commit();
 }
 
 bool parseDocument(QIODevice *device, QDomDocument *document)
@@ -534,10 +525,7 @@ bool CParameterFile::saveFile(const QString &path, const QMap<QString, QString> 
         return false;
     // Written beside the target and renamed over it only when complete: a failed save leaves
     // an existing file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    return writeComplete(file, content);
+    return CGlobals::saveWholeFile(path, content, true);
 }
 
 bool CParameterFile::loadFile(const QString &path, QMap<QString, QString> *header, QList<CDataPoint> *points)
@@ -767,9 +755,6 @@ bool CParameterFile::savePdf(const QString &path, const QMap<QString, QString> &
     // Fonts and painting need the GUI application; without it Qt would abort the process.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // The PDF writer does not look at write results, so the document is rendered in memory
     // and written in one checked step.
     QBuffer pdf;
@@ -781,7 +766,7 @@ bool CParameterFile::savePdf(const QString &path, const QMap<QString, QString> &
         QScopedPointer<QTextDocument> document(content(header, points));
         document->print(&writer);
     }
-    return writeComplete(file, pdf.data());
+    return CGlobals::saveWholeFile(path, pdf.data(), false);
 }
 
 bool CParameterFile::printPdf(QPrinter *printer, const QMap<QString, QString> &header,

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -69,6 +70,11 @@ void CRecordFile::setFileInterval(int code)
     fileInterval = intervalHours(code);
 }
 
+void CRecordFile::setWholeFile(bool whole)
+{
+    wholeFile = whole;
+}
+
 void CRecordFile::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
@@ -84,9 +90,14 @@ QString CRecordFile::automaticFileName() const
 bool CRecordFile::start(const QString &fileName)
 {
     stop();
+    failed = false;
+    written = 0;
     fileStartTime = m_clock();
     const QString path = fileName.isEmpty() ? automaticFileName() : fileName;
-    recordFile = new QFile(path);
+    if (wholeFile)
+        recordFile = new QSaveFile(path);
+    else
+        recordFile = new QFile(path);
     if (!recordFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         // A file that was never created is not closed later: no "File closed" for it.
         delete recordFile;
@@ -96,29 +107,37 @@ bool CRecordFile::start(const QString &fileName)
     }
     emit logMessage(tr("File created: %1").arg(QDir::toNativeSeparators(path)));
 
-    writeLine(QStringLiteral("#;%1;%2 %3;%4;")
-                  .arg(QCoreApplication::applicationName(), tr("Version"),
-                       QCoreApplication::applicationVersion(), language));
-    writeLine(QStringLiteral("#;%1;%2;").arg(tr("Date:"), fileStartTime.toString(CItem::dateTimeFormat(false))));
-    writeLine(QStringLiteral("#;%1;%2;").arg(tr("Device:"), deviceName.isEmpty() ? tr("unnamed") : deviceName));
-    writeLine(QStringLiteral("#;%1;%2;").arg(tr("Process data version:"), processDataVersion));
-    writeLine(QString());
     QString captions;
     for (const auto &column : qAsConst(headerNames))
         captions += column.second + QLatin1Char(';');
-    writeLine(captions);
+    const QStringList header{
+        QStringLiteral("#;%1;%2 %3;%4;")
+            .arg(QCoreApplication::applicationName(), tr("Version"), QCoreApplication::applicationVersion(),
+                 language),
+        QStringLiteral("#;%1;%2;").arg(tr("Date:"), fileStartTime.toString(CItem::dateTimeFormat(false))),
+        QStringLiteral("#;%1;%2;").arg(tr("Device:"), deviceName.isEmpty() ? tr("unnamed") : deviceName),
+        QStringLiteral("#;%1;%2;").arg(tr("Process data version:"), processDataVersion),
+        QString(),
+        captions};
+    for (const QString &line : header) {
+        if (!writeLine(line))
+            return false;
+    }
     return true;
 }
 
 bool CRecordFile::stop()
 {
     if (recordFile) {
-        recordFile->close();
-        emit logMessage(tr("File closed: %1").arg(QDir::toNativeSeparators(recordFile->fileName())));
+        const QString name = QDir::toNativeSeparators(recordFile->fileName());
+        if (closeFile(true))
+            emit logMessage(tr("File closed: %1").arg(name));
+        else
+            reportWriteError(name, recordFile->errorString());
         delete recordFile;
         recordFile = nullptr;
     }
-    return true;
+    return !failed;
 }
 
 QString CRecordFile::fileName() const
@@ -133,18 +152,64 @@ void CRecordFile::appendData(QHash<QString, QString> data)
     QString row;
     for (const auto &column : qAsConst(headerNames))
         row += data.value(column.first) + QLatin1Char(';');
-    writeLine(row);
+    if (!writeLine(row)) {
+        emit writeFailed();
+        return;
+    }
 
-    if (fileInterval > 0 && m_clock() >= fileStartTime.addSecs(qint64(fileInterval) * 3600))
-        start(QString());
+    // The old file must have closed cleanly and the new one must start, or the recording ends.
+    if (fileInterval > 0 && m_clock() >= fileStartTime.addSecs(qint64(fileInterval) * 3600)) {
+        if (!stop() || !start(QString()))
+            emit writeFailed();
+    }
 }
 
 // Every line is written in UTF-8 and reaches the file at once, so an interrupted recording
-// keeps every row written so far.
-void CRecordFile::writeLine(const QString &line)
+// keeps every row written so far. The first line that does not reach it ends the file.
+bool CRecordFile::writeLine(const QString &line)
 {
     if (!recordFile || !recordFile->isOpen())
-        return;
-    recordFile->write(line.toUtf8() + '\n');
+        return false;
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (recordFile->write(bytes) == bytes.size() && recordFile->flush()) {
+        written += bytes.size();
+        return true;
+    }
+    failWrite();
+    return false;
+}
+
+// Ends the file object. A whole file takes the place of its target only when keep is true
+// and everything reached the disk; otherwise any earlier file of that name stays as it was.
+bool CRecordFile::closeFile(bool keep)
+{
+    if (auto *save = qobject_cast<QSaveFile *>(recordFile)) {
+        if (!keep)
+            save->cancelWriting();
+        // The commit alone would ignore a flush that failed.
+        return save->flush() && save->commit();
+    }
+    recordFile->close();
+    return recordFile->error() == QFileDevice::NoError;
+}
+
+void CRecordFile::failWrite()
+{
+    const QString name = QDir::toNativeSeparators(recordFile->fileName());
+    // A write that the disk cut short tells no reason; the attempt at the rest does.
     recordFile->flush();
+    const QString reason = recordFile->errorString();
+    closeFile(false);
+    // The line cut short goes, so that the file ends with its last complete row.
+    if (qobject_cast<QFile *>(recordFile))
+        QFile::resize(recordFile->fileName(), written);
+    delete recordFile;
+    recordFile = nullptr;
+    reportWriteError(name, reason);
+}
+
+void CRecordFile::reportWriteError(const QString &name, const QString &reason)
+{
+    failed = true;
+    emit errorMessage(tr(RecordTitle), tr("Could not write file '%1'! %2").arg(name, reason));
 }

@@ -67,6 +67,13 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     flashed = false;
     parametersRestored = false;
     notes.clear();
+    // An image the device could not address is refused before the device is asked anything.
+    const QString tooLarge = CFlasher::sizeProblem(fileName);
+    if (!tooLarge.isEmpty()) {
+        emit logMessage(tooLarge);
+        emit errorMessage(title(), tooLarge);
+        return 1;
+    }
     QTimer::singleShot(START_DELAY, this, SLOT(started()));
     const int result = exec();
     if (result == 0)

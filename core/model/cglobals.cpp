@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 const QString CGlobals::ModelName_DeviceInfo = QStringLiteral("DeviceInfo");
 const QString CGlobals::ModelName_Parameter = QStringLiteral("Parameter");
@@ -54,4 +55,15 @@ QString CGlobals::fileSafeName(const QString &name)
     static const QRegularExpression unsafe(QStringLiteral("[\\*/\\\\!\\|:?<>\\x{0}-\\x{1f}\\x{7f}]"));
     QString safe = name;
     return safe.replace(unsafe, QStringLiteral("_"));
+}
+
+bool CGlobals::saveWholeFile(const QString &path, const QByteArray &bytes, bool text)
+{
+    QSaveFile file(path);
+    if (!file.open(text ? QIODevice::WriteOnly | QIODevice::Text : QIODevice::WriteOnly))
+        return false;
+    // The commit alone would keep a copy that a full disk cut short: it ignores a failed flush.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    return file.commit();
 }

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Names by which models, protocol masters and device-information items are found, and the
-// order-number and device-id helpers.
+// Names by which models, protocol masters and device-information items are found, the
+// order-number and device-id helpers, and the files' safe names and saving.
 class KELVARA_EXPORT CGlobals
 {
 public:
@@ -32,4 +32,7 @@ public:
     // A name from device data made fit to name a file: every one of * / \ ! | : ? < > and
     // every control character becomes "_", so the file stays in the folder it is meant for.
     static QString fileSafeName(const QString &name);
+    // Replaces the file at path with the bytes only when all of them reached the disk: written
+    // beside it and renamed over it, so that a failed save leaves an existing file as it was.
+    static bool saveWholeFile(const QString &path, const QByteArray &bytes, bool text);
 };

@@ -260,7 +260,10 @@ bool saveChartData(CChartModel *model, const QString &fileName, const QString &d
 {
     if (!model || fileName.isEmpty())
         return false;
+    // Through a save file: a record that did not reach the disk whole leaves an earlier file
+    // of the name as it was.
     CRecordFile recorder;
+    recorder.setWholeFile(true);
     recorder.setHeaderNames(model->dataNames());
     recorder.setDevice(deviceName, processDataVersion);
     recorder.setFilePath(QFileInfo(fileName).absolutePath());
@@ -272,9 +275,10 @@ bool saveChartData(CChartModel *model, const QString &fileName, const QString &d
     }
     if (!recorder.start(fileName))
         return false;
-    const bool complete = writeChartData(model, &recorder, progress);
-    recorder.stop();
-    return complete;
+    // Rows left out (the page or model went) keep the earlier file too.
+    if (!writeChartData(model, &recorder, progress))
+        return false;
+    return recorder.stop();
 }
 
 } // namespace DeviceRecord

@@ -241,13 +241,8 @@ bool CDiagramProfile::write(const QString &fileName, const QString &deviceName, 
                             const QPair<double, double> &axisY1, const QPair<double, double> &axisY2,
                             const SelectedItemsMap &items)
 {
-    const QByteArray bytes = toXml(deviceName, processDataVersion, axisY1, axisY2, items);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    // A save that fails leaves an existing profile as it was, loadable.
+    return CGlobals::saveWholeFile(fileName, toXml(deviceName, processDataVersion, axisY1, axisY2, items), true);
 }
 
 SelectedItemsMap selectedItemsMap(const QList<CTableModel *> &models)

@@ -741,15 +741,20 @@ void CDiagramWidget::startRecord(bool state)
             }
             connect(chartModel, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), recorder,
                     &CRecordFile::appendData);
+            // A write that failed has ended the recording (its message is out): the button
+            // must not go on showing one. Queued: the recorder goes with it.
+            connect(recorder, &CRecordFile::writeFailed, this, &CDiagramWidget::failedRecordStart,
+                    Qt::QueuedConnection);
         }
     }
     enableRecordButtons(!state);
 }
 
-// Nothing is recorded, so the button must not offer to stop a recording: it goes back
-// without running startRecord again, and the recorder that holds no file goes.
+// Nothing is recorded (the file did not start, or stopped taking rows), so the button must not
+// offer to stop a recording: it goes back without running startRecord again, and the recorder goes.
 void CDiagramWidget::failedRecordStart()
 {
+    recording = false;
     if (CPushButton *button = buttonBar->button(CPushButton::BUTTON_RECORD)) {
         const QSignalBlocker blocker(button);
         button->setChecked(false);

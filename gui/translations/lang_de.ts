@@ -1152,6 +1152,14 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
 </context>
 <context>
+    <name>CFlasher</name>
+    <message>
+        <location filename="../../core/backend/cflasher.cpp" line="204"/>
+        <source>The firmware file &apos;%1&apos; is too large (%2 bytes); a device takes at most %3 bytes. The update was not started.</source>
+        <translation>Die Firmware-Datei &apos;%1&apos; ist zu groß (%2 Bytes); ein Gerät nimmt höchstens %3 Bytes auf. Das Update wurde nicht gestartet.</translation>
+    </message>
+</context>
+<context>
     <name>CGM2500Backend</name>
     <message>
         <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108"/>
@@ -3275,6 +3283,11 @@ Einstellbereich max.: %2</translation>
         <location filename="../../core/backend/crecordfile.cpp" line="117"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="214"/>
+        <source>Could not write file &apos;%1&apos;! %2</source>
+        <translation>Datei &apos;%1&apos; konnte nicht geschrieben werden! %2</translation>
     </message>
 </context>
 <context>

@@ -3268,6 +3268,11 @@ Settings range max: %2</source>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../../core/backend/crecordfile.cpp" line="214"/>
+        <source>Could not write file &apos;%1&apos;! %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CRecordFileReader</name>

@@ -238,6 +238,11 @@ private slots:
         QCOMPARE(CFlasher::calculateNextAddress(byWord, 224), 112);
         QCOMPARE(CFlasher::calculateNextAddress(byWord, 448), 224);
         QCOMPARE(CFlasher::calculateNextAddress({1, 0}, 448), 0);
+        // The 16-bit address field: 128 KiB by words, 65536 blocks by block number.
+        QVERIFY(CFlasher::imageFits(byWord, 131072));
+        QVERIFY(!CFlasher::imageFits(byWord, 131073));
+        QVERIFY(CFlasher::imageFits(byBlock, 65536 * 128));
+        QVERIFY(!CFlasher::imageFits(byBlock, 65536 * 128 + 1));
     }
 
     void flash_data()
@@ -376,6 +381,7 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::newRow("bad CRC") << QStringList{"--bad-crc"};
         QTest::newRow("15 bytes") << QStringList{"--size", "15"};
+        QTest::newRow("140000 bytes, beyond the word addresses") << QStringList{"--size", "140000"};
     }
     void damagedFileNeverReachesDevice()
     {
@@ -393,6 +399,21 @@ private slots:
         ScriptedDevice none(&missing);
         QCOMPARE(missing.exec(), -1);
         QVERIFY(none.functionCodes.isEmpty());
+    }
+
+    // A configuration that cannot address the whole image ends the flash before its first
+    // block: no block may go to an address that went back to 0.
+    void addressesBeyondConfiguration()
+    {
+        const QString path = makeFirmware(m_dir.filePath("fw100k.bin"), {"--device", "4620", "--size", "100000"});
+        CFlasher flasher(path);
+        ScriptedDevice device(&flasher);
+        device.configMode = 1;
+        device.configBlockSize = 1;
+        QSignalSpy done(&flasher, &CFlasher::updateDone);
+        QCOMPARE(flasher.exec(), -1);
+        QCOMPARE(device.blocks, 0);
+        QCOMPARE(done.last().at(0).toInt(), 0);
     }
 
     void abort()

@@ -1,4 +1,5 @@
 #include "crecordfile.h"
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,65 @@ private slots:
         // Nothing was created, so nothing is reported closed.
         file.reset();
         QCOMPARE(log.count(), 0);
+    }
+
+    // On a full disk the first row that does not fit ends the recording with one message;
+    // the rows written before stay, whole, and the file is not reported as closed well.
+    void failedWriteEndsTheRecording()
+    {
+        CRecordFile file;
+        QSignalSpy errors(&file, SIGNAL(errorMessage(QString, QString)));
+        QSignalSpy failed(&file, SIGNAL(writeFailed()));
+        file.setHeaderNames(kColumns);
+        const QString path = m_dir.filePath("full.csv");
+        QVERIFY(file.start(path));
+        const QHash<QString, QString> row{{"Time of day", "03.02.2024 14:05:10,000"}, {"Pab_T1", "21,5"}};
+        const qint64 rowSize = qstrlen("03.02.2024 14:05:10,000;21,5;;\n");
+        {
+            const FileSizeLimit limit(QFileInfo(path).size() + 2 * rowSize + rowSize / 2);
+            for (int i = 0; i < 4; ++i)
+                file.appendData(row);
+        }
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Data recording"));
+        QCOMPARE(errors.at(0).at(1).toString(), "Could not write file '" + QDir::toNativeSeparators(path) + "'! File too large");
+        QVERIFY(file.fileName().isEmpty());
+        QVERIFY(!file.stop());
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.mid(6), (QStringList{"03.02.2024 14:05:10,000;21,5;;", "03.02.2024 14:05:10,000;21,5;;"}));
+    }
+
+    // A whole file replaces an earlier one of its name only once it is complete: until then,
+    // and for good when a write fails, the earlier file stays as it was.
+    void wholeFile_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("complete") << false;
+        QTest::newRow("disk full") << true;
+    }
+    void wholeFile()
+    {
+        QFETCH(bool, diskFull);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.csv");
+        QVERIFY(TestEnv::writeFile(path, "earlier record\n"));
+        CRecordFile file;
+        QSignalSpy errors(&file, SIGNAL(errorMessage(QString, QString)));
+        file.setHeaderNames(kColumns);
+        file.setWholeFile(true);
+        {
+            const FileSizeLimit limit(diskFull ? 300 : 1 << 20);
+            QVERIFY(file.start(path));
+            for (int i = 0; i < 10; ++i)
+                file.appendData({{"Time of day", "03.02.2024 14:05:10,000"}, {"Pab_T1", "21,5"}});
+            QCOMPARE(TestEnv::readFile(path), QByteArray("earlier record\n"));
+            QCOMPARE(file.stop(), !diskFull);
+        }
+        QCOMPARE(errors.count(), diskFull ? 1 : 0);
+        QCOMPARE(readLines(path).size(), diskFull ? 1 : 16);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.csv"});
     }
 
     void renewal_data()

@@ -48,6 +48,7 @@ public:
     QJsonObject dump() const { return QJsonDocument::fromJson(TestEnv::readFile(dumpPath())).object(); }
     QJsonObject dumpBefore() const { return QJsonDocument::fromJson(TestEnv::readFile(dumpBeforePath())).object(); }
     QByteArray image() const { return TestEnv::readFile(imagePath()); }
+    QList<QByteArray> frames() const { return m_device.receivedFrames(); }
     QString errorString() const { return m_device.errorString(); }
 
 private:
@@ -59,10 +60,10 @@ private:
     SimulatedDevice m_device;
 };
 
-QString makeFirmware(const QString &path)
+QString makeFirmware(const QString &path, int size = 700)
 {
     const int rc = TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), path,
-                                                    "--device", "462001", "--size", "700"});
+                                                    "--device", "462001", "--size", QString::number(size)});
     return rc == 0 ? path : QString();
 }
 
@@ -289,6 +290,35 @@ private slots:
         QVERIFY(CDataBackend::instance()->isDeviceActive());
         rig.stop();
         QCOMPARE(rig.image(), TestEnv::readFile(firmware));
+    }
+
+    // An image beyond the device's word addresses is refused with one message before the
+    // device is asked anything: no parameter read, no switch to the bootloader.
+    void oversizedImageRefused()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"), 140000);
+        QVERIFY(!firmware.isEmpty());
+        DeviceRig rig(true, dir.path());
+        QVERIFY2(rig.start({}), qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QCOMPARE(error.count(), 1);
+        QCOMPARE(error.at(0).at(1).toString(),
+                 "The firmware file '" + firmware
+                     + "' is too large (140000 bytes); a device takes at most 131072 bytes. The update was not "
+                       "started.");
+        QVERIFY(temporaryFiles().isEmpty());
+        QVERIFY(CDataBackend::instance()->isDeviceActive());
+        rig.stop();
+        const QList<QByteArray> frames = rig.frames();
+        QVERIFY(!frames.isEmpty());
+        for (const QByteArray &frame : frames)
+            QVERIFY2(!frame.startsWith("01 57 ") && !frame.startsWith("01 59 "), frame.constData());
+        QVERIFY(rig.image().isEmpty());
     }
 
     void emptyFileName()

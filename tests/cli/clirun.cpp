@@ -1,5 +1,6 @@
 #include "clirun.h"
 
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -33,6 +34,48 @@ quint16 crc16(const QByteArray &data)
     return crc;
 }
 
+// A process whose files may not grow beyond the limit, when one is given.
+class LimitedProcess : public QProcess
+{
+public:
+    explicit LimitedProcess(qint64 fileSizeLimit)
+        : fileSizeLimit(fileSizeLimit)
+    {
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        if (fileSizeLimit > 0)
+            FileSizeLimit::apply(fileSizeLimit);
+    }
+
+private:
+    qint64 fileSizeLimit;
+};
+
+CliRun::Result runProcess(const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env,
+                          const QString &executable, qint64 fileSizeLimit)
+{
+    CliRun::Result result;
+    LimitedProcess process(fileSizeLimit);
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(executable, arguments);
+    result.finished = process.waitForFinished(timeoutMs);
+    result.elapsedMs = clock.elapsed();
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    if (result.finished && process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
 } // namespace
 
 namespace CliRun {
@@ -62,23 +105,12 @@ QProcessEnvironment environment(const QString &appDir)
 
 Result run(const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env, const QString &executable)
 {
-    Result result;
-    QProcess process;
-    process.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(executable, arguments);
-    result.finished = process.waitForFinished(timeoutMs);
-    result.elapsedMs = clock.elapsed();
-    if (!result.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    if (result.finished && process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    return result;
+    return runProcess(arguments, timeoutMs, env, executable, 0);
+}
+
+Result runWithFileSizeLimit(const QStringList &arguments, qint64 bytes, int timeoutMs)
+{
+    return runProcess(arguments, timeoutMs, environment(), program(), bytes);
 }
 
 QString stageAppDir(const QString &dir, const QStringList &descriptions)

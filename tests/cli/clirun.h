@@ -32,6 +32,8 @@ QProcessEnvironment environment(const QString &appDir = QString());
 // Runs the program to its end, at most timeoutMs.
 Result run(const QStringList &arguments, int timeoutMs = 30000,
            const QProcessEnvironment &env = environment(), const QString &executable = program());
+// The same on a disk that takes files of at most the given size (a write beyond fails).
+Result runWithFileSizeLimit(const QStringList &arguments, qint64 bytes, int timeoutMs = 30000);
 
 // An application directory of its own in dir: a copy of the program and these descriptions
 // in its xml folder. Returns the program's path, empty when it could not be made.

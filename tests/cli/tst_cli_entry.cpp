@@ -234,6 +234,29 @@ private slots:
         QVERIFY2(usage.ru_maxrss < 600 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
     }
 
+    // Output that cannot be written (standard output on a full disk) is no success: one line
+    // on standard error and exit code 1.
+    void outputNotWritten_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("devices") << QStringList{"-d"};
+        QTest::newRow("version") << QStringList{"-v"};
+        QTest::newRow("help") << QStringList{"-h"};
+    }
+    void outputNotWritten()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.setProcessEnvironment(CliRun::environment());
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(CliRun::program(), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+                 "Could not write to standard output: No space left on device\n");
+    }
+
     void nothingAsked()
     {
         const CliRun::Result run = CliRun::run({});

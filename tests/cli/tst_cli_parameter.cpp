@@ -294,6 +294,21 @@ private slots:
                                               "Save parameter aborted!"}));
     }
 
+    // A path that holds "=" is taken whole: the value is everything after the first "=".
+    void folderWithEqualsSign()
+    {
+        QTemporaryDir rig(dir.filePath("equals-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+        const QString folder = rig.filePath("out/run=3");
+        QVERIFY(QDir().mkpath(folder));
+
+        const CliRun::Result run = CliRun::run({"-p", "com=" + device.ptyPath(), "type=prx", "path=" + folder});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(QFile::exists(folder + "/DT 4620.prx"));
+        QVERIFY(!QFile::exists("3/DT 4620.prx"));
+    }
+
     // A device name with "/" and ":" names a file with "_" in their places; a file naming the
     // device either way is accepted.
     void deviceNameWithSlashAndColon()

@@ -211,6 +211,34 @@ private slots:
         QCOMPARE(recordRows(rig.path()).size(), CliRun::timeStamps(recording.output()).size());
     }
 
+    // On a full disk the recording ends with the file's message and the abort line, exit
+    // code 1; the rows written before stay whole, and the file loads.
+    void diskFull()
+    {
+        QTemporaryDir rig(dir.filePath("full-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::runWithFileSizeLimit(
+            {"-r", "com=" + device.ptyPath(), "cycle=100", "path=" + rig.path()}, 1500, 40000);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList files = QDir(rig.path()).entryList({"DT 4620_*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(rig.path()).filePath(files.first());
+        QCOMPARE(run.errLines(), (QStringList{"Could not write file '" + file + "'! File too large",
+                                              "Read prcess data aborted!"}));
+        QVERIFY(!run.out.contains("Read process data finished!"));
+        const QStringList rows = recordRows(rig.path());
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.size() < CliRun::timeStamps(QString::fromLocal8Bit(run.out)).size() + 1);
+        for (const QString &row : rows)
+            QCOMPARE(row.count(';'), 18);
+        const RecordFileResult result = RecordFileReader::readRecordFile(
+            file, {"DT 4620", headerField(file, 3), {{"deutsch", QStringLiteral(KELVARA_LANGUAGES) + "/lang_de.qm"}}});
+        QVERIFY2(result.isValid(), qPrintable(result.message));
+        QCOMPARE(result.record.value("Messwerte - Relais K1").size(), rows.size());
+    }
+
     // A device that goes quiet ends the recording 10 s after the unanswered request; the
     // file keeps every sample.
     void deviceGoesQuiet()

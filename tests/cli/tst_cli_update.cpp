@@ -76,6 +76,26 @@ private slots:
         QCOMPARE(lines.at(2), QString());
     }
 
+    // An image beyond the device's word addresses would wrap its block addresses to 0 and
+    // overwrite the start of the flash: it is refused before the device is asked anything.
+    void oversizedImageRefused()
+    {
+        QTemporaryDir rig(dir.filePath("large-XXXXXX"));
+        const QString file = makeFirmware(rig.filePath("fw.bin"), {"--device", "462001", "--size", "140000"});
+        QVERIFY(!file.isEmpty());
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--block-size", "246"}), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run({"-u", "com=" + device.ptyPath(), "file=" + file});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), QStringList{"The firmware file '" + file
+                                             + "' is too large (140000 bytes); a device takes at most 131072 "
+                                               "bytes. The update was not started."});
+        QVERIFY(run.out.isEmpty());
+        device.stop();
+        QVERIFY(device.receivedFrames().isEmpty());
+    }
+
     // A flash that goes wrong ends with one abort line and exit code 1. A device too slow for
     // the watchdog (10 s to the first block: go-to commands left unanswered, every answer
     // 900 ms late) has its flash ended there, so that it cannot report success after the

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,8 @@ QList<CDataPoint> typedValues(const QList<CDataPoint> &points)
     return values;
 }
 
-// Date and time texts lose a zone or milliseconds they may carry; everything else must stay.
+// Date and time texts lose a zone or milliseconds they may carry; everything else must stay
+// as the file means it.
 bool sameEntry(const CDataPoint &a, const CDataPoint &b)
 {
     if (a.parameter != b.parameter || a.id != b.id || a.type != b.type)
@@ -42,8 +44,12 @@ bool sameEntry(const CDataPoint &a, const CDataPoint &b)
     case CItem::TYPE_TEXT16_T:
     case CItem::TYPE_TEXT8_T:
         return a.value.toString() == b.value.toString();
-    default:
-        return a.value.toDouble() == b.value.toDouble();
+    default: {
+        // A "nan" in the file comes back as "nan": the same value, though no number equals it.
+        const double x = a.value.toDouble();
+        const double y = b.value.toDouble();
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "cdiagramprofile.h"
 #include "cmessagebox.h"
 #include "dialoganswerer.h"
+#include "filesizelimit.h"
 #include "guitest.h"
 #include "pagesfixture.h"
 #include "settingskeys.h"
@@ -614,6 +615,38 @@ private slots:
         QCOMPARE(watch.titles, QStringList{"Save data record"});
         QCOMPARE(watch.texts, QStringList{"Could not save data record! Live recording is still running!"});
         record->click();
+    }
+
+    // A live recording whose file stops taking rows (a full disk) ends with the file's
+    // message: the record button goes back and offers a new start; the rows before stay.
+    void recordingEndsOnFullDisk()
+    {
+        QTemporaryDir folder;
+        store(SettingsTool, SavePath, folder.path());
+        QVERIFY(openPage());
+        page->setConnected(true);
+        CPushButton *record = barOf(page.get())->button(CPushButton::BUTTON_RECORD);
+        QSignalSpy errors(CDataBackend::instance(), SIGNAL(errorMessage(QString,QString)));
+        ModalWatch watch(true);
+        record->click();
+        QVERIFY(record->isChecked());
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(folder.path()).filePath(files.first());
+        const QHash<QString, QString> row{{QStringLiteral("Time of day"), QStringLiteral("15.03.2023 14:45:30,000")}};
+        emit chartModel()->newDataAdded(row);
+        const QByteArray written = TestEnv::readFile(file);
+        {
+            const FileSizeLimit limit(written.size() + 10);
+            emit chartModel()->newDataAdded(row);
+        }
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(1).toString(), "Could not write file '" + QDir::toNativeSeparators(file) + "'! File too large");
+        QTRY_VERIFY(!record->isChecked());
+        QVERIFY(!page->findChild<CRecordFile *>());
+        QCOMPARE(record->toolTip(), QStringLiteral("Start record"));
+        QVERIFY(barOf(page.get())->button(CPushButton::BUTTON_SAVE)->isEnabled());
+        QCOMPARE(TestEnv::readFile(file), written);
     }
 
     // A refused record file gives the reader's message; chart, "LoadPath" and the loaded

@@ -7,6 +7,7 @@
 #include "crecordfile.h"
 #include "crecordfilereader.h"
 #include "cselecttablemodel.h"
+#include "filesizelimit.h"
 #include "guitest.h"
 #include "realisticdescription.h"
 #include "simdevice.h"
@@ -369,6 +370,53 @@ private slots:
             for (int row : {0, 17, 49})
                 QCOMPARE(loaded->valueAtIndex(name, row).toDouble(), model->valueAtIndex(name, row).toDouble());
         }
+    }
+
+    // Saving the chart data on a full disk says so and leaves the file it would have replaced
+    // as it was, with nothing beside it.
+    void saveChartDataOnFullDisk()
+    {
+        std::unique_ptr<CChartModel> model(ChartModelFixture::create(QStringLiteral("Pab_Data"), 3));
+        QVERIFY(model);
+        model->insertRecord(ChartModelFixture::record(*model, at(2023, 3, 15, 14, 45, 30), 50,
+                                                      [](const QString &, int row) { return row; }),
+                            QString());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("record.csv"));
+        const QByteArray earlier = germanFile("15.03.2023 14:45:30,000;1;2;\n");
+        QVERIFY(TestEnv::writeFile(file, earlier));
+        MessageRelay messages;
+        QSignalSpy errors(&messages, &MessageRelay::errorMessage);
+        {
+            const FileSizeLimit limit(1000);
+            QVERIFY(!DeviceRecord::saveChartData(model.get(), file, Device, PabVersion, QStringLiteral("deutsch"),
+                                                 &messages, nullptr));
+        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(1).toString(), "Could not write file '" + QDir::toNativeSeparators(file) + "'! File too large");
+        QCOMPARE(TestEnv::readFile(file), earlier);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.csv"});
+    }
+
+    // A profile save that fails (a full disk) leaves the earlier profile whole and loadable.
+    void failedProfileSaveKeepsTheEarlierOne()
+    {
+        const QString file = dir.filePath(QStringLiteral("kept.dgx"));
+        const SelectedItemsMap earlierItems{{"v0", {{"visibility", "1"}, {"color", "#123456"}, {"axis", "left"}}}};
+        QVERIFY(CDiagramProfile::write(file, Device, PabVersion, {0, 100}, {-40, 40}, earlierItems));
+        const QByteArray earlier = TestEnv::readFile(file);
+        SelectedItemsMap more = earlierItems;
+        for (int i = 1; i < 40; ++i)
+            more.insert(QStringLiteral("v%1").arg(i), earlierItems.first());
+        {
+            const FileSizeLimit limit(earlier.size() + 100);
+            QVERIFY(!CDiagramProfile::write(file, Device, PabVersion, {0, 100}, {-40, 40}, more));
+        }
+        QCOMPARE(TestEnv::readFile(file), earlier);
+        QString text;
+        const CDiagramProfile profile = CDiagramProfile::read(file, Device, PabVersion, &text);
+        QVERIFY2(profile.isValid(), qPrintable(text));
+        QCOMPARE(profile.selectedItems().size(), 1);
     }
 
     // A Boolean written as its On/Off word by the live recording and by saving the chart data
