@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 
+class CChartLegend;
 class CChartLinesItem;
 class CChartModel;
 class CChartSampleTimes;
@@ -48,6 +49,7 @@ public:
     void retranslateSeries();
 
     CChartView *chartView() const { return m_chartView; }
+    CChartLegend *legend() const { return m_legend; }
     QtCharts::QChart *chart() const { return m_chart; }
     // The stored value-axis ranges (minimum, maximum), as the last setAxisY1Range/Y2Range left them.
     QPair<double, double> axisY1Range() const { return {m_y1Min, m_y1Max}; }
@@ -131,7 +133,7 @@ private:
     void showWindow(qint64 start, qint64 end);
     void fitTimeLabels();
     void fitValueLabels();
-    void labelLegend();
+    void updateLegend();
 
     Ui::CScrollWidget *form;
     CChartSampleTimes *m_times = nullptr;
@@ -139,6 +141,7 @@ private:
     // Mappers that feed their line: a mapper keeps the address of a line it was taken off.
     QSet<QtCharts::QVXYModelMapper *> m_linked;
     CChartLinesItem *m_lines = nullptr;
+    CChartLegend *m_legend = nullptr;
     bool m_holdRefresh = false;
     // The tick counts the value ranges ask for, before fitting them to the plot's height.
     int m_valueTicks[2] = {0, 0};

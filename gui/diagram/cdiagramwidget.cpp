@@ -814,7 +814,7 @@ void CDiagramWidget::recordReadFinished()
     const int samples = recordReader->validRecords();
     if (samples > 0) {
         chartModel->insertRecord(record, language);
-        CMessageBox::information(this, tr("Read data records"), tr("%1 data record successfully read!").arg(samples),
+        CMessageBox::information(this, tr("Read data records"), tr("%n data record(s) successfully read!", nullptr, samples),
                                  QDialogButtonBox::Ok);
     } else {
         CMessageBox::information(this, tr("Read data records"), tr("No valid data read!"), QDialogButtonBox::Ok);

@@ -780,7 +780,7 @@ private slots:
         CPushButton *readRecord = bar->button(CPushButton::BUTTON_READ_RECORD);
         QVERIFY(readRecord->isVisible() && readRecord->isEnabled());
         readRecord->click();
-        QTRY_COMPARE_WITH_TIMEOUT(watch.texts, QStringList{"3 data record successfully read!"}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.texts, QStringList{"3 data records successfully read!"}, 15000);
         QCOMPARE(watch.titles, QStringList{"Read data records"});
         QVERIFY(!diagram->findChild<QDialog *>());
         // Sorted by time: record 2 holds the earliest stamp.
