@@ -35,7 +35,8 @@ constexpr qint64 DefaultWindowMs = 60000;
 constexpr int FallbackColumns = 2000;
 // 0.1 in single precision, as the value range's least height.
 const double LeastHeight = double(0.1f);
-constexpr int LabelGap = 12;
+// Room between two time labels, and what Qt Charts keeps around a label's text.
+constexpr int LabelGap = 24;
 // What Qt Charts keeps free around a value label (padding above and below, the text item's
 // margins); a label with less height than this and its text is cut to "...".
 constexpr int ValueLabelFrame = 14;
@@ -311,6 +312,32 @@ void CChartWidget::updateLegend()
         entries.append({label, line->name(), line->color()});
     }
     m_legend->setEntries(entries);
+    fitLeastHeight();
+}
+
+void CChartWidget::setLeastHeight(int height)
+{
+    m_leastHeight = height;
+    fitLeastHeight();
+}
+
+void CChartWidget::fitLeastHeight()
+{
+    if (m_leastHeight <= 0)
+        return;
+    const QMargins margins = form->gridLayout->contentsMargins();
+    const int legendWidth = width() - margins.left() - margins.right();
+    const int rows = m_legend->isHidden() ? 0
+                                          : m_legend->heightForWidth(legendWidth) - m_legend->minimumSizeHint().height();
+    const int least = m_leastHeight + qMax(0, rows);
+    if (minimumHeight() != least)
+        setMinimumHeight(least);
+}
+
+void CChartWidget::resizeEvent(QResizeEvent *event)
+{
+    CBaseWidget::resizeEvent(event);
+    fitLeastHeight();
 }
 
 void CChartWidget::detachSeries(CLineSeries *line, bool silent)

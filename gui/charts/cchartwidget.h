@@ -45,6 +45,9 @@ public:
     virtual void applyAxisY2Range();
 
     bool hasStoredMarkers() const;
+    // The least height of the widget with a legend of one row; each further row of the
+    // legend adds its height, so that the plot keeps its room.
+    void setLeastHeight(int height);
     void updateModelTranslation();
     void retranslateSeries();
 
@@ -97,6 +100,7 @@ private slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     // Keeps the model when it is a chart model, builds a line and its mapper for every item of
     // it whose data type passes the filter and connects the model; returns the items and lines.
@@ -134,6 +138,7 @@ private:
     void fitTimeLabels();
     void fitValueLabels();
     void updateLegend();
+    void fitLeastHeight();
 
     Ui::CScrollWidget *form;
     CChartSampleTimes *m_times = nullptr;
@@ -142,6 +147,7 @@ private:
     QSet<QtCharts::QVXYModelMapper *> m_linked;
     CChartLinesItem *m_lines = nullptr;
     CChartLegend *m_legend = nullptr;
+    int m_leastHeight = 0;
     bool m_holdRefresh = false;
     // The tick counts the value ranges ask for, before fitting them to the plot's height.
     int m_valueTicks[2] = {0, 0};
