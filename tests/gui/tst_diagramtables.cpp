@@ -116,6 +116,12 @@ private slots:
         model.appendItem(value);
         QCOMPARE(text(model, 0, 1), QStringLiteral("bar"));
         QCOMPARE(model.data(model.index(0, 0), Qt::UserRole).value<QColor>(), QColor(Red));
+        // Every cell of the row names its line on hovering; the time row names none.
+        for (int column = 0; column < model.columnCount(); ++column) {
+            QCOMPARE(model.data(model.index(0, column), Qt::ToolTipRole).toString(), value->extendedCaption());
+            QVERIFY(!model.data(model.index(1, column), Qt::ToolTipRole).isValid());
+        }
+        QVERIFY(!value->extendedCaption().isEmpty());
         // Before the first sample the column stays empty although the item holds a value.
         QVERIFY(!model.data(model.index(0, 2)).isValid());
         QVERIFY(!model.data(model.index(1, 2)).isValid());
