@@ -312,16 +312,18 @@ void CChartWidget::updateLegend()
         entries.append({label, line->name(), line->color()});
     }
     m_legend->setEntries(entries);
-    fitLeastHeight();
+    fitLeastHeight(true);
 }
 
 void CChartWidget::setLeastHeight(int height)
 {
     m_leastHeight = height;
-    fitLeastHeight();
+    fitLeastHeight(true);
 }
 
-void CChartWidget::fitLeastHeight()
+// On a resize the least height only grows: a page scroll bar that comes and goes with it
+// would change the width and the legend's rows back and forth.
+void CChartWidget::fitLeastHeight(bool mayShrink)
 {
     if (m_leastHeight <= 0)
         return;
@@ -330,14 +332,14 @@ void CChartWidget::fitLeastHeight()
     const int rows = m_legend->isHidden() ? 0
                                           : m_legend->heightForWidth(legendWidth) - m_legend->minimumSizeHint().height();
     const int least = m_leastHeight + qMax(0, rows);
-    if (minimumHeight() != least)
+    if (least > minimumHeight() || (mayShrink && least != minimumHeight()))
         setMinimumHeight(least);
 }
 
 void CChartWidget::resizeEvent(QResizeEvent *event)
 {
     CBaseWidget::resizeEvent(event);
-    fitLeastHeight();
+    fitLeastHeight(false);
 }
 
 void CChartWidget::detachSeries(CLineSeries *line, bool silent)

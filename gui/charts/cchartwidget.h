@@ -138,7 +138,7 @@ private:
     void fitTimeLabels();
     void fitValueLabels();
     void updateLegend();
-    void fitLeastHeight();
+    void fitLeastHeight(bool mayShrink);
 
     Ui::CScrollWidget *form;
     CChartSampleTimes *m_times = nullptr;

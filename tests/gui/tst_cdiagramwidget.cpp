@@ -405,9 +405,11 @@ private:
         store(SettingsInterface, Interface, 2);
         store(SettingsInterface, TcpPort, device.portName());
         store(SettingsTool, Size, size);
-        window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The test platform's screen is smaller than the screens emulated: a shown window keeps
+        // the size it is given.
+        window.resize(size);
         window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
         QVERIFY(backend->isConnected());
         window.findChild<QPushButton *>(QStringLiteral("pb_scan"))->click();
@@ -1132,6 +1134,7 @@ private slots:
             window.hide();
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.resize(size);
             for (bool docked : {false, true}) {
                 dock->setVisible(docked);
                 tabsOf(diagram)->setCurrentIndex(TabDiagram);
@@ -1215,12 +1218,15 @@ private slots:
         environment.insert(QStringLiteral("DISPLAY"), server.display);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         environment.insert(QStringLiteral("KELVARA_SCREEN_RUN"), QStringLiteral("1"));
+        // Pixels scaled to the server's resolution, as the program has them.
+        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("PassThrough"));
         QProcess run;
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("screenSizes:") + QString::fromLatin1(QTest::currentDataTag())});
-        const bool ended = run.waitForFinished(240000);
+        const bool ended = run.waitForFinished(120000);
         if (!ended)
             run.kill();
         const QByteArray output = run.readAll();
@@ -1248,8 +1254,7 @@ private:
         window.setWindowTitle(CMainWindow::programTitle());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString name = QStringLiteral("screen_%1x%2_%3_")
-                                 .arg(screen->geometry().width()).arg(screen->geometry().height()).arg(language.left(2));
+        const QString name = QStringLiteral("screen_%1_").arg(QString::fromLatin1(QTest::currentDataTag()).left(8) + QLatin1Char('_') + language.left(2));
         const QString first = outOfScreen(&window, free);
         screen->grabWindow(0).save(GuiTest::screenshotPath(name + QStringLiteral("first")));
         QVERIFY2(first.isEmpty(), qPrintable(first));
