@@ -609,13 +609,13 @@ private slots:
         QCOMPARE(marker->model()->rowCount(), 4);
         QVERIFY(qobject_cast<CBubbleWidget *>(marker->indexWidget(marker->model()->index(2, 0))));
 
-        // Nine values shown: the ninth gets a darker blue.
+        // Nine values shown: the ninth gets the first colour after the eight.
         page->findChild<QPushButton *>(QStringLiteral("pb_clearAll"))->click();
         QCOMPARE(labelText(page.get(), "l_data_count"), QStringLiteral("0 data points set"));
         QVERIFY(!markerTableOpen(page.get()));
         page->findChild<QPushButton *>(QStringLiteral("pb_selectAll"))->click();
         QCOMPARE(colorOf(values->itemAt(0)), Blue);
-        QCOMPARE(colorOf(values->itemAt(8)), QColor(Blue).darker(110).name());
+        QCOMPARE(colorOf(values->itemAt(8)), QStringLiteral("#00aaaa"));
         QCOMPARE(labelText(page.get(), "l_data_count"), QString("%1 data points set").arg(values->rowCount()));
     }
 
