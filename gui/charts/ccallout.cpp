@@ -26,7 +26,18 @@ void CCallOut::setText(const QString &text)
 void CCallOut::updateGeometry()
 {
     prepareGeometryChange();
-    setPos(anchor + QPointF(10, -50));
+    QPointF position = anchor + QPointF(10, -50);
+    // Near the plot's right or upper edge the balloon goes to the other side of its anchor,
+    // where the chart's edge does not cut it.
+    const auto *chart = qobject_cast<const QtCharts::QChart *>(parentObject());
+    const QRectF plot = chart ? chart->plotArea() : QRectF();
+    if (plot.isValid()) {
+        if (position.x() + rect.right() > plot.right())
+            position.setX(qMax(plot.left(), anchor.x() - 10 - rect.right()));
+        if (position.y() < plot.top())
+            position.setY(qMin(anchor.y() + 10, plot.bottom() - rect.bottom()));
+    }
+    setPos(position);
 }
 
 QRectF CCallOut::boundingRect() const

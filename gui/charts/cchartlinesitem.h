@@ -16,8 +16,7 @@ class QXYSeries;
 // This item sets the pixels of each line once per change into a buffer of line numbers, widens
 // every line by one pixel to the left and up (a later line over an earlier one, as drawing them
 // in turn would give) and keeps the picture until a line, an axis range or the plot changes.
-// The lines themselves keep a pen without stroke: Qt Charts still hit-tests them for hover and
-// shows their colour in the legend.
+// The lines themselves keep a pen without stroke: Qt Charts still hit-tests them for hover.
 class CChartLinesItem : public QGraphicsObject
 {
     Q_OBJECT

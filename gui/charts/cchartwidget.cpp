@@ -1,6 +1,7 @@
 #include "cchartwidget.h"
 
 #include "cchart.h"
+#include "cchartlegend.h"
 #include "cchartlinesitem.h"
 #include "cchartmodel.h"
 #include "cchartsampletimes.h"
@@ -13,13 +14,10 @@
 #include "ui_cscrollwidget.h"
 
 #include <QDateTimeAxis>
-#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLocale>
-#include <QToolTip>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVXYModelMapper>
@@ -37,11 +35,11 @@ constexpr qint64 DefaultWindowMs = 60000;
 constexpr int FallbackColumns = 2000;
 // 0.1 in single precision, as the value range's least height.
 const double LeastHeight = double(0.1f);
-constexpr int LabelGap = 12;
+// Room between two time labels, and what Qt Charts keeps around a label's text.
+constexpr int LabelGap = 24;
 // What Qt Charts keeps free around a value label (padding above and below, the text item's
 // margins); a label with less height than this and its text is cut to "...".
 constexpr int ValueLabelFrame = 14;
-const char *const LegendHoverWired = "legendHoverWired";
 
 QString timeName()
 {
@@ -136,6 +134,12 @@ CChartWidget::CChartWidget(QWidget *parent)
     m_chart->addAxis(y1, Qt::AlignLeft);
     m_chart->addAxis(y2, Qt::AlignRight);
     m_lines = new CChartLinesItem(m_chart);
+    // The chart's own legend keeps one row and cuts every label to fit it; the widget above
+    // the chart wraps its entries instead.
+    m_chart->legend()->hide();
+    m_legend = new CChartLegend(this);
+    m_legend->hide();
+    form->horizontalLayout->addWidget(m_legend);
 
     m_chartView = new CChartView(m_chart, this);
     connect(m_chartView, qOverload<bool, QPointF>(&CChartView::markerChanged), this,
@@ -283,39 +287,59 @@ void CChartWidget::attachSeries(CLineSeries *line, bool silent)
         }
     }
     m_lines->refresh();
-    labelLegend();
+    updateLegend();
     if (!silent)
         emit seriesAdded(line->objectName());
 }
 
 // The legend names a line by its caption alone, which the lines of one group tell apart
-// where the full names, all starting with the group, are cut to the same few letters; a
-// caption that two lines share keeps the full name. The full name shows on hovering.
-void CChartWidget::labelLegend()
+// where the full names all start with the group; a caption that two lines share keeps the
+// full name. The full name shows on hovering.
+void CChartWidget::updateLegend()
 {
+    const QList<QAbstractSeries *> lines = m_chart->series();
     QStringList captions;
-    for (QAbstractSeries *line : m_chart->series()) {
+    for (QAbstractSeries *line : lines) {
         const CItem *item = itemOf(line->objectName());
         captions << (item ? item->caption() : line->name());
     }
-    const QList<QAbstractSeries *> lines = m_chart->series();
+    QList<CChartLegend::Entry> entries;
     for (int index = 0; index < lines.size(); ++index) {
-        QAbstractSeries *line = lines.at(index);
+        auto *line = qobject_cast<CLineSeries *>(lines.at(index));
+        if (!line)
+            continue;
         const QString label = captions.count(captions.at(index)) > 1 ? line->name() : captions.at(index);
-        for (QLegendMarker *entry : m_chart->legend()->markers(line)) {
-            if (entry->label() != label)
-                entry->setLabel(label);
-            if (!entry->property(LegendHoverWired).toBool()) {
-                entry->setProperty(LegendHoverWired, true);
-                connect(entry, &QLegendMarker::hovered, this, [entry](bool inside) {
-                    if (inside && entry->series())
-                        QToolTip::showText(QCursor::pos(), entry->series()->name());
-                    else
-                        QToolTip::hideText();
-                });
-            }
-        }
+        entries.append({label, line->name(), line->color()});
     }
+    m_legend->setEntries(entries);
+    fitLeastHeight(true);
+}
+
+void CChartWidget::setLeastHeight(int height)
+{
+    m_leastHeight = height;
+    fitLeastHeight(true);
+}
+
+// On a resize the least height only grows: a page scroll bar that comes and goes with it
+// would change the width and the legend's rows back and forth.
+void CChartWidget::fitLeastHeight(bool mayShrink)
+{
+    if (m_leastHeight <= 0)
+        return;
+    const QMargins margins = form->gridLayout->contentsMargins();
+    const int legendWidth = width() - margins.left() - margins.right();
+    const int rows = m_legend->isHidden() ? 0
+                                          : m_legend->heightForWidth(legendWidth) - m_legend->minimumSizeHint().height();
+    const int least = m_leastHeight + qMax(0, rows);
+    if (least > minimumHeight() || (mayShrink && least != minimumHeight()))
+        setMinimumHeight(least);
+}
+
+void CChartWidget::resizeEvent(QResizeEvent *event)
+{
+    CBaseWidget::resizeEvent(event);
+    fitLeastHeight(false);
 }
 
 void CChartWidget::detachSeries(CLineSeries *line, bool silent)
@@ -330,6 +354,7 @@ void CChartWidget::detachSeries(CLineSeries *line, bool silent)
         m_linked.remove(mapper);
     }
     m_lines->refresh();
+    updateLegend();
     if (!silent)
         emit seriesRemoved(line->objectName());
 }
@@ -349,8 +374,10 @@ void CChartWidget::setSeriesVisibility(bool state)
 void CChartWidget::setSeriesColor(QColor color)
 {
     CLineSeries *line = senderSeries();
-    if (line && line->color() != color)
+    if (line && line->color() != color) {
         line->setColor(color);
+        updateLegend();
+    }
 }
 
 void CChartWidget::updateSeriesAxis()
@@ -712,7 +739,7 @@ void CChartWidget::retranslateSeries()
         if (item && line)
             line->setName(item->extendedCaption());
     }
-    labelLegend();
+    updateLegend();
 }
 
 void CChartWidget::changeEvent(QEvent *event)

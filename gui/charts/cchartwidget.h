@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 
+class CChartLegend;
 class CChartLinesItem;
 class CChartModel;
 class CChartSampleTimes;
@@ -44,10 +45,14 @@ public:
     virtual void applyAxisY2Range();
 
     bool hasStoredMarkers() const;
+    // The least height of the widget with a legend of one row; each further row of the
+    // legend adds its height, so that the plot keeps its room.
+    void setLeastHeight(int height);
     void updateModelTranslation();
     void retranslateSeries();
 
     CChartView *chartView() const { return m_chartView; }
+    CChartLegend *legend() const { return m_legend; }
     QtCharts::QChart *chart() const { return m_chart; }
     // The stored value-axis ranges (minimum, maximum), as the last setAxisY1Range/Y2Range left them.
     QPair<double, double> axisY1Range() const { return {m_y1Min, m_y1Max}; }
@@ -95,6 +100,7 @@ private slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     // Keeps the model when it is a chart model, builds a line and its mapper for every item of
     // it whose data type passes the filter and connects the model; returns the items and lines.
@@ -131,7 +137,8 @@ private:
     void showWindow(qint64 start, qint64 end);
     void fitTimeLabels();
     void fitValueLabels();
-    void labelLegend();
+    void updateLegend();
+    void fitLeastHeight(bool mayShrink);
 
     Ui::CScrollWidget *form;
     CChartSampleTimes *m_times = nullptr;
@@ -139,6 +146,8 @@ private:
     // Mappers that feed their line: a mapper keeps the address of a line it was taken off.
     QSet<QtCharts::QVXYModelMapper *> m_linked;
     CChartLinesItem *m_lines = nullptr;
+    CChartLegend *m_legend = nullptr;
+    int m_leastHeight = 0;
     bool m_holdRefresh = false;
     // The tick counts the value ranges ask for, before fitting them to the plot's height.
     int m_valueTicks[2] = {0, 0};

@@ -122,7 +122,7 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     // The digital chart's own size hint leaves no room below its legend for the bits, and
     // below this height its time labels, date over time, are cut to one line; the analog
     // chart takes the rest.
-    digitalChart->setMinimumHeight(DigitalChartMinimumHeight);
+    digitalChart->setLeastHeight(DigitalChartMinimumHeight);
     ui->splitter_charts->setStretchFactor(0, 1);
     ui->splitter_charts->setStretchFactor(1, 0);
 
@@ -140,7 +140,7 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     connect(markerModel, &QAbstractItemModel::rowsInserted, this, &CDiagramWidget::fitMarkerTable);
     connect(markerModel, &QAbstractItemModel::rowsRemoved, this, &CDiagramWidget::fitMarkerTable);
     connect(markerModel, &QAbstractItemModel::headerDataChanged, this, &CDiagramWidget::fitMarkerTable);
-    analogChart->setMinimumHeight(AnalogChartMinimumHeight);
+    analogChart->setLeastHeight(AnalogChartMinimumHeight);
 
     for (CChartWidget *chart : {analogChart, static_cast<CChartWidget *>(digitalChart)})
         connect(this, &CDiagramWidget::continuousProgress, chart, &CChartWidget::continuousProgress);
@@ -819,7 +819,7 @@ void CDiagramWidget::recordReadFinished()
     const int samples = recordReader->validRecords();
     if (samples > 0) {
         chartModel->insertRecord(record, language);
-        CMessageBox::information(this, tr("Read data records"), tr("%1 data record successfully read!").arg(samples),
+        CMessageBox::information(this, tr("Read data records"), tr("%n data record(s) successfully read!", nullptr, samples),
                                  QDialogButtonBox::Ok);
     } else {
         CMessageBox::information(this, tr("Read data records"), tr("No valid data read!"), QDialogButtonBox::Ok);

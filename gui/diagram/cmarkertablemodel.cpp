@@ -51,6 +51,9 @@ QVariant CMarkerTableModel::data(const QModelIndex &index, int role) const
     const bool timeRow = index.row() == items.size();
     if (role == Qt::UserRole && column == ColumnColor && !timeRow)
         return items.at(index.row())->color();
+    // The table has no room for the names beside the charts: hovering a row names its line.
+    if (role == Qt::ToolTipRole && !timeRow)
+        return items.at(index.row())->extendedCaption();
     if (role != Qt::DisplayRole)
         return QVariant();
     return timeRow ? timeData(column) : itemData(items.at(index.row()), column);

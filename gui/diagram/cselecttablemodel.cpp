@@ -13,6 +13,16 @@ const int ChartVisibleRole = Qt::UserRole + 1;
 const char *const BaseColors[] = {"#0055ff", "#ff0000", "#00aa00", "#ffff00",
                                   "#fbaa00", "#ff55ff", "#aa55ff", "#aa5500"};
 const int BaseColorCount = int(sizeof(BaseColors) / sizeof(BaseColors[0]));
+// The next eight, apart from those and from each other, so that the values of one group keep
+// lines of colours that tell them apart; only beyond them come darker shades of all sixteen.
+const char *const MoreColors[] = {"#00aaaa", "#800000", "#000080", "#556b2f",
+                                  "#808080", "#ff00aa", "#ff8080", "#00bfff"};
+const int DistinctColorCount = BaseColorCount + int(sizeof(MoreColors) / sizeof(MoreColors[0]));
+
+QColor distinctColor(int index)
+{
+    return QColor(QString::fromLatin1(index < BaseColorCount ? BaseColors[index] : MoreColors[index - BaseColorCount]));
+}
 
 QString itemText(const char *text)
 {
@@ -127,11 +137,14 @@ void CSelectTableModel::appendItem(CItem *item)
 {
     CTableModel::appendItem(item);
     connect(item, SIGNAL(chartVisibleChanged(bool)), this, SLOT(itemSelectionChanged(bool)));
-    // From eight items on, each new item brings a darker shade of one base colour.
+    // From eight items on, each new item brings one more colour: eight more distinct ones,
+    // then darker shades of the sixteen.
     const int n = items.size();
-    if (n >= BaseColorCount) {
-        const QColor base(QString::fromLatin1(BaseColors[n % BaseColorCount]));
-        palette.append({base.darker(100 + 10 * (n / BaseColorCount)).name(), false});
+    if (n >= DistinctColorCount) {
+        const QColor base = distinctColor(n % DistinctColorCount);
+        palette.append({base.darker(100 + 10 * (n / DistinctColorCount)).name(), false});
+    } else if (n >= BaseColorCount) {
+        palette.append({distinctColor(n).name(), false});
     }
 }
 

@@ -24,6 +24,7 @@ protected:
 
 private:
     void showRange(int value, int max);
+    void fitTitle();
 
     Ui::CProgressDialog ui;
 };

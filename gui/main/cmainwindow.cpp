@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -41,6 +42,9 @@ const StatusLabel StatusLabels[] = {
 };
 
 const int ExitDelayMs = 500;
+// The border and title bar a window manager typically puts around a window; until the window
+// is decorated its frame is unknown, so this much room is kept for it.
+const QMargins FrameAllowance(4, 30, 4, 4);
 
 // A status bar text that shortens itself with an ellipsis when the window is narrow, so a
 // long text (a lost link, a long file name) never widens the window past the screen.
@@ -171,6 +175,8 @@ void CMainWindow::setAddressText(QString text)
 void CMainWindow::setDeviceText(QString text)
 {
     setStatusLabelText(QStringLiteral("dl"), text);
+    // A loaded file belongs to the device it was loaded for: the next device starts without.
+    setStatusLabelText(QStringLiteral("fl"), QString());
 }
 
 void CMainWindow::setFileText(QString text)
@@ -253,6 +259,36 @@ void CMainWindow::loadWindowSettings()
     ui->dockWidget->setVisible(SettingsValues::read(SettingsTool, CommunicationLog).toBool());
     settings.endGroup();
     mainWidget->loadSettings();
+    fitIntoScreen();
+}
+
+// The form's size, and a size stored on a larger screen, can exceed a small screen (the form's
+// pixels grow with the screen's resolution): the status bar and the right end of the header
+// would lie off-screen.
+void CMainWindow::fitIntoScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn || isMaximized() || isFullScreen())
+        return;
+    const QRect free = shownOn->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull())
+        frame = FrameAllowance;
+    const QSize room = free.size().shrunkBy(frame);
+    if (room.isEmpty())
+        return;
+    // The least size still counts the log dock that the settings have just hidden.
+    if (layout())
+        layout()->activate();
+    resize(size().boundedTo(room));
+    const QSize framed = size().grownBy(frame);
+    const int x = qBound(free.left(), outer.left(), free.right() + 1 - framed.width());
+    const int y = qBound(free.top(), outer.top(), free.bottom() + 1 - framed.height());
+    if (x != outer.left() || y != outer.top())
+        move(x, y);
 }
 
 void CMainWindow::saveWindowSettings()

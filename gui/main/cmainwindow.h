@@ -55,6 +55,8 @@ private:
     void setStatusLabelText(const QString &labelName, const QString &text);
     void retranslateStatusLabels();
     void loadWindowSettings();
+    // Keeps the window and the frame a window manager adds inside the screen's free area.
+    void fitIntoScreen();
     void saveWindowSettings();
 
     Ui::CMainWindow *ui;

@@ -850,10 +850,13 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
-        <source>%1 data record successfully read!</source>
-        <translation>%1 Datensätze erfolgreich gelesen!</translation>
+        <source>%n data record(s) successfully read!</source>
+        <translation>
+            <numerusform>%n Datensatz erfolgreich gelesen!</numerusform>
+            <numerusform>%n Datensätze erfolgreich gelesen!</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="820"/>

@@ -846,10 +846,13 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
-        <source>%1 data record successfully read!</source>
-        <translation type="unfinished"></translation>
+        <source>%n data record(s) successfully read!</source>
+        <translation>
+            <numerusform>%n data record successfully read!</numerusform>
+            <numerusform>%n data records successfully read!</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="820"/>

@@ -1,5 +1,6 @@
 #include "cbubblewidget.h"
 #include "cbuttonbar.h"
+#include "cchartlegend.h"
 #include "cchartmodel.h"
 #include "cchartview.h"
 #include "cchartwidget.h"
@@ -25,11 +26,12 @@
 #include "simdevice.h"
 #include "testenv.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QGraphicsTextItem>
-#include <QLegend>
-#include <QLegendMarker>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QFileInfo>
@@ -38,6 +40,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -245,6 +249,115 @@ QStringList chartTexts(CChartWidget *chart)
     return texts;
 }
 
+// The full names the legend entries show on hovering, in legend order.
+QStringList legendNames(CChartWidget *chart)
+{
+    QStringList names;
+    for (QWidget *entry : chart->legend()->entryWidgets())
+        names << entry->toolTip();
+    return names;
+}
+
+QStringList seriesNames(CChartWidget *chart)
+{
+    QStringList names;
+    for (QtCharts::QAbstractSeries *line : chart->chart()->series())
+        names << line->name();
+    return names;
+}
+
+// What keeps a technician from reading a chart: a legend entry or an axis label cut short, or
+// two entries that show the same text.
+QStringList unreadable(CChartWidget *chart)
+{
+    QStringList faults;
+    QStringList shown;
+    for (QWidget *entry : chart->legend()->entryWidgets()) {
+        const QString text = CChartLegend::shownText(entry);
+        if (text.isEmpty() || text.contains(QChar(0x2026)) || !entry->isVisibleTo(chart))
+            faults << QStringLiteral("legend entry '%1' of '%2'").arg(text, entry->toolTip());
+        if (shown.contains(text))
+            faults << QStringLiteral("legend entry '%1' twice").arg(text);
+        shown << text;
+    }
+    if (legendNames(chart) != seriesNames(chart))
+        faults << QStringLiteral("legend names %1").arg(legendNames(chart).join(QLatin1String(", ")));
+    for (const QString &text : chartTexts(chart)) {
+        if (text.contains(QLatin1String("...")) || text.contains(QChar(0x2026)))
+            faults << QStringLiteral("axis label '%1'").arg(text);
+    }
+    return faults;
+}
+
+// Where the window or its status bar reaches beyond the screen's free area, or leaves no room
+// above it for the title bar a window manager adds.
+QString outOfScreen(QMainWindow *window, const QRect &free)
+{
+    const QRect frame = window->frameGeometry();
+    const int titleRoom = window->geometry() == frame ? 30 : 0;
+    if (!free.contains(frame) || frame.height() + titleRoom > free.height())
+        return QStringLiteral("window %1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width())
+            .arg(frame.height()).arg(free.width()).arg(free.height());
+    const QStatusBar *bar = window->statusBar();
+    const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    if (!bar->isVisible() || !free.contains(barArea))
+        return QStringLiteral("status bar at %1,%2").arg(barArea.x()).arg(barArea.y());
+    return QString();
+}
+
+// An X server with one screen of the given size, for a child run of this suite: on the display
+// KELVARA_TEST_DISPLAY names, or on the first free one the server finds.
+class ScreenServer
+{
+public:
+    ~ScreenServer()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    bool start(const QSize &size)
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return false;
+        QStringList arguments{QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")};
+        const QString fixed = qEnvironmentVariable("KELVARA_TEST_DISPLAY");
+        if (fixed.isEmpty())
+            arguments << QStringLiteral("-displayfd") << QStringLiteral("1");
+        else
+            arguments.prepend(QLatin1Char(':') + fixed);
+        process.start(program, arguments);
+        if (!process.waitForStarted(5000))
+            return false;
+        QDeadlineTimer deadline(15000);
+        if (fixed.isEmpty()) {
+            // The server names its display once it takes connections.
+            while (!process.canReadLine() && !deadline.hasExpired())
+                process.waitForReadyRead(int(deadline.remainingTime()));
+            display = QLatin1Char(':') + QString::fromLatin1(process.readLine()).trimmed();
+        } else {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X") + fixed;
+            while (!QFileInfo::exists(socket) && !deadline.hasExpired() && process.state() == QProcess::Running)
+                QTest::qWait(50);
+            display = QLatin1Char(':') + fixed;
+        }
+        return display.size() > 1 && process.state() == QProcess::Running;
+    }
+
+    QString display;
+
+private:
+    QProcess process;
+};
+
 } // namespace
 
 // The process-data page: on the realistic description activated offline, and against the
@@ -293,9 +406,11 @@ private:
         store(SettingsInterface, Interface, 2);
         store(SettingsInterface, TcpPort, device.portName());
         store(SettingsTool, Size, size);
-        window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The test platform's screen is smaller than the screens emulated: a shown window keeps
+        // the size it is given.
+        window.resize(size);
         window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
         QVERIFY(backend->isConnected());
         window.findChild<QPushButton *>(QStringLiteral("pb_scan"))->click();
@@ -495,13 +610,13 @@ private slots:
         QCOMPARE(marker->model()->rowCount(), 4);
         QVERIFY(qobject_cast<CBubbleWidget *>(marker->indexWidget(marker->model()->index(2, 0))));
 
-        // Nine values shown: the ninth gets a darker blue.
+        // Nine values shown: the ninth gets the first colour after the eight.
         page->findChild<QPushButton *>(QStringLiteral("pb_clearAll"))->click();
         QCOMPARE(labelText(page.get(), "l_data_count"), QStringLiteral("0 data points set"));
         QVERIFY(!markerTableOpen(page.get()));
         page->findChild<QPushButton *>(QStringLiteral("pb_selectAll"))->click();
         QCOMPARE(colorOf(values->itemAt(0)), Blue);
-        QCOMPARE(colorOf(values->itemAt(8)), QColor(Blue).darker(110).name());
+        QCOMPARE(colorOf(values->itemAt(8)), QStringLiteral("#00aaaa"));
         QCOMPARE(labelText(page.get(), "l_data_count"), QString("%1 data points set").arg(values->rowCount()));
     }
 
@@ -813,7 +928,7 @@ private slots:
         CPushButton *readRecord = bar->button(CPushButton::BUTTON_READ_RECORD);
         QVERIFY(readRecord->isVisible() && readRecord->isEnabled());
         readRecord->click();
-        QTRY_COMPARE_WITH_TIMEOUT(watch.texts, QStringList{"3 data record successfully read!"}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.texts, QStringList{"3 data records successfully read!"}, 15000);
         QCOMPARE(watch.titles, QStringList{"Read data records"});
         QVERIFY(!diagram->findChild<QDialog *>());
         // Sorted by time: record 2 holds the earliest stamp.
@@ -1052,6 +1167,7 @@ private slots:
             window.hide();
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.resize(size);
             for (bool docked : {false, true}) {
                 dock->setVisible(docked);
                 tabsOf(diagram)->setCurrentIndex(TabDiagram);
@@ -1075,16 +1191,16 @@ private slots:
                 QVERIFY2(texts.contains(QStringLiteral("100,0")) || texts.contains(QStringLiteral("0,0")), qPrintable(shot + QLatin1String(": ") + texts.join(QLatin1String(" | "))));
                 // Told apart by their captions; hovering shows the full name with the group.
                 QStringList labels;
-                for (QLegendMarker *entry : analog->chart()->legend()->markers()) {
-                    labels << entry->label();
-                    emit entry->hovered(true);
-                    QCOMPARE(QToolTip::text(), entry->series()->name());
-                    emit entry->hovered(false);
+                for (QWidget *entry : analog->legend()->entryWidgets()) {
+                    labels << CChartLegend::shownText(entry);
+                    QVERIFY(entry->isVisible());
                 }
                 QCOMPARE(labels.size(), 3);
                 QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+                QCOMPARE(legendNames(analog), seriesNames(analog));
                 for (const QString &label : qAsConst(labels))
-                    QVERIFY2(!label.startsWith(QLatin1String("Measured values")) && !label.startsWith(QLatin1String("Messwerte")),
+                    QVERIFY2(!label.startsWith(QLatin1String("Measured values")) && !label.startsWith(QLatin1String("Messwerte"))
+                                 && !label.contains(QChar(0x2026)),
                              qPrintable(label));
             }
             dock->setVisible(false);
@@ -1097,6 +1213,133 @@ private slots:
                 QVERIFY2(!outOfView(diagram->findChild<QPushButton *>(QLatin1String(button))), qPrintable(shot + button));
             const QStringList cut = cutCells(selectionView(diagram));
             QVERIFY2(cut.isEmpty(), qPrintable(shot + QLatin1String(": ") + cut.join(QLatin1String(", "))));
+        }
+        backend->deactivateDevice();
+        backend->closeInterface();
+    }
+
+    // The program's window on the screens technicians have, as they use it: first start, then
+    // all values of the first group in the charts, at the first size and maximised. Each row is
+    // a run of this suite in an X server of that screen size; the run in it does the checks.
+    void screenSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        for (const QSize &size : {QSize(1024, 680), QSize(1366, 768)}) {
+            for (const char *language : {"deutsch", "english"}) {
+                const QByteArray tag = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + ' '
+                                       + language;
+                QTest::newRow(tag.constData()) << size << QString::fromLatin1(language);
+            }
+        }
+    }
+
+    void screenSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        if (qEnvironmentVariableIsSet("KELVARA_SCREEN_RUN")) {
+            checkOnScreen(language);
+            return;
+        }
+        ScreenServer server;
+        if (!server.start(size))
+            QSKIP("No X server (Xvfb) could be started");
+        QTemporaryDir config;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), server.display);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.insert(QStringLiteral("KELVARA_SCREEN_RUN"), QStringLiteral("1"));
+        // Pixels scaled to the server's resolution, as the program has them.
+        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("PassThrough"));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("screenSizes:") + QString::fromLatin1(QTest::currentDataTag())});
+        const bool ended = run.waitForFinished(120000);
+        if (!ended)
+            run.kill();
+        const QByteArray output = run.readAll();
+        QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+    }
+
+private:
+    void checkOnScreen(const QString &language)
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect free = screen->availableGeometry();
+        CDataBackend *backend = CDataBackend::instance();
+        backend->deactivateDevice();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {}, 200), qPrintable(device.errorString()));
+        // The technician's settings: a language and the connection; no window size yet.
+        GuiTest::clearSettings();
+        store(SettingsTool, Language, language);
+        store(SettingsTool, SavePath, dir.path());
+        store(SettingsInterface, Protocol, 1);
+        store(SettingsInterface, Interface, 2);
+        store(SettingsInterface, TcpPort, device.portName());
+        CMainWindow window;
+        window.setWindowTitle(CMainWindow::programTitle());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString name = QStringLiteral("screen_%1_").arg(QString::fromLatin1(QTest::currentDataTag()).left(8) + QLatin1Char('_') + language.left(2));
+        const QString first = outOfScreen(&window, free);
+        screen->grabWindow(0).save(GuiTest::screenshotPath(name + QStringLiteral("first")));
+        QVERIFY2(first.isEmpty(), qPrintable(first));
+
+        window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
+        QVERIFY(backend->isConnected());
+        window.findChild<QPushButton *>(QStringLiteral("pb_scan"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<CDiagramWidget *>(), 15000);
+        CDiagramWidget *diagram = window.findChild<CDiagramWidget *>();
+        auto *mainTabs = window.findChild<CMainWidget *>()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        mainTabs->setCurrentWidget(mainTabs->findChild<QWidget *>(QStringLiteral("Tab_") + ProcessModel));
+        QTRY_VERIFY(diagram->isVisible());
+        diagram->findChild<QPushButton *>(QStringLiteral("pb_selectAll"))->click();
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CChartWidget *analog = analogOf(diagram);
+        auto *digital = diagram->findChild<CDigitalChartWidget *>();
+        QCOMPARE(analog->chart()->series().size() + digital->chart()->series().size(), 14);
+
+        for (bool maximised : {false, true}) {
+            if (maximised) {
+                // Without a window manager the window takes the free area itself, less its title bar.
+                window.showMaximized();
+                window.setGeometry(free.adjusted(0, 30, 0, 0));
+                QTRY_COMPARE(window.geometry(), free.adjusted(0, 30, 0, 0));
+            }
+            QTest::qWait(200);
+            const QString shot = name + (maximised ? QStringLiteral("maximised") : QStringLiteral("diagram"));
+            screen->grabWindow(0).save(GuiTest::screenshotPath(shot));
+            // The whole page, the part below the window's edge included.
+            diagram->grab().save(GuiTest::screenshotPath(shot + QStringLiteral("_page")));
+            const QString placed = outOfScreen(&window, free);
+            QVERIFY2(placed.isEmpty(), qPrintable(shot + QLatin1String(": ") + placed));
+            for (CChartWidget *chart : {analog, static_cast<CChartWidget *>(digital)}) {
+                QCOMPARE(chart->legend()->entryWidgets().size(), 7);
+                const QStringList faults = unreadable(chart);
+                QVERIFY2(faults.isEmpty(), qPrintable(shot + QLatin1Char(' ') + chart->metaObject()->className()
+                                                      + QLatin1String(": ") + faults.join(QLatin1String("; "))));
+            }
+        }
+        // Hovering an entry shows its line's full name.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (CChartWidget *chart : {analog, static_cast<CChartWidget *>(digital)}) {
+            QWidget *entry = chart->legend()->entryWidgets().constLast();
+            for (QWidget *area = entry->parentWidget(); area; area = area->parentWidget()) {
+                if (auto *scrolled = qobject_cast<QScrollArea *>(area))
+                    scrolled->ensureWidgetVisible(entry);
+            }
+            QTest::mouseMove(entry, entry->rect().center());
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == entry->toolTip(), 5000);
+            QCOMPARE(entry->toolTip(), chart->chart()->series().constLast()->name());
+            QToolTip::hideText();
         }
         backend->deactivateDevice();
         backend->closeInterface();

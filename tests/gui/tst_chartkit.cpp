@@ -186,6 +186,17 @@ private slots:
         QCOMPARE(callout.mapFromParent(QPointF(200, 300)), QPointF(-10, 50));
         QVERIFY(callout.boundingRect().contains(QPointF(-10, 50)));
         QVERIFY(callout.boundingRect().contains(balloon));
+        // At the plot's right and upper edges the balloon turns back into the plot, where
+        // the chart does not cut it; its tip still points at the anchor.
+        const QRectF plot(60, 40, 300, 200);
+        chart.setPlotArea(plot);
+        for (const QPointF &anchor : {QPointF(plot.right() - 2, 120), QPointF(plot.right() - 2, plot.top() + 2),
+                                      QPointF(plot.left() + 2, plot.top() + 2)}) {
+            callout.setAnchor(anchor);
+            callout.updateGeometry();
+            QVERIFY2(plot.contains(callout.mapRectToParent(balloon)), qPrintable(QStringLiteral("%1,%2").arg(anchor.x()).arg(anchor.y())));
+            QVERIFY(callout.boundingRect().contains(callout.mapFromParent(anchor)));
+        }
     }
 
     void markerLineGeometry()

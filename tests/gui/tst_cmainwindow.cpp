@@ -157,6 +157,19 @@ private slots:
         QCOMPARE(child<QLabel>("al")->text(), QStringLiteral("Device address: 1"));
     }
 
+    // The last loaded file belongs to its device: another device clears it from the status bar.
+    void fileTextFollowsDevice()
+    {
+        open();
+        auto *main = window->findChild<CMainWidget *>();
+        emit main->deviceChanged(QStringLiteral("DT 4620"));
+        emit main->fileLoaded(QStringLiteral("record.csv"));
+        QCOMPARE(child<QLabel>("fl")->text(), QStringLiteral("Last loaded file: record.csv"));
+        emit main->deviceChanged(QStringLiteral("DT 4170"));
+        QCOMPARE(child<QLabel>("fl")->text(), QStringLiteral("Last loaded file: -"));
+        QCOMPARE(child<QLabel>("dl")->text(), QStringLiteral("Selected device: DT 4170"));
+    }
+
     void aboutTitle()
     {
         open();

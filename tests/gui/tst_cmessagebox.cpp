@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 
 using Buttons = QDialogButtonBox::StandardButtons;
 Q_DECLARE_METATYPE(Buttons)
@@ -126,6 +127,20 @@ private slots:
         QVERIFY(!range->isVisible());
         dialog.setRangeVisible(true);
         QVERIFY(range->isVisible());
+    }
+
+    // The window is as wide as its title needs, so the title bar does not cut it.
+    void progressTitleWhole()
+    {
+        CProgressDialog dialog;
+        const QString title = QStringLiteral("Automatisches Firmware-Update");
+        dialog.setWindowTitle(title);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        QVERIFY2(dialog.width() >= QFontMetrics(bold).horizontalAdvance(title) + 120, qPrintable(QString::number(dialog.width())));
+        QVERIFY(dialog.width() <= dialog.screen()->availableGeometry().width());
     }
 
     // A language change translates the fixed label; title and range stay as set.

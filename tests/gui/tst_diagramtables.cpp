@@ -116,6 +116,12 @@ private slots:
         model.appendItem(value);
         QCOMPARE(text(model, 0, 1), QStringLiteral("bar"));
         QCOMPARE(model.data(model.index(0, 0), Qt::UserRole).value<QColor>(), QColor(Red));
+        // Every cell of the row names its line on hovering; the time row names none.
+        for (int column = 0; column < model.columnCount(); ++column) {
+            QCOMPARE(model.data(model.index(0, column), Qt::ToolTipRole).toString(), value->extendedCaption());
+            QVERIFY(!model.data(model.index(1, column), Qt::ToolTipRole).isValid());
+        }
+        QVERIFY(!value->extendedCaption().isEmpty());
         // Before the first sample the column stays empty although the item holds a value.
         QVERIFY(!model.data(model.index(0, 2)).isValid());
         QVERIFY(!model.data(model.index(1, 2)).isValid());
@@ -270,9 +276,10 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("last");
         QTest::newRow("8 items") << 8 << "#aa5500";
-        QTest::newRow("9 items") << 9 << QColor(Blue).darker(110).name();
-        QTest::newRow("10 items") << 10 << QColor(Red).darker(110).name();
-        QTest::newRow("17 items") << 17 << QColor(Blue).darker(120).name();
+        QTest::newRow("9 items") << 9 << "#00aaaa";
+        QTest::newRow("10 items") << 10 << "#800000";
+        QTest::newRow("16 items") << 16 << "#00bfff";
+        QTest::newRow("17 items") << 17 << QColor(Blue).darker(110).name();
     }
     void selectPaletteGrows()
     {
@@ -282,6 +289,19 @@ private slots:
         for (CItem *item : rig.items)
             rig.model.showItem(item->objectName());
         QCOMPARE(rig.color(count - 1), last);
+        // Up to sixteen values no two lines share a colour or a shade of one.
+        QStringList colors;
+        for (int i = 0; i < qMin(count, 16); ++i)
+            colors << rig.color(i);
+        QCOMPARE(QSet<QString>(colors.cbegin(), colors.cend()).size(), colors.size());
+        for (int i = 0; i < colors.size(); ++i) {
+            for (int j = 0; j < i; ++j) {
+                const QColor a(colors.at(i));
+                const QColor b(colors.at(j));
+                const int distance = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+                QVERIFY2(distance >= 80, qPrintable(colors.at(i) + QLatin1Char(' ') + colors.at(j)));
+            }
+        }
         // Freed colours are handed out again in palette order.
         rig.model.hideItem(rig.items.at(0)->objectName());
         rig.model.hideItem(rig.items.at(count - 1)->objectName());
@@ -389,7 +409,7 @@ private slots:
         for (int i = 0; i < 9; ++i)
             model.showItem(QStringLiteral("v%1").arg(i));
         QCOMPARE(counts.count(), 9);
-        QCOMPARE(model.itemAt(8)->color().name(), QColor(Blue).darker(110).name());
+        QCOMPARE(model.itemAt(8)->color().name(), QStringLiteral("#00aaaa"));
     }
 
     void selectModelTester()
