@@ -3,12 +3,14 @@
 #include "citem.h"
 #include "ckelvaraplugin.h"
 #include "cmainwindow.h"
+#include "dialoganswerer.h"
 #include "guitest.h"
 #include "pluginharness.h"
 #include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLabel>
@@ -807,6 +809,49 @@ private slots:
         const int reads = displayReads(device);
         QTest::qWait(1500);
         QCOMPARE(displayReads(device), reads);
+        connectButton->click();
+    }
+
+    // Through the main window: a device that refuses the display registers stops the front's
+    // cyclic read at the first refusal, with the one notice of the refused read.
+    void refusedDisplayStopsFront()
+    {
+        GuiTest::clearSettings();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4170.xml", {}, 60),
+                 qPrintable(device.errorString()));
+        GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
+        GuiTest::store(SettingsInterface, Protocol, 1);
+        GuiTest::store(SettingsInterface, Interface, 2);
+        GuiTest::store(SettingsInterface, TcpPort, device.portName());
+        CMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *connectButton = window.findChild<QPushButton *>("pb_connect");
+        connectButton->click();
+        QVERIFY(BackendRig::activate(1));
+        QPointer<QWidget> front = window.findChild<QWidget *>("DT 4170_Front");
+        QVERIFY(front);
+        QPushButton *play = playButton(front);
+        QTRY_VERIFY_WITH_TIMEOUT(play->isEnabled(), 5000);
+
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        play->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 5000);
+        QVERIFY2(answerer.last().text.contains(QStringLiteral("Function denied! Function code 3, Register 0x7000")),
+                 qPrintable(answerer.last().text));
+        QVERIFY(!play->isChecked());
+        QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
+        QVERIFY(play->isEnabled());
+        // More than one cycle of the bar (1000 ms): no further read, no further notice.
+        QTest::qWait(1500);
+        QCOMPARE(displayReads(device), 1);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
         connectButton->click();
     }
 
