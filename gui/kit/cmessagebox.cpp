@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -16,6 +21,8 @@ QAbstractButton *firstWithRole(const QDialogButtonBox *box, QDialogButtonBox::Bu
     }
     return nullptr;
 }
+
+const QString TextAreaName = QStringLiteral("sa_text");
 
 } // namespace
 
@@ -136,4 +143,50 @@ void CMessageBox::keyPressEvent(QKeyEvent *event)
     if (m_escapeButton)
         m_escapeButton->click();
     event->accept();
+}
+
+void CMessageBox::showEvent(QShowEvent *event)
+{
+    // Before the dialog places itself, so that it centres the size it will have.
+    fitToScreen();
+    QDialog::showEvent(event);
+}
+
+void CMessageBox::fitToScreen()
+{
+    const QWidget *anchor = parentWidget() ? parentWidget()->window() : this;
+    const QScreen *shown = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    // The window manager's frame and title bar come around the box.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const QSize room = shown->availableGeometry().size()
+                       - QSize(2 * border, 2 * border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    auto *area = findChild<QScrollArea *>(TextAreaName);
+    const QSize text = ui.l_text->sizeHint();
+    const QSize around = (area ? sizeHint() - area->size() : sizeHint() - text).expandedTo(QSize(0, 0));
+    const QSize most = room - around;
+    if (!area && text.height() <= most.height() && text.width() <= most.width())
+        return;
+    if (!area) {
+        area = new QScrollArea(ui.frame);
+        area->setObjectName(TextAreaName);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        ui.gridLayout_2->removeWidget(ui.l_text);
+        area->setWidget(ui.l_text);
+        ui.gridLayout_2->addWidget(area, 0, 1);
+        // The box shows its children before its show event: a new one is shown here.
+        area->show();
+    }
+    // Room for a bar where the text scrolls that way.
+    QSize wanted = text;
+    if (wanted.height() > most.height())
+        wanted.rwidth() += area->verticalScrollBar()->sizeHint().width();
+    if (wanted.width() > most.width())
+        wanted.rheight() += area->horizontalScrollBar()->sizeHint().height();
+    area->setFixedSize(wanted.boundedTo(most));
+    // The layout took the whole text as the box's least size when it was shown.
+    layout()->activate();
+    adjustSize();
 }

@@ -5,6 +5,9 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Buttons = QDialogButtonBox::StandardButtons;
 Q_DECLARE_METATYPE(Buttons)
@@ -108,6 +111,46 @@ private slots:
         QCOMPARE(box.standardButtons(), Buttons(QDialogButtonBox::Ok));
         QCOMPARE(box.windowTitle(), QStringLiteral("T"));
         QCOMPARE(box.text(), QStringLiteral("x"));
+    }
+
+    // Whatever the text, the box stays on the screen with its buttons; a text too tall or too
+    // wide for it scrolls, and a short one shows as it is.
+    void staysOnScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
+        QStringList lines{QStringLiteral("The device did not carry out 80 requests:")};
+        for (int i = 0; i < 80; ++i)
+            lines << QStringLiteral("Read Generic: Function denied! Function code 3, Register 0x7000, "
+                                    "Exception code 2 (Illegal Data Address)");
+        QTest::newRow("short") << QStringLiteral("Connection to 127.0.0.1:502 lost.") << false;
+        QTest::newRow("long list") << lines.join(QLatin1Char('\n')) << true;
+        QTest::newRow("long line") << lines.join(QLatin1Char(' ')) << true;
+    }
+    void staysOnScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
+        CMessageBox box(2, QStringLiteral("Device communication"), text, QPixmap(QStringLiteral(":/svg-icons/icon_warnung.svg")),
+                        QDialogButtonBox::Ok, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY2(screen.contains(box.frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 box on a %3x%4 screen")
+                                .arg(box.frameGeometry().width()).arg(box.frameGeometry().height())
+                                .arg(screen.width()).arg(screen.height())));
+        QWidget *ok = box.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
+        QCOMPARE(box.text(), text);
+        auto *area = box.findChild<QScrollArea *>();
+        QCOMPARE(area != nullptr, scrolls);
+        if (area) {
+            const bool tall = text.contains(QLatin1Char('\n'));
+            QScrollBar *bar = tall ? area->verticalScrollBar() : area->horizontalScrollBar();
+            QVERIFY(bar->isVisible() && bar->maximum() > 0);
+            QVERIFY(GuiTest::saveScreenshot(&box, QStringLiteral("cmessagebox_%1").arg(tall ? "long_list" : "long_line")));
+        }
     }
 
     void progressRange()
