@@ -171,6 +171,23 @@ private:
         }
     }
 
+    // The main window on the simulated device over TCP, connected and the device scanned, as
+    // a technician starts.
+    void openWindow(std::unique_ptr<CMainWindow> &window, const SimulatedDevice &device)
+    {
+        GuiTest::store(SettingsInterface, Protocol, 1);
+        GuiTest::store(SettingsInterface, Interface, 2);
+        GuiTest::store(SettingsInterface, TcpPort, device.portName());
+        window.reset(new CMainWindow);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *connectButton = window->findChild<QPushButton *>("pb_connect");
+        QVERIFY(connectButton);
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        QVERIFY(BackendRig::activate(1));
+    }
+
     // The same as the GUI: a front fresh from the plug-in.
     CBaseWidget *newFront(const QString &deviceId)
     {
@@ -772,19 +789,13 @@ private slots:
         const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4170.xml";
         QVERIFY2(device.start(description, {"--registers", TestEnv::sourcePath("tests/data/plugins/dt4170_display.regs")}, 60),
                  qPrintable(device.errorString()));
-        GuiTest::store(SettingsInterface, Protocol, 1);
-        GuiTest::store(SettingsInterface, Interface, 2);
-        GuiTest::store(SettingsInterface, TcpPort, device.portName());
-        CMainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *connectButton = window.findChild<QPushButton *>("pb_connect");
-        QVERIFY(connectButton);
-        connectButton->click();
-        QVERIFY(connectButton->isChecked());
-        QVERIFY(BackendRig::activate(1));
+        std::unique_ptr<CMainWindow> window;
+        openWindow(window, device);
+        if (QTest::currentTestFailed())
+            return;
+        auto *connectButton = window->findChild<QPushButton *>("pb_connect");
 
-        QPointer<QWidget> front = window.findChild<QWidget *>("DT 4170_Front");
+        QPointer<QWidget> front = window->findChild<QWidget *>("DT 4170_Front");
         QVERIFY(front);
         QPushButton *play = playButton(front);
         QVERIFY(play);
@@ -823,16 +834,12 @@ private slots:
         QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4170.xml", {}, 60),
                  qPrintable(device.errorString()));
         GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
-        GuiTest::store(SettingsInterface, Protocol, 1);
-        GuiTest::store(SettingsInterface, Interface, 2);
-        GuiTest::store(SettingsInterface, TcpPort, device.portName());
-        CMainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *connectButton = window.findChild<QPushButton *>("pb_connect");
-        connectButton->click();
-        QVERIFY(BackendRig::activate(1));
-        QPointer<QWidget> front = window.findChild<QWidget *>("DT 4170_Front");
+        std::unique_ptr<CMainWindow> window;
+        openWindow(window, device);
+        if (QTest::currentTestFailed())
+            return;
+        auto *connectButton = window->findChild<QPushButton *>("pb_connect");
+        QPointer<QWidget> front = window->findChild<QWidget *>("DT 4170_Front");
         QVERIFY(front);
         QPushButton *play = playButton(front);
         QTRY_VERIFY_WITH_TIMEOUT(play->isEnabled(), 5000);
