@@ -163,12 +163,18 @@ void CMessageBox::fitToScreen()
     const QSize room = shown->availableGeometry().size()
                        - QSize(2 * border, 2 * border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
     auto *area = findChild<QScrollArea *>(TextAreaName);
-    const QSize text = ui.l_text->sizeHint();
+    QSize text = ui.l_text->sizeHint();
     const QSize around = (area ? sizeHint() - area->size() : sizeHint() - text).expandedTo(QSize(0, 0));
     const QSize most = room - around;
-    if (!area && text.height() <= most.height() && text.width() <= most.width())
+    if (!area && text.width() <= most.width() && text.height() <= most.height())
         return;
-    if (!area) {
+    // A line wider than the screen wraps at its words rather than scroll sideways.
+    if (text.width() > most.width()) {
+        ui.l_text->setWordWrap(true);
+        text = QSize(most.width(), ui.l_text->heightForWidth(most.width()));
+        ui.l_text->setMinimumWidth(most.width());
+    }
+    if (!area && text.height() > most.height()) {
         area = new QScrollArea(ui.frame);
         area->setObjectName(TextAreaName);
         area->setFrameShape(QFrame::NoFrame);
@@ -179,14 +185,19 @@ void CMessageBox::fitToScreen()
         // The box shows its children before its show event: a new one is shown here.
         area->show();
     }
-    // Room for a bar where the text scrolls that way.
-    QSize wanted = text;
-    if (wanted.height() > most.height())
-        wanted.rwidth() += area->verticalScrollBar()->sizeHint().width();
-    if (wanted.width() > most.width())
-        wanted.rheight() += area->horizontalScrollBar()->sizeHint().height();
-    area->setFixedSize(wanted.boundedTo(most));
-    // The layout took the whole text as the box's least size when it was shown.
+    if (area) {
+        // Room for the bar beside the text; wrapped text gives the bar its width.
+        const int bar = area->verticalScrollBar()->sizeHint().width();
+        if (ui.l_text->wordWrap())
+            ui.l_text->setMinimumWidth(most.width() - bar);
+        else
+            text.rwidth() += bar;
+        area->setFixedSize(text.boundedTo(most));
+    }
+    // The layouts took the whole text as the box's least size when it was shown.
+    ui.gridLayout_2->invalidate();
+    ui.frame->updateGeometry();
+    layout()->invalidate();
     layout()->activate();
     adjustSize();
 }
