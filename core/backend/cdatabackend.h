@@ -112,6 +112,8 @@ signals:
     void dataWritten();
     // A TCP connection dropped (true) and came back or was closed (false).
     void linkLost(bool lost);
+    // The master's: a request ended without its answer.
+    void requestFailed(CRequest request, QString text);
 
 public slots:
     void scanDevice();

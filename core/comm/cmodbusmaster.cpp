@@ -566,6 +566,7 @@ void CModbusMaster::handleResponse(const Modbus::UNION_MODBUS_RD_WR &body, int b
     if (!handleReadResponse(body, byteCount)) {
         const QString text = tr("%1: No valid answer from device!").arg(requestTypeText(type));
         emit logMessage(text);
+        emit requestFailed(currentRequest, text);
         noteFailure(text);
     }
 }
@@ -645,6 +646,7 @@ void CModbusMaster::handleErrorResponse(const Modbus::UNION_MODBUS_RD_WR &body, 
                              .arg(requestTypeText(type), QString::number(currentRequest.functionCode),
                                   registerText(), exceptionCode(byteCount, body));
     emit logMessage(text);
+    emit requestFailed(currentRequest, text);
     if (!isQuietOnException(type))
         noteFailure(text);
     reportFailures();
@@ -726,6 +728,7 @@ void CModbusMaster::timeout()
         responseTimer->stop();
         state = STATE_IDLE;
         emit logMessage(text);
+        emit requestFailed(currentRequest, text);
         if (isWriteRequest(type))
             noteFailure(text);
         reportFailures();
@@ -735,6 +738,7 @@ void CModbusMaster::timeout()
         return;
     if (type <= REQUEST_READ_WRITE_GENERIC) {
         emit logMessage(text);
+        emit requestFailed(currentRequest, text);
         noteFailure(text);
     }
     reportFailures();

@@ -63,6 +63,10 @@ signals:
     void programDataResponse(QByteArray data);
     void recordResponse(QByteArray data);
     void write(const char *data, int size);
+    // A request ended without its answer (refused, unanswered or not valid), also one whose
+    // failure is only logged: who sent it may stop what depends on it. Emitted before the
+    // failure is told.
+    void requestFailed(CRequest request, QString text);
 
 public slots:
     void buildRequests(QList<CRequest> requests);

@@ -148,6 +148,7 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     connect(this, &CDiagramWidget::removeMarker, analogChart, &CChartWidget::removeAllMarker);
     connect(this, &CDiagramWidget::removeMarker, digitalChart, &CChartWidget::removeAllMarker);
     connectCharts();
+    connect(CDataBackend::instance(), &CDataBackend::requestFailed, this, &CDiagramWidget::liveReadFailed);
 
     ui->splitter_marker->setSizes({1, 0});
     itemSelectionCountChanged(0);
@@ -711,6 +712,32 @@ void CDiagramWidget::startRead(bool state)
         emit readToggled(state);
     }
     enableRecordButtons(!state);
+}
+
+void CDiagramWidget::liveReadFailed(const CRequest &request, const QString &text)
+{
+    if (request.type != REQUEST_READ_PAB || !reading)
+        return;
+    // Process-data reads have no name of their own in the master's texts.
+    QString reason = text;
+    const QString unnamed = CProtocolMaster::requestTypeText(request.type) + QStringLiteral(": ");
+    if (reason.startsWith(unnamed))
+        reason.remove(0, unnamed.size());
+    // The failure arrives inside the master's answer handling: the notice waits until it has
+    // returned.
+    QMetaObject::invokeMethod(this, [this, reason] { stopLiveReading(reason); }, Qt::QueuedConnection);
+}
+
+void CDiagramWidget::stopLiveReading(const QString &reason)
+{
+    // The further requests of the same reading fail as well; one notice tells of them all.
+    if (!reading)
+        return;
+    if (CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC))
+        play->setChecked(false);
+    CMessageBox::warning(this, tr("Live reading"),
+                         tr("Live reading stopped: the device did not deliver the process data.\n%1").arg(reason),
+                         QDialogButtonBox::Ok);
 }
 
 void CDiagramWidget::startRecord(bool state)

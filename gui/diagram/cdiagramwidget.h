@@ -89,8 +89,11 @@ private slots:
     void saveDeviceRecord();
     void saveSettings();
     void loadSettings();
+    void liveReadFailed(const CRequest &request, const QString &text);
 
 private:
+    // Releases Play and tells why, once per failing live reading.
+    void stopLiveReading(const QString &reason);
     void addButtons(CTreeModel *model);
     void connectCharts();
     void setButtonTooltip(CPushButton *button);

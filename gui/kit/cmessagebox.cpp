@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -16,6 +21,8 @@ QAbstractButton *firstWithRole(const QDialogButtonBox *box, QDialogButtonBox::Bu
     }
     return nullptr;
 }
+
+const QString TextAreaName = QStringLiteral("sa_text");
 
 } // namespace
 
@@ -136,4 +143,61 @@ void CMessageBox::keyPressEvent(QKeyEvent *event)
     if (m_escapeButton)
         m_escapeButton->click();
     event->accept();
+}
+
+void CMessageBox::showEvent(QShowEvent *event)
+{
+    // Before the dialog places itself, so that it centres the size it will have.
+    fitToScreen();
+    QDialog::showEvent(event);
+}
+
+void CMessageBox::fitToScreen()
+{
+    const QWidget *anchor = parentWidget() ? parentWidget()->window() : this;
+    const QScreen *shown = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    // The window manager's frame and title bar come around the box.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const QSize room = shown->availableGeometry().size()
+                       - QSize(2 * border, 2 * border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    auto *area = findChild<QScrollArea *>(TextAreaName);
+    QSize text = ui.l_text->sizeHint();
+    const QSize around = (area ? sizeHint() - area->size() : sizeHint() - text).expandedTo(QSize(0, 0));
+    const QSize most = room - around;
+    if (!area && text.width() <= most.width() && text.height() <= most.height())
+        return;
+    // A line wider than the screen wraps at its words rather than scroll sideways.
+    if (text.width() > most.width()) {
+        ui.l_text->setWordWrap(true);
+        text = QSize(most.width(), ui.l_text->heightForWidth(most.width()));
+        ui.l_text->setMinimumWidth(most.width());
+    }
+    if (!area && text.height() > most.height()) {
+        area = new QScrollArea(ui.frame);
+        area->setObjectName(TextAreaName);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        ui.gridLayout_2->removeWidget(ui.l_text);
+        area->setWidget(ui.l_text);
+        ui.gridLayout_2->addWidget(area, 0, 1);
+        // The box shows its children before its show event: a new one is shown here.
+        area->show();
+    }
+    if (area) {
+        // Room for the bar beside the text; wrapped text gives the bar its width.
+        const int bar = area->verticalScrollBar()->sizeHint().width();
+        if (ui.l_text->wordWrap())
+            ui.l_text->setMinimumWidth(most.width() - bar);
+        else
+            text.rwidth() += bar;
+        area->setFixedSize(text.boundedTo(most));
+    }
+    // The layouts took the whole text as the box's least size when it was shown.
+    ui.gridLayout_2->invalidate();
+    ui.frame->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    adjustSize();
 }

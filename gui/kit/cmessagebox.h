@@ -40,11 +40,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void buttonClicked(QAbstractButton *button);
 
 private:
+    // A text taller or wider than the screen leaves scrolls inside the box, so that the box
+    // and its buttons stay on the screen.
+    void fitToScreen();
     static int run(int icon, const QString &iconPath, QWidget *parent, const QString &title,
                    const QString &text, QDialogButtonBox::StandardButtons buttons);
 

@@ -40,6 +40,12 @@ CDateTimeDialog::~CDateTimeDialog()
     delete ui;
 }
 
+void CDateTimeDialog::setConnected(bool connected)
+{
+    ui->pb_read->setEnabled(connected);
+    ui->pb_set->setEnabled(connected);
+}
+
 int CDateTimeDialog::yearBase(const QString &format)
 {
     return format.count(QLatin1Char('y')) == 2 ? 2000 : 0;

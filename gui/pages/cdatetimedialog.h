@@ -31,6 +31,8 @@ public:
     void showDeviceDateTime(const QDateTime &dt);
     // The device fields say that the device's clock holds no valid date and time.
     void showDeviceClockInvalid();
+    // Reading and setting the device clock only while the device can be reached.
+    void setConnected(bool connected);
 
 signals:
     void buildRequest(CRequest request);

@@ -7,6 +7,8 @@
 #include "ctreemodel.h"
 #include "pagebuttons.h"
 
+#include <QPointer>
+
 CDeviceInfoWidget::CDeviceInfoWidget(const CFunctionalFeature &rtcFeature, QWidget *parent)
     : CTreeWidget(parent)
     , rtcFeature(rtcFeature)
@@ -48,6 +50,9 @@ void CDeviceInfoWidget::setConnected(bool connected)
         else if (rtcFeature.type == CFunctionalFeature::FEATURE_RTC)
             button->setEnabled(connected && rtcFeature.enabled);
     }
+    // An open clock dialog follows the connection as the page does.
+    for (CDateTimeDialog *dialog : findChildren<CDateTimeDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        dialog->setConnected(connected);
 }
 
 void CDeviceInfoWidget::retranslate()
@@ -72,10 +77,13 @@ void CDeviceInfoWidget::retranslate()
 void CDeviceInfoWidget::setDeviceDateTime()
 {
     CDataBackend *backend = CDataBackend::instance();
-    CDateTimeDialog dialog(backend->feature(CFunctionalFeature::FEATURE_RTC), this);
-    dialog.setWindowTitle(tr("Set DateTime"));
-    connect(&dialog, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
-    connect(backend, SIGNAL(dateTimeResponse(QByteArray)), &dialog, SLOT(decodeData(QByteArray)));
-    dialog.readDateTime();
-    dialog.exec();
+    // The page may go while the dialog is open (the device deactivated) and takes the dialog
+    // along; nothing of either is touched after that.
+    QPointer<CDateTimeDialog> dialog = new CDateTimeDialog(backend->feature(CFunctionalFeature::FEATURE_RTC), this);
+    dialog->setWindowTitle(tr("Set DateTime"));
+    connect(dialog, SIGNAL(buildRequest(CRequest)), backend, SLOT(buildRequest(CRequest)));
+    connect(backend, SIGNAL(dateTimeResponse(QByteArray)), dialog, SLOT(decodeData(QByteArray)));
+    dialog->readDateTime();
+    dialog->exec();
+    delete dialog.data();
 }

@@ -915,6 +915,18 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
+        <source>Live reading</source>
+        <translation>Live-Lesen</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
+        <source>Live reading stopped: the device did not deliver the process data.
+%1</source>
+        <translation>Live-Lesen beendet: Das Gerät hat die Prozessdaten nicht geliefert.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CErrorTableWidget</name>

@@ -910,6 +910,17 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
+        <source>Live reading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
+        <source>Live reading stopped: the device did not deliver the process data.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CErrorTableWidget</name>

@@ -144,7 +144,8 @@ void CDT4170Backend::connectItems()
     const QString self = objectName();
     connectByName({{"Parameter", "2dataFinished(QByteArray)", self, "1recalcValues()"},
                    {self, "2buildRequest(CRequest)", "ModbusMaster", "1buildRequest(CRequest)"},
-                   {"ModbusMaster", "2dataResponse(QByteArray)", self, "1decodeData(QByteArray)"}});
+                   {"ModbusMaster", "2dataResponse(QByteArray)", self, "1decodeData(QByteArray)"},
+                   {"ModbusMaster", "2requestFailed(CRequest,QString)", self, "1requestFailed(CRequest)"}});
 }
 
 QString CDT4170Backend::entryOf(const QString &pattern) const
@@ -399,6 +400,13 @@ void CDT4170Backend::decodeData(QByteArray data)
     if (!displayTimer->isActive())
         displayTimer->start();
     watchdogTimer->start();
+}
+
+void CDT4170Backend::requestFailed(CRequest request)
+{
+    // The master tells the failure once; a cycle that went on would add one each time.
+    if (request.type == REQUEST_READ_GENERIC && request.readAddress == DisplayAddress)
+        emit displayFailed();
 }
 
 void CDT4170Backend::setDisplay()

@@ -26,6 +26,8 @@ signals:
     void displayText(QString text);
     void displayLed(int state);
     void displayType(int type);
+    // The device refused or left unanswered a display read: the front's cyclic read stops.
+    void displayFailed();
 
 public slots:
     void cyclicTimeout();
@@ -49,6 +51,7 @@ private slots:
     void messbereichChanged();
     void reorganizeUnits();
     void decodeData(QByteArray data);
+    void requestFailed(CRequest request);
 
 private:
     // The untranslated entry of a list item found by pattern; empty when missing.

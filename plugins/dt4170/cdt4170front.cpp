@@ -121,6 +121,12 @@ void CDT4170Front::setDisplayType(int type)
     }
 }
 
+void CDT4170Front::stopRead()
+{
+    if (CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC))
+        play->setChecked(false);
+}
+
 void CDT4170Front::setConnected(bool connected)
 {
     for (CPushButton *button : buttonBar->buttons()) {

@@ -31,6 +31,8 @@ public slots:
     void setDisplayType(int type);
     void setDisplayLed(int state);
     void setDisplayText(QString text);
+    // Ends the cyclic read as a click on the checked play button does.
+    void stopRead();
 
 protected:
     void changeEvent(QEvent *event) override;

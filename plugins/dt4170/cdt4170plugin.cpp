@@ -11,6 +11,7 @@ CPluginFrame frame(DT4170::PluginName, {QStringLiteral("4170"), QStringLiteral("
                    {{CFrontLink::BackendToFront, SIGNAL(displayText(QString)), SLOT(setDisplayText(QString))},
                     {CFrontLink::BackendToFront, SIGNAL(displayLed(int)), SLOT(setDisplayLed(int))},
                     {CFrontLink::BackendToFront, SIGNAL(displayType(int)), SLOT(setDisplayType(int))},
+                    {CFrontLink::BackendToFront, SIGNAL(displayFailed()), SLOT(stopRead())},
                     {CFrontLink::FrontToBackend, SIGNAL(read()), SLOT(cyclicTimeout())}});
 
 } // namespace

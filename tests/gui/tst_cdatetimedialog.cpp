@@ -4,15 +4,25 @@
 #include "cdeviceinfowidget.h"
 #include "cpushbutton.h"
 #include "citem.h"
+#include "cmainwindow.h"
 #include "ctreemodel.h"
 #include "guitest.h"
 #include "pagesfixture.h"
 #include "testenv.h"
+#include "settingskeys.h"
+#include "simdevice.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(CRequest)
 Q_DECLARE_METATYPE(QList<CRequest>)
@@ -252,6 +262,87 @@ private slots:
         GuiTest::setLanguage(QString());
         page.retranslate();
         QCOMPARE(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->toolTip(), QStringLiteral("Write device info"));
+    }
+
+    // Opened from the main window's device page, the dialog follows the connection as the
+    // pages do: a lost link and a disconnect disable its device buttons, the link's return
+    // and a new connect enable them; a device that goes while it is open takes it along.
+    void followsConnection()
+    {
+        // The other functions work on the fixture's device; it comes back however this one ends.
+        CDataBackend *backend = CDataBackend::instance();
+        const auto restore = qScopeGuard([backend] {
+            backend->closeInterface();
+            PagesFixture::activate();
+        });
+        backend->deactivateDevice();
+        GuiTest::clearSettings();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {}, 90), qPrintable(device.errorString()));
+        GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
+        GuiTest::store(SettingsInterface, Protocol, 1);
+        GuiTest::store(SettingsInterface, Interface, 2);
+        GuiTest::store(SettingsInterface, TcpPort, device.portName());
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        CMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *connectButton = window.findChild<QPushButton *>(QStringLiteral("pb_connect"));
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        window.findChild<QPushButton *>(QStringLiteral("pb_scan"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<CDeviceInfoWidget *>(), 15000);
+        QPointer<CDeviceInfoWidget> page = window.findChild<CDeviceInfoWidget *>();
+        CPushButton *clock = page->buttonBar()->button(CPushButton::BUTTON_SET_DATETIME);
+        QTRY_VERIFY(clock && clock->isEnabled());
+
+        // The steps run inside the dialog's own loop; whatever they leave open is closed.
+        QSignalSpy clockReplies(backend, SIGNAL(dateTimeResponse(QByteArray)));
+        bool done = false;
+        QTimer::singleShot(0, this, [&] {
+            [&] {
+                QPointer<CDateTimeDialog> dialog = page->findChild<CDateTimeDialog *>();
+                QVERIFY(dialog && dialog->isVisible());
+                auto *read = dialog->findChild<QPushButton *>(QStringLiteral("pb_read"));
+                auto *set = dialog->findChild<QPushButton *>(QStringLiteral("pb_set"));
+                QVERIFY(read->isEnabled() && set->isEnabled());
+                // The device's clock came and the device's parameters after it: nothing is under
+                // way when the device goes.
+                QTRY_VERIFY_WITH_TIMEOUT(!clockReplies.isEmpty(), 10000);
+                const auto lines = [&log](const char *prefix) {
+                    return std::count_if(log.cbegin(), log.cend(), [prefix](const QList<QVariant> &line) {
+                        return line.at(0).toString().contains(QLatin1String(prefix));
+                    });
+                };
+                const auto lastBlockRead = [&device] {
+                    const QList<QByteArray> frames = device.receivedFrames();
+                    return std::any_of(frames.cbegin(), frames.cend(),
+                                       [](const QByteArray &frame) { return frame.endsWith("01 03 10 50 00 10"); });
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(lastBlockRead() && lines("Tx: ") == lines("Rx: "),
+                                         15000);
+                device.stop();
+                QTRY_VERIFY_WITH_TIMEOUT(!clock->isEnabled(), 5000);
+                QVERIFY(!read->isEnabled() && !set->isEnabled());
+                QVERIFY2(device.restart({"--port", device.tcpPort()}, 90), qPrintable(device.errorString()));
+                QTRY_VERIFY_WITH_TIMEOUT(clock->isEnabled(), 8000);
+                QVERIFY(read->isEnabled() && set->isEnabled());
+                connectButton->click();
+                QVERIFY(!read->isEnabled() && !set->isEnabled());
+                connectButton->click();
+                QVERIFY(read->isEnabled() && set->isEnabled());
+                backend->deactivateDevice();
+                QVERIFY(!page);
+                QVERIFY(!dialog);
+                done = true;
+            }();
+            if (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        });
+        clock->click();
+        QVERIFY(done);
+        connectButton->click();
     }
 
     void screenshots_data()

@@ -395,12 +395,13 @@ private:
     // The main window connected over TCP to the simulated device started with options, the
     // process-data page in front.
     void openWindow(CMainWindow &window, SimulatedDevice &device, const QStringList &options, const QString &savePath,
-                    CDiagramWidget **diagram, const QSize &size = QSize(1400, 1000))
+                    CDiagramWidget **diagram, const QSize &size = QSize(1400, 1000),
+                    const QString &language = QStringLiteral("english"))
     {
         CDataBackend *backend = CDataBackend::instance();
         backend->deactivateDevice();
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200), qPrintable(device.errorString()));
-        store(SettingsTool, Language, QStringLiteral("english"));
+        store(SettingsTool, Language, language);
         store(SettingsTool, SavePath, savePath);
         store(SettingsInterface, Protocol, 1);
         store(SettingsInterface, Interface, 2);
@@ -1102,6 +1103,61 @@ private slots:
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(toggled.at(0).at(0).toBool(), false);
         QVERIFY(!play->isEnabled());
+        backend->deactivateDevice();
+        backend->closeInterface();
+    }
+
+    // A live reading that the device refuses or leaves unanswered ends: Play is released and
+    // one notice, in the user's language, tells why; nothing more is asked of the device.
+    void liveReadingFails_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused") << QStringList{"--refuse", "4"} << "english" << "Function denied! Function code 4";
+        QTest::newRow("unanswered") << QStringList{"--ignore-address", "0"} << "deutsch"
+                                    << QString::fromUtf8("Keine Antwort vom Gerät (Geräteadresse: 1)! Funktionscode 4");
+    }
+    void liveReadingFails()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        openWindow(window, device, options, dir.path(), &diagram, QSize(1024, 680), language);
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CPushButton *play = barOf(diagram)->button(CPushButton::BUTTON_READ_CYCLIC);
+        QSignalSpy toggled(diagram, &CDiagramWidget::readToggled);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok, QStringLiteral("diagram_live_failed_%1").arg(language.left(2)));
+        play->click();
+        QVERIFY(play->isChecked());
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 10000);
+        QCOMPARE(answerer.last().className, QStringLiteral("CMessageBox"));
+        QCOMPARE(answerer.last().title, QCoreApplication::translate("CDiagramWidget", "Live reading"));
+        QVERIFY2(answerer.last().text.contains(reason + QStringLiteral(", Register 0x0000")),
+                 qPrintable(answerer.last().text));
+        QVERIFY(!play->isChecked());
+        QCOMPARE(toggled.count(), 2);
+        QCOMPARE(toggled.last().at(0).toBool(), false);
+        // A cycle and the answer time-out later: no process-data read went out, no second
+        // notice came.
+        const auto processReads = [&device] {
+            int n = 0;
+            for (const QByteArray &frame : device.receivedFrames())
+                n += frame.mid(18).startsWith("01 04 ");
+            return n;
+        };
+        const int reads = processReads();
+        QTest::qWait(2500);
+        QCOMPARE(processReads(), reads);
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
         backend->deactivateDevice();
         backend->closeInterface();
     }

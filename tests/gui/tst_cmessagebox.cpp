@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Buttons = QDialogButtonBox::StandardButtons;
 Q_DECLARE_METATYPE(Buttons)
@@ -109,6 +111,52 @@ private slots:
         QCOMPARE(box.standardButtons(), Buttons(QDialogButtonBox::Ok));
         QCOMPARE(box.windowTitle(), QStringLiteral("T"));
         QCOMPARE(box.text(), QStringLiteral("x"));
+    }
+
+    // Whatever the text, the box stays on the screen with its buttons: a line too wide for it
+    // wraps at its words, a text too tall scrolls, a short one shows as it is.
+    void staysOnScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<bool>("scrolls");
+        QStringList lines{QStringLiteral("The device did not carry out 80 requests:")};
+        for (int i = 0; i < 80; ++i)
+            lines << QStringLiteral("Read Generic: Function denied! Function code 3, Register 0x7000, "
+                                    "Exception code 2 (Illegal Data Address)");
+        QTest::newRow("short") << QStringLiteral("Connection to 127.0.0.1:502 lost.") << false << false;
+        QTest::newRow("wide") << lines.mid(0, 10).join(QLatin1Char(' ')) << true << false;
+        QTest::newRow("long list") << lines.join(QLatin1Char('\n')) << true << true;
+        QTest::newRow("long line") << lines.join(QLatin1Char(' ')) << true << true;
+    }
+    void staysOnScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        QFETCH(bool, scrolls);
+        CMessageBox box(2, QStringLiteral("Device communication"), text, QPixmap(QStringLiteral(":/svg-icons/icon_warnung.svg")),
+                        QDialogButtonBox::Ok, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY2(screen.contains(box.frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 box on a %3x%4 screen")
+                                .arg(box.frameGeometry().width()).arg(box.frameGeometry().height())
+                                .arg(screen.width()).arg(screen.height())));
+        QWidget *ok = box.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
+        QCOMPARE(box.text(), text);
+        auto *label = box.findChild<QLabel *>(QStringLiteral("l_text"));
+        QCOMPARE(label->wordWrap(), wraps);
+        // All of the text's width in view.
+        QVERIFY(label->width() >= label->sizeHint().width() || wraps);
+        auto *area = box.findChild<QScrollArea *>();
+        QCOMPARE(area != nullptr, scrolls);
+        if (area) {
+            QVERIFY(area->verticalScrollBar()->isVisible() && area->verticalScrollBar()->maximum() > 0);
+            QVERIFY(!area->horizontalScrollBar()->isVisible());
+        }
+        QVERIFY(GuiTest::saveScreenshot(&box, QStringLiteral("cmessagebox_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
     }
 
     void progressRange()

@@ -7,6 +7,7 @@
 #include "cparameterwidget.h"
 #include "cpushbutton.h"
 #include "ctreemodel.h"
+#include "dialoganswerer.h"
 #include "guitest.h"
 #include "pagesfixture.h"
 #include "pluginharness.h"
@@ -15,6 +16,7 @@
 #include "testenv.h"
 
 #include <QDoubleSpinBox>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QJsonDocument>
@@ -176,6 +178,23 @@ private:
             row << english;
             fill(row);
         }
+    }
+
+    // The main window on the simulated device over TCP, connected and the device scanned, as
+    // a technician starts.
+    void openWindow(std::unique_ptr<CMainWindow> &window, const SimulatedDevice &device)
+    {
+        GuiTest::store(SettingsInterface, Protocol, 1);
+        GuiTest::store(SettingsInterface, Interface, 2);
+        GuiTest::store(SettingsInterface, TcpPort, device.portName());
+        window.reset(new CMainWindow);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *connectButton = window->findChild<QPushButton *>("pb_connect");
+        QVERIFY(connectButton);
+        connectButton->click();
+        QVERIFY(connectButton->isChecked());
+        QVERIFY(BackendRig::activate(1));
     }
 
     // The same as the GUI: a front fresh from the plug-in.
@@ -831,19 +850,13 @@ private slots:
         const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4170.xml";
         QVERIFY2(device.start(description, {"--registers", TestEnv::sourcePath("tests/data/plugins/dt4170_display.regs")}, 60),
                  qPrintable(device.errorString()));
-        GuiTest::store(SettingsInterface, Protocol, 1);
-        GuiTest::store(SettingsInterface, Interface, 2);
-        GuiTest::store(SettingsInterface, TcpPort, device.portName());
-        CMainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *connectButton = window.findChild<QPushButton *>("pb_connect");
-        QVERIFY(connectButton);
-        connectButton->click();
-        QVERIFY(connectButton->isChecked());
-        QVERIFY(BackendRig::activate(1));
+        std::unique_ptr<CMainWindow> window;
+        openWindow(window, device);
+        if (QTest::currentTestFailed())
+            return;
+        auto *connectButton = window->findChild<QPushButton *>("pb_connect");
 
-        QPointer<QWidget> front = window.findChild<QWidget *>("DT 4170_Front");
+        QPointer<QWidget> front = window->findChild<QWidget *>("DT 4170_Front");
         QVERIFY(front);
         QPushButton *play = playButton(front);
         QVERIFY(play);
@@ -868,6 +881,45 @@ private slots:
         const int reads = displayReads(device);
         QTest::qWait(1500);
         QCOMPARE(displayReads(device), reads);
+        connectButton->click();
+    }
+
+    // Through the main window: a device that refuses the display registers stops the front's
+    // cyclic read at the first refusal, with the one notice of the refused read.
+    void refusedDisplayStopsFront()
+    {
+        GuiTest::clearSettings();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4170.xml", {}, 60),
+                 qPrintable(device.errorString()));
+        GuiTest::store(SettingsTool, Language, QStringLiteral("english"));
+        std::unique_ptr<CMainWindow> window;
+        openWindow(window, device);
+        if (QTest::currentTestFailed())
+            return;
+        auto *connectButton = window->findChild<QPushButton *>("pb_connect");
+        QPointer<QWidget> front = window->findChild<QWidget *>("DT 4170_Front");
+        QVERIFY(front);
+        QPushButton *play = playButton(front);
+        QTRY_VERIFY_WITH_TIMEOUT(play->isEnabled(), 5000);
+
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        play->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 5000);
+        QVERIFY2(answerer.last().text.contains(QStringLiteral("Function denied! Function code 3, Register 0x7000")),
+                 qPrintable(answerer.last().text));
+        QVERIFY(!play->isChecked());
+        QCOMPARE(play->toolTip(), QStringLiteral("Front Play"));
+        QVERIFY(play->isEnabled());
+        // More than one cycle of the bar (1000 ms): no further read, no further notice.
+        QTest::qWait(1500);
+        QCOMPARE(displayReads(device), 1);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
         connectButton->click();
     }
 
