@@ -406,7 +406,7 @@ void CDataBackend::identityChecked(const QStringList &entries)
         return;
     }
     // The link is usable, but not for the pages of the device that went: they close.
-    const QString text = tr("Connection to %1 restored, but the device '%2' no longer answers there. Its pages "
+    const QString text = tr("Connection to %1 restored, but the device '%2' no longer answers there.\nIts pages "
                             "have been closed; scan for the device again.")
                              .arg(portName(), description.name);
     linkDown = false;

@@ -191,7 +191,7 @@ private:
     STRUCT_SERIAL_SETTINGS serialSettings;
     CDeviceDescription description;
     bool deviceActive = false;
-    // The interface reported its link lost and not yet restored.
+    // The interface reported its link lost, and it is not back or its device not yet identified.
     bool linkDown = false;
     // The connection is back and the active device's identification has been asked for.
     bool identityCheck = false;

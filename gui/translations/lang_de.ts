@@ -452,8 +452,10 @@
     </message>
     <message>
         <location filename="../../core/backend/cdatabackend.cpp" line="400"/>
-        <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there. Its pages have been closed; scan for the device again.</source>
-        <translation>Verbindung zu %1 wiederhergestellt, doch das Gerät &apos;%2&apos; antwortet dort nicht mehr. Seine Seiten wurden geschlossen; bitte das Gerät erneut suchen.</translation>
+        <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there.
+Its pages have been closed; scan for the device again.</source>
+        <translation>Verbindung zu %1 wiederhergestellt, doch das Gerät &apos;%2&apos; antwortet dort nicht mehr.
+Seine Seiten wurden geschlossen; bitte das Gerät erneut suchen.</translation>
     </message>
     <message>
         <location filename="../../core/backend/cdatabackend.cpp" line="447"/>

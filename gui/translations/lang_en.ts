@@ -452,7 +452,8 @@
     </message>
     <message>
         <location filename="../../core/backend/cdatabackend.cpp" line="400"/>
-        <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there. Its pages have been closed; scan for the device again.</source>
+        <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there.
+Its pages have been closed; scan for the device again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

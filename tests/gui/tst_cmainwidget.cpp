@@ -1086,9 +1086,11 @@ private slots:
         QCOMPARE(notice,
                  QCoreApplication::translate("CDataBackend",
                                              "Connection to %1 restored, but the device '%2' no longer answers "
-                                             "there. Its pages have been closed; scan for the device again.")
+                                             "there.\nIts pages have been closed; scan for the device again.")
                      .arg(backend->portName(), DeviceName));
         QCOMPARE(pages()->currentIndex(), 0);
+        if (!silent)
+            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_link_other_device_closed_%1").arg(language.left(2)));
         QVERIFY(!backend->isDeviceActive());
         QVERIFY(backend->isConnected());
         QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
