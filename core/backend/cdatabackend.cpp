@@ -268,6 +268,8 @@ bool CDataBackend::openInterface(uchar address)
         emit logMessage(tr("Interface activated. Wait for device."));
     else
         emit logMessage(tr("Interface %1 connected.").arg(opening->portName()));
+    // A connection opened anew ends a loss that was being restored.
+    forgetLinkLoss();
 
     if (opening->type == INTERFACE_BLUETOOTH) {
         const QString name = opening->portName();
@@ -331,12 +333,17 @@ bool CDataBackend::closeInterface()
     }
     if (master)
         master->reset();
+    forgetLinkLoss();
+    return true;
+}
+
+void CDataBackend::forgetLinkLoss()
+{
     identityCheck = false;
     if (linkDown) {
         linkDown = false;
         emit linkLost(false);
     }
-    return true;
 }
 
 bool CDataBackend::isLinkLost() const

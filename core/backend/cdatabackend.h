@@ -168,6 +168,8 @@ private:
     // Sends the scan's read of the identification registers, bypassing the connection check.
     void sendScanRequest();
     void endLinkLoss();
+    // A closed or newly opened connection is no lost one any more.
+    void forgetLinkLoss();
     // The device on a returned connection is the active one, or its pages close.
     void identityChecked(const QStringList &entries);
     CTreeModel *deviceModel(const QString &name) const;
