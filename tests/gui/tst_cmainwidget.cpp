@@ -318,6 +318,23 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(parameter->isValid(), 20000);
     }
 
+    // A button of the program's own parameter page; null without that page.
+    CPushButton *parameterButton(CPushButton::ENUM_BUTTON_TYPE type) const
+    {
+        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
+        return page ? page->buttonBar()->button(type) : nullptr;
+    }
+
+    // The master once the reads of the activation are over, so that every telegram from then
+    // on is the test's; null when they do not end.
+    static CProtocolMaster *idleMaster()
+    {
+        auto *master = CDataBackend::instance()->findChild<CProtocolMaster *>();
+        if (!master || !QTest::qWaitFor([master] { return !master->hasPendingUserRequest(); }, 10000))
+            return nullptr;
+        return master;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -922,16 +939,13 @@ private slots:
         QVERIFY2(startDevice(device, {"--refuse-write", "4096", "--refuse-write", "4112"}), qPrintable(device.errorString()));
         open();
         connectAndScan();
-        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
-        QVERIFY(page);
-        CPushButton *write = page->buttonBar()->button(CPushButton::BUTTON_WRITE);
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        QVERIFY(write);
         QTRY_VERIFY(write->isEnabled());
 
         CDataBackend *backend = CDataBackend::instance();
-        // The reads of the activation are over, so every telegram from here on is a write.
-        auto *master = backend->findChild<CProtocolMaster *>();
-        QVERIFY(master);
-        QTRY_VERIFY_WITH_TIMEOUT(!master->hasPendingUserRequest(), 10000);
+        // Every telegram from here on is a write.
+        QVERIFY(idleMaster());
         QSignalSpy acks(backend, SIGNAL(deviceAckResponse()));
         QSignalSpy nacks(backend, SIGNAL(deviceNackResponse()));
         QSignalSpy lights(backend, SIGNAL(dataWritten()));
@@ -962,15 +976,13 @@ private slots:
         QVERIFY2(startDevice(device, slow), qPrintable(device.errorString()));
         open();
         connectAndScan();
-        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
-        QVERIFY(page);
-        CPushButton *write = page->buttonBar()->button(CPushButton::BUTTON_WRITE);
-        CPushButton *read = page->buttonBar()->button(CPushButton::BUTTON_READ);
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        CPushButton *read = parameterButton(CPushButton::BUTTON_READ);
+        QVERIFY(write && read);
         QTRY_VERIFY(write->isEnabled());
         CDataBackend *backend = CDataBackend::instance();
-        auto *master = backend->findChild<CProtocolMaster *>();
+        CProtocolMaster *master = idleMaster();
         QVERIFY(master);
-        QTRY_VERIFY_WITH_TIMEOUT(!master->hasPendingUserRequest(), 10000);
 
         const QString port = device.tcpPort();
         const QString restored = QCoreApplication::translate("CDataBackend", "Connection to %1 restored.")
@@ -1046,8 +1058,7 @@ private slots:
         window->resize(1024, 680);
         connectAndScan();
         CDataBackend *backend = CDataBackend::instance();
-        auto *master = backend->findChild<CProtocolMaster *>();
-        QTRY_VERIFY_WITH_TIMEOUT(!master->hasPendingUserRequest(), 10000);
+        QVERIFY(idleMaster());
         auto *parameter = backend->findChild<CTreeModel *>(QStringLiteral("Parameter"));
         auto *link = backend->findChild<CBaseInterface *>();
         QVERIFY(parameter && link);
