@@ -198,7 +198,7 @@ bool CDataBackend::setComProtocol(ENUM_PROTOCOL_TYPE protocol)
     }
     masterProtocol = protocol;
 
-    connect(master, SIGNAL(warningMessage(QString,QString)), this, SIGNAL(warningMessage(QString,QString)));
+    connect(master, SIGNAL(warningMessage(QString,QString)), this, SLOT(masterWarning(QString,QString)));
     connect(master, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
     connect(master, SIGNAL(scanResponse(QStringList)), this, SLOT(scanResponse(QStringList)));
     connect(master, SIGNAL(didResponse(QStringList)), this, SLOT(didResponse(QStringList)));
@@ -269,6 +269,8 @@ bool CDataBackend::openInterface(uchar address)
         emit logMessage(tr("Interface activated. Wait for device."));
     else
         emit logMessage(tr("Interface %1 connected.").arg(opening->portName()));
+    // A connection opened anew ends a loss that was being restored.
+    forgetLinkLoss();
 
     if (opening->type == INTERFACE_BLUETOOTH) {
         const QString name = opening->portName();
@@ -332,16 +334,22 @@ bool CDataBackend::closeInterface()
     }
     if (master)
         master->reset();
+    forgetLinkLoss();
+    return true;
+}
+
+void CDataBackend::forgetLinkLoss()
+{
+    identityCheck = false;
     if (linkDown) {
         linkDown = false;
         emit linkLost(false);
     }
-    return true;
 }
 
 bool CDataBackend::isLinkLost() const
 {
-    return linkDown && commInterface && !commInterface->isPortOpen();
+    return linkDown && commInterface;
 }
 
 void CDataBackend::interfaceLinkLost()
@@ -356,6 +364,7 @@ void CDataBackend::interfaceLinkLost()
     const QString name = lost->portName();
     if (lost->type == INTERFACE_TCP) {
         linkDown = true;
+        identityCheck = false;
         emit logMessage(tr("Connection to %1 lost. Reconnecting...").arg(name));
         emit linkLost(true);
         if (pending)
@@ -376,9 +385,55 @@ void CDataBackend::interfaceLinkRestored()
 {
     if (sender() != commInterface || !linkDown)
         return;
+    // Another device may answer on the returned connection: nothing of the user's goes out
+    // before the active device has been identified there again, as a scan does.
+    if (deviceActive && master) {
+        identityCheck = true;
+        master->reset();
+        sendScanRequest();
+        return;
+    }
+    endLinkLoss();
+}
+
+void CDataBackend::endLinkLoss()
+{
     linkDown = false;
+    identityCheck = false;
     emit logMessage(tr("Connection to %1 restored.").arg(portName()));
     emit linkLost(false);
+}
+
+void CDataBackend::identityChecked(const QStringList &entries)
+{
+    const bool same = entries.size() >= 2 && !description.orderNumber.isEmpty()
+                      && entries.at(0).startsWith(CGlobals::orderNumberMask(description.orderNumber))
+                      && entries.at(1) == description.paraVersion;
+    if (same) {
+        endLinkLoss();
+        return;
+    }
+    // The link is usable, but not for the pages of the device that went: they close.
+    const QString text = tr("Connection to %1 restored, but the device '%2' no longer answers there.\nIts pages "
+                            "have been closed; scan for the device again.")
+                             .arg(portName(), description.name);
+    linkDown = false;
+    identityCheck = false;
+    emit logMessage(text);
+    deactivateDevice();
+    emit linkLost(false);
+    emit warningMessage(tr("Device communication"), text);
+}
+
+void CDataBackend::masterWarning(QString caption, QString message)
+{
+    // The identification read of a returned connection failed (no or a refused answer): that
+    // is the check's result, told once by it.
+    if (identityCheck) {
+        identityChecked(QStringList());
+        return;
+    }
+    emit warningMessage(caption, message);
 }
 
 void CDataBackend::telegramWritten()
@@ -395,7 +450,8 @@ void CDataBackend::writeAcknowledged()
 
 bool CDataBackend::isConnected() const
 {
-    if (!commInterface || !commInterface->isPortOpen())
+    // A returned connection counts once its device has been identified again.
+    if (!commInterface || !commInterface->isPortOpen() || linkDown)
         return false;
     if (commInterface->type == INTERFACE_NFC) {
         const auto *nfc = qobject_cast<const CNfcInterface *>(commInterface);
@@ -815,16 +871,27 @@ void CDataBackend::scanDevice()
         buildRequests(QList<CRequest>{orderNumber, version});
         return;
     }
+    sendScanRequest();
+}
+
+void CDataBackend::sendScanRequest()
+{
+    if (!master)
+        return;
     CRequest request;
     request.type = REQUEST_SCAN;
     request.functionCode = FunctionReadHolding;
     request.readAddress = ScanRegister;
     request.readLength = ScanLength;
-    buildRequest(request);
+    master->buildRequest(request);
 }
 
 void CDataBackend::scanResponse(QStringList entries)
 {
+    if (identityCheck) {
+        identityChecked(entries);
+        return;
+    }
     if (entries.isEmpty()) {
         const QString text = tr("No valid device found!");
         emit logMessage(text);

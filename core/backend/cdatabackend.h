@@ -57,7 +57,8 @@ public:
     bool openInterface(uchar address);
     bool closeInterface();
     bool isConnected() const;
-    // The connection dropped without being closed and is being restored (TCP).
+    // The connection dropped without being closed and is being restored (TCP); this lasts
+    // until a device that was active has been identified again on the returned connection.
     bool isLinkLost() const;
     QString portName() const;
     int currentInterfaceType() const;
@@ -143,6 +144,7 @@ private slots:
     void deviceInfoRead();
     void interfaceLinkLost();
     void interfaceLinkRestored();
+    void masterWarning(QString caption, QString message);
     void telegramWritten();
     void writeAcknowledged();
 
@@ -165,6 +167,13 @@ private:
     void readDeviceInfo();
     // Logs that a request made while the link is down is not sent.
     void refuseRequest(const CRequest &request);
+    // Sends the scan's read of the identification registers, bypassing the connection check.
+    void sendScanRequest();
+    void endLinkLoss();
+    // A closed or newly opened connection is no lost one any more.
+    void forgetLinkLoss();
+    // The device on a returned connection is the active one, or its pages close.
+    void identityChecked(const QStringList &entries);
     CTreeModel *deviceModel(const QString &name) const;
     // Hands the master's replies to a model (or chart model) of the device, now and from
     // every master made later while the device stays active.
@@ -186,8 +195,10 @@ private:
     STRUCT_SERIAL_SETTINGS serialSettings;
     CDeviceDescription description;
     bool deviceActive = false;
-    // The interface reported its link lost and not yet restored.
+    // The interface reported its link lost, and it is not back or its device not yet identified.
     bool linkDown = false;
+    // The connection is back and the active device's identification has been asked for.
+    bool identityCheck = false;
 
     // The protocol the current master was made for; the master does not tell it.
     ENUM_PROTOCOL_TYPE masterProtocol = PROTOCOL_MODBUS_RTU;

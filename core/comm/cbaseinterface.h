@@ -15,7 +15,9 @@ enum ENUM_INTERFACE_TYPE : qint32 {
 
 // A transport between a protocol master and a device. The master's write(const char*, int)
 // goes to sendData; dataRead carries one received frame. Both pointers are valid only during
-// the call, so both connections must be direct.
+// the call, so both connections must be direct. Bytes that arrive while a dataRead handler
+// runs a nested event loop are handed over inside that loop: dataRead can come again before
+// the handler of the one before has returned.
 class KELVARA_EXPORT CBaseInterface : public CMessageSender
 {
     Q_OBJECT
@@ -43,7 +45,8 @@ signals:
     void dataWritten();
     // The link to the device broke without being asked to: a serial port that reported a
     // resource error (and is closed now), a TCP connection that dropped (and is being
-    // restored). linkRestored follows once a dropped TCP connection is back.
+    // restored). linkRestored follows once a dropped TCP connection is back. Both come after
+    // the transport's own signal handling has ended, so their receivers may open dialogs.
     void linkLost();
     void linkRestored();
 };

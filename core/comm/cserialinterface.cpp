@@ -120,5 +120,6 @@ void CSerialInterface::portError(QSerialPort::SerialPortError error)
         return;
     frameTimer->stop();
     port->close();
-    emit linkLost();
+    // Told once the port's own error handling has ended.
+    QMetaObject::invokeMethod(this, &CBaseInterface::linkLost, Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include "cnestedloop.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTimer>
@@ -23,6 +24,8 @@ CTcpInterface::CTcpInterface(QObject *parent)
     reconnectTimer->setInterval(ReconnectDelayMs);
     connect(reconnectTimer, &QTimer::timeout, this, &CTcpInterface::reconnect);
     connect(socket, &QTcpSocket::readyRead, this, &CTcpInterface::readAll);
+    // readyRead is not emitted again while one of its handlers runs; channelReadyRead is.
+    connect(socket, &QTcpSocket::channelReadyRead, this, &CTcpInterface::readArrivedDuringHandling);
     connect(socket, &QTcpSocket::bytesWritten, this, &CTcpInterface::dataWritten);
     connect(socket, &QTcpSocket::stateChanged, this, &CTcpInterface::stateChanged);
     connect(socket, &QTcpSocket::errorOccurred, this, &CTcpInterface::error);
@@ -69,6 +72,7 @@ bool CTcpInterface::closePort()
 {
     connectWanted = false;
     linkDown = false;
+    linkAnnouncedDown = false;
     reconnectTimer->stop();
     socket->disconnectFromHost();
     if (openWait)
@@ -109,23 +113,40 @@ void CTcpInterface::reconnect()
         return;
     // closePort() forgets the wanted connection; the loss is still to be reported as over.
     const bool wasDown = linkDown;
+    const bool wasAnnounced = linkAnnouncedDown;
     closePort();
     linkDown = wasDown;
+    linkAnnouncedDown = wasAnnounced;
     openPort();
 }
 
 void CTcpInterface::readAll()
 {
-    const QByteArray bytes = socket->readAll();
-    if (!bytes.isEmpty())
+    // Whatever arrived while a handler ran is handed over before this returns.
+    QPointer<CTcpInterface> alive(this);
+    ++handlingData;
+    while (socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->readAll();
         emit dataRead(bytes.constData(), bytes.size());
+        if (!alive)
+            return;
+    }
+    --handlingData;
+}
+
+void CTcpInterface::readArrivedDuringHandling()
+{
+    // A handler of earlier bytes waits in a nested loop, perhaps for these very bytes: they are
+    // read there, once the socket's own notification is over.
+    if (handlingData > 0)
+        QMetaObject::invokeMethod(this, &CTcpInterface::readAll, Qt::QueuedConnection);
 }
 
 void CTcpInterface::stateChanged(QAbstractSocket::SocketState state)
 {
     if (state == QAbstractSocket::ConnectedState && linkDown) {
         linkDown = false;
-        emit linkRestored();
+        QMetaObject::invokeMethod(this, &CTcpInterface::announceLink, Qt::QueuedConnection);
         return;
     }
     if (state != QAbstractSocket::UnconnectedState || socket->error() == QAbstractSocket::UnknownSocketError)
@@ -134,8 +155,21 @@ void CTcpInterface::stateChanged(QAbstractSocket::SocketState state)
     // Only a connection that was up counts as lost; a failed first attempt is openPort()'s.
     if (connectWanted && !openWait && !linkDown) {
         linkDown = true;
-        emit linkLost();
+        QMetaObject::invokeMethod(this, &CTcpInterface::announceLink, Qt::QueuedConnection);
     }
+}
+
+void CTcpInterface::announceLink()
+{
+    // The socket has finished the state change that made the news; its receivers may now open
+    // dialogs or talk to the device. A loss and return in between leave nothing to tell.
+    if (linkDown == linkAnnouncedDown)
+        return;
+    linkAnnouncedDown = linkDown;
+    if (linkDown)
+        emit linkLost();
+    else
+        emit linkRestored();
 }
 
 void CTcpInterface::error(QAbstractSocket::SocketError)

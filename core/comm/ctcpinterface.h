@@ -36,8 +36,10 @@ public slots:
 private slots:
     void reconnect();
     void readAll();
+    void readArrivedDuringHandling();
     void stateChanged(QAbstractSocket::SocketState state);
     void error(QAbstractSocket::SocketError error);
+    void announceLink();
 
 private:
     QTcpSocket *socket;
@@ -48,6 +50,10 @@ private:
     QEventLoop *openWait = nullptr;
     // Set by openPort(), cleared by closePort(): only a wanted connection is restored.
     bool connectWanted = false;
-    // linkLost was emitted and linkRestored is still due.
+    // The connection dropped and is not back yet.
     bool linkDown = false;
+    // What linkLost / linkRestored told last; both go out once the socket's state change is over.
+    bool linkAnnouncedDown = false;
+    // dataRead handlers under way; bytes arriving in a nested loop of one are read from there.
+    int handlingData = 0;
 };

@@ -119,9 +119,11 @@ CMainWidget::CMainWidget(QWidget *parent)
     connect(ui->le_com, &QLineEdit::editingFinished, this, &CMainWidget::comPortChanged);
     connect(backend, &CDataBackend::deviceConnected, this, &CMainWidget::deviceConnected);
     connect(backend, &CDataBackend::linkLost, this, &CMainWidget::linkLost);
-    connect(backend, &CDataBackend::infoMessage, this, &CMainWidget::showInfoMessage);
-    connect(backend, &CDataBackend::warningMessage, this, &CMainWidget::showWarningMessage);
-    connect(backend, &CDataBackend::errorMessage, this, &CMainWidget::showErrorMessage);
+    // Queued: the backend tells most of its news from inside a device answer or a socket's
+    // signal, and a modal box there would run the event loop inside that handling.
+    connect(backend, &CDataBackend::infoMessage, this, &CMainWidget::showInfoMessage, Qt::QueuedConnection);
+    connect(backend, &CDataBackend::warningMessage, this, &CMainWidget::showWarningMessage, Qt::QueuedConnection);
+    connect(backend, &CDataBackend::errorMessage, this, &CMainWidget::showErrorMessage, Qt::QueuedConnection);
     connect(backend, &CDataBackend::dataWritten, this, &CMainWidget::ledTxFlash);
     connect(backend, &CDataBackend::dataRead, this, &CMainWidget::ledRxFlash);
     connect(this, &CMainWidget::deviceActive, ui->pb_delete_device, &QWidget::setEnabled);

@@ -451,6 +451,13 @@
         <translation>Verbindung zu %1 wiederhergestellt.</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="400"/>
+        <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there.
+Its pages have been closed; scan for the device again.</source>
+        <translation>Verbindung zu %1 wiederhergestellt, doch das Gerät &apos;%2&apos; antwortet dort nicht mehr.
+Seine Seiten wurden geschlossen; bitte das Gerät erneut suchen.</translation>
+    </message>
+    <message>
         <location filename="../../core/backend/cdatabackend.cpp" line="447"/>
         <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
         <translation>Gerätebeschreibung &apos;%1&apos; übersprungen: keine reguläre Datei oder größer als %2 MB.</translation>

@@ -451,6 +451,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="400"/>
+        <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there.
+Its pages have been closed; scan for the device again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../../core/backend/cdatabackend.cpp" line="447"/>
         <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
         <translation type="unfinished"></translation>

@@ -1067,7 +1067,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.button(QDialogButtonBox::Ok);
         record->click();
-        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QTRY_VERIFY2(answerer.done(), qPrintable(answerer.error()));
         QCOMPARE(answerer.last().title, QStringLiteral("Data recording"));
         const QString refused = QStringLiteral("Could not create file '%1").arg(QDir::toNativeSeparators(plain + "/sub/DT 4620_"));
         QVERIFY2(answerer.last().text.contains(refused), qPrintable(answerer.last().text));

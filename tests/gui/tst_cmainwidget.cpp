@@ -318,6 +318,23 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(parameter->isValid(), 20000);
     }
 
+    // A button of the program's own parameter page; null without that page.
+    CPushButton *parameterButton(CPushButton::ENUM_BUTTON_TYPE type) const
+    {
+        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
+        return page ? page->buttonBar()->button(type) : nullptr;
+    }
+
+    // The master once the reads of the activation are over, so that every telegram from then
+    // on is the test's; null when they do not end.
+    static CProtocolMaster *idleMaster()
+    {
+        auto *master = CDataBackend::instance()->findChild<CProtocolMaster *>();
+        if (!master || !QTest::qWaitFor([master] { return !master->hasPendingUserRequest(); }, 10000))
+            return nullptr;
+        return master;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -924,16 +941,13 @@ private slots:
         QVERIFY2(startDevice(device, {"--refuse-write", "4096", "--refuse-write", "4112"}), qPrintable(device.errorString()));
         open();
         connectAndScan();
-        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
-        QVERIFY(page);
-        CPushButton *write = page->buttonBar()->button(CPushButton::BUTTON_WRITE);
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        QVERIFY(write);
         QTRY_VERIFY(write->isEnabled());
 
         CDataBackend *backend = CDataBackend::instance();
-        // The reads of the activation are over, so every telegram from here on is a write.
-        auto *master = backend->findChild<CProtocolMaster *>();
-        QVERIFY(master);
-        QTRY_VERIFY_WITH_TIMEOUT(!master->hasPendingUserRequest(), 10000);
+        // Every telegram from here on is a write.
+        QVERIFY(idleMaster());
         QSignalSpy acks(backend, SIGNAL(deviceAckResponse()));
         QSignalSpy nacks(backend, SIGNAL(deviceNackResponse()));
         QSignalSpy lights(backend, SIGNAL(dataWritten()));
@@ -949,6 +963,157 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("0x1000")) && text.contains(QStringLiteral("0x1010")), qPrintable(text));
         QCOMPARE(lights.size(), acks.size());
         backend->deactivateDevice();
+    }
+
+    // The device goes during a write and comes back on its port while the notice of the lost
+    // link is open; once the notice is answered, the pages talk to the device as before.
+    void linkReturnsDuringNotice()
+    {
+#ifndef MAINWIDGET_NO_PLUGIN
+        QSKIP("the program's own parameter page: run where no plug-in is bound");
+#endif
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        const QStringList slow{"--delay-ms", "250"};
+        QVERIFY2(startDevice(device, slow), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        CPushButton *read = parameterButton(CPushButton::BUTTON_READ);
+        QVERIFY(write && read);
+        QTRY_VERIFY(write->isEnabled());
+        CDataBackend *backend = CDataBackend::instance();
+        CProtocolMaster *master = idleMaster();
+        QVERIFY(master);
+
+        const QString port = device.tcpPort();
+        const QString restored = QCoreApplication::translate("CDataBackend", "Connection to %1 restored.")
+                                     .arg(backend->portName());
+        QStringList log;
+        QObject context;
+        connect(backend, &CDataBackend::log, &context, [&log](const QString &line) { log << line; });
+        // Keeps the notice open until the device is back and the connection restored.
+        QString notice;
+        bool restarted = false;
+        bool answered = false;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, &context, [&] {
+            auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
+            if (!box || answered)
+                return;
+            if (!restarted) {
+                notice = box->text();
+                restarted = true;
+                QVERIFY2(device.restart(slow + QStringList{"--port", port}), qPrintable(device.errorString()));
+                return;
+            }
+            bool back = false;
+            for (const QString &line : qAsConst(log))
+                back = back || line.endsWith(restored);
+            if (!back)
+                return;
+            answered = true;
+            QAbstractButton *ok = box->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+        });
+        driver.start(20);
+        int sent = 0;
+        connect(master, &CProtocolMaster::write, &context, [&sent] { ++sent; });
+        write->click();
+        QTRY_VERIFY_WITH_TIMEOUT(sent > 0, 5000);
+        device.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        QVERIFY2(notice.contains(backend->portName()), qPrintable(notice));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        QTRY_VERIFY(read->isEnabled());
+        QSignalSpy answers(backend, SIGNAL(dataRead()));
+        read->click();
+        QVERIFY(answers.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!master->hasPendingUserRequest(), 10000);
+        QCOMPARE(pages()->currentIndex(), 1);
+    }
+
+    // Another device answers on the port of the one that went: no request of the user's
+    // reaches it, and the pages close with one notice that asks for a new scan.
+    void otherDeviceReturns_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("another device") << "english" << false;
+        QTest::newRow("another device, German") << "deutsch" << false;
+        QTest::newRow("a silent device") << "english" << true;
+    }
+    void otherDeviceReturns()
+    {
+#ifndef MAINWIDGET_NO_PLUGIN
+        QSKIP("the program's own parameter page: run where no plug-in is bound");
+#endif
+        QFETCH(QString, language);
+        QFETCH(bool, silent);
+        store(SettingsTool, Language, language);
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device), qPrintable(device.errorString()));
+        open();
+        // The smallest screen the program is used on.
+        window->resize(1024, 680);
+        connectAndScan();
+        CDataBackend *backend = CDataBackend::instance();
+        QVERIFY(idleMaster());
+        auto *parameter = backend->findChild<CTreeModel *>(QStringLiteral("Parameter"));
+        auto *link = backend->findChild<CBaseInterface *>();
+        QVERIFY(parameter && link);
+        // A write asked for the moment the connection is back, before anything else runs.
+        bool writeAsked = false;
+        connect(link, &CBaseInterface::linkRestored, parameter, [&writeAsked, parameter] {
+            writeAsked = true;
+            parameter->writeData();
+        });
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        const QString port = device.tcpPort();
+        device.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(backend->isLinkLost(), 5000);
+
+        QTemporaryDir otherDir;
+        SimulatedDevice other(false, otherDir.path());
+        const QString served = silent ? QStringLiteral(KELVARA_DESCRIPTION)
+                                      : TestEnv::sourcePath("tests/data/plugins/dt4180.xml");
+        QStringList options{"--port", port};
+        if (silent)
+            options << "--silent";
+        QVERIFY2(other.start(served, options, 90), qPrintable(other.errorString()));
+        QString notice;
+        if (silent) {
+            // The identification is asked three times before the device counts as gone.
+            BoxClicker boxes;
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.isEmpty(), 20000);
+            notice = boxes.seen.first().at(1);
+        } else {
+            DialogAnswerer answerer;
+            answerer.button(QDialogButtonBox::Ok, QStringLiteral("mainwindow_link_other_device_%1").arg(language.left(2)));
+            QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 15000);
+            notice = answerer.last().text;
+        }
+        QVERIFY(writeAsked);
+        QCOMPARE(notice,
+                 QCoreApplication::translate("CDataBackend",
+                                             "Connection to %1 restored, but the device '%2' no longer answers "
+                                             "there.\nIts pages have been closed; scan for the device again.")
+                     .arg(backend->portName(), DeviceName));
+        QCOMPARE(pages()->currentIndex(), 0);
+        if (!silent)
+            GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_link_other_device_closed_%1").arg(language.left(2)));
+        QVERIFY(!backend->isDeviceActive());
+        QVERIFY(backend->isConnected());
+        QVERIFY(child<QPushButton>("pb_scan")->isEnabled());
+        QCOMPARE(warnings.size(), 1);
+        // Nothing but reads reached the other device: no write (function 0x10) among its frames,
+        // after the MBAP header's seven bytes.
+        const QList<QByteArray> frames = other.receivedFrames();
+        QVERIFY(!frames.isEmpty());
+        for (const QByteArray &frame : frames)
+            QVERIFY2(frame.split(' ').value(7) != "10", frame.constData());
     }
 };
 

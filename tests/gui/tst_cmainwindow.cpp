@@ -1,6 +1,7 @@
 #include "cdatabackend.h"
 #include "cmainwidget.h"
 #include "cmainwindow.h"
+#include "cprotocolmaster.h"
 #include "dialoganswerer.h"
 #include "focuschain.h"
 #include "guitest.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -356,6 +358,47 @@ private slots:
         QCOMPARE(child<QLabel>("il")->text(), tr("CMainWindow", "Connected interface: %1").arg(QStringLiteral("-")));
         QTRY_VERIFY(child<QPlainTextEdit>("logOutputWidget")->toPlainText().contains(
             tr("CDataBackend", "Interface %1 disconnected.").arg(portName)));
+    }
+
+    // An answer that arrives while the handling of the one before waits in a nested event loop
+    // (a box, a progress dialog, a wait of its own) is read and handled inside that loop.
+    void answerDuringNestedLoop_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("pty") << true;
+    }
+    void answerDuringNestedLoop()
+    {
+        QFETCH(bool, serial);
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {}, 90), qPrintable(device.errorString()));
+        storeDevice(device);
+        open();
+        child<QPushButton>("pb_connect")->click();
+        QVERIFY(child<QPushButton>("pb_connect")->isChecked());
+        CDataBackend *backend = CDataBackend::instance();
+        CProtocolMaster *master = backend->findChildren<CProtocolMaster *>(QString(), Qt::FindDirectChildrenOnly).last();
+
+        int answers = 0;
+        int answersInLoop = -1;
+        QObject context;
+        connect(master, &CProtocolMaster::dataResponse, &context, [&] {
+            if (++answers != 1)
+                return;
+            // Waits for the second answer, as long as a slow user would keep a box open.
+            QEventLoop loop;
+            QObject inner;
+            connect(master, &CProtocolMaster::dataResponse, &inner, [&loop] { loop.quit(); });
+            QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+            loop.exec();
+            answersInLoop = answers;
+        });
+        backend->buildRequest(registerRead());
+        backend->buildRequest(registerRead());
+        QTRY_VERIFY_WITH_TIMEOUT(answersInLoop >= 0, 10000);
+        QCOMPARE(answersInLoop, 2);
     }
 
     // A telegram lights its light at once and a single shot puts it out 60 ms later; a
