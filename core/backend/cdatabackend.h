@@ -20,6 +20,7 @@
 
 class CLog;
 class CTreeModel;
+class CUpdateProcess;
 class CXmlParser;
 
 // The one object through which the programs and the device plug-ins reach a device: it owns
@@ -186,6 +187,8 @@ private:
     bool deviceActive = false;
     // The interface reported its link lost and not yet restored.
     bool linkDown = false;
+    // The firmware update running in startUpdateFirmware; its one message covers a lost link.
+    CUpdateProcess *updateProcess = nullptr;
 
     // The protocol the current master was made for; the master does not tell it.
     ENUM_PROTOCOL_TYPE masterProtocol = PROTOCOL_MODBUS_RTU;
