@@ -171,7 +171,7 @@ public:
         connect(&timer, &QTimer::timeout, this, [this] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *box = qobject_cast<CMessageBox *>(widget);
-                if (!box || !box->isVisible() || handled.contains(box))
+                if (!box || !box->isVisible() || handled.contains(box) || (ready && !ready(box)))
                     continue;
                 handled << box;
                 seen << QStringList{box->windowTitle(), box->text()};
@@ -193,6 +193,8 @@ public:
     std::function<int()> stamp;
     // Runs before the box is answered.
     std::function<void(CMessageBox *)> before;
+    // A box is seen and answered only once this says so; asked again at every poll.
+    std::function<bool(CMessageBox *)> ready;
     QList<int> stamps;
 
 private:
@@ -920,10 +922,10 @@ private slots:
         const QStringList unsaved{"Could not read parameter of connected device!", "Nothing was flashed."};
         QTest::newRow("save unanswered, TCP") << false << unanswered << QString() << "english" << unsaved;
         QTest::newRow("save unanswered, pty") << true << unanswered << QString() << "english" << unsaved;
-        QTest::newRow("link lost while flashing")
-            << false << QStringList() << "flash" << "english"
-            << QStringList{"Firmware update aborted!", "The connection to %1 was lost during the update.",
-                           "The parameters read before the update are kept in:\n'%1'"};
+        const QStringList lostWhileFlashing{"Firmware update aborted!", "The connection to %1 was lost during the update.",
+                                            "The parameters read before the update are kept in:\n'%1'"};
+        QTest::newRow("link lost while flashing") << false << QStringList() << "flash" << "english" << lostWhileFlashing;
+        QTest::newRow("line hung up while flashing, pty") << true << QStringList() << "flash" << "english" << lostWhileFlashing;
         // Slow answers keep the write-back under way when the device goes.
         QTest::newRow("link lost while writing back, German")
             << false << QStringList{"--delay-ms", "300"} << "write-back" << "deutsch"
@@ -950,7 +952,7 @@ private slots:
         window->resize(1024, 680);
         const QString title = QCoreApplication::translate("CUpdateProcess", "Firmware Update");
         QVERIFY(language == "english" || title != "Firmware Update");
-        const QString shot = QStringLiteral("mainwindow_update_failed_%1_%2").arg(stopAt, language.left(2));
+        const QString shot = QStringLiteral("mainwindow_update_failed_%1_%2%3").arg(stopAt, language.left(2), serial ? "_pty" : "");
         BoxClicker boxes;
         boxes.before = [&](CMessageBox *box) {
             if (!stopAt.isEmpty() && box->windowTitle() == title)
@@ -1017,30 +1019,45 @@ private slots:
     }
 
     // The link goes while the update's question is open: Yes starts nothing, and says so once.
+    void updateAfterLinkLost_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("pty") << true;
+    }
     void updateAfterLinkLost()
     {
         if (!PluginFront)
             QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(bool, serial);
         QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
         QTemporaryDir dir;
-        SimulatedDevice device(false, dir.path());
+        SimulatedDevice device(serial, dir.path());
         QVERIFY2(startDevice(device, {"--revision", "V1.12"}), qPrintable(device.errorString()));
         open();
         child<QPushButton>("pb_connect")->click();
         CDataBackend *backend = CDataBackend::instance();
         QSignalSpy log(backend, SIGNAL(log(QString)));
         BoxClicker boxes;
-        boxes.before = [&](CMessageBox *) {
-            if (boxes.seen.size() != 1)
-                return;
-            device.stop();
-            QTRY_VERIFY_WITH_TIMEOUT(backend->isLinkLost(), 5000);
+        const QString question = QStringLiteral("Automatic Firmware Update");
+        bool stopped = false;
+        boxes.ready = [&](CMessageBox *box) {
+            if (box->windowTitle() != question)
+                return true;
+            if (!stopped)
+                device.stop();
+            stopped = true;
+            // A TCP link is being restored; a hung-up serial line is closed (with its own notice).
+            return serial ? !backend->isConnected() : backend->isLinkLost();
         };
         child<QPushButton>("pb_fw_update")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 2, 15000);
-        QCOMPARE(boxes.seen.at(0).at(0), QStringLiteral("Automatic Firmware Update"));
         const QString notice = QStringLiteral("The firmware update was not started: there is no connection to the device.");
-        QCOMPARE(boxes.seen.at(1), (QStringList{"Firmware Update", notice}));
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.contains(QStringList{"Firmware Update", notice}), 15000);
+        int updateBoxes = 0;
+        for (const QStringList &box : qAsConst(boxes.seen))
+            updateBoxes += box.at(0) == question || box.at(0) == "Firmware Update";
+        QCOMPARE(updateBoxes, 2);
+        QCOMPARE(boxes.seen.size(), serial ? 3 : 2);
         bool logged = false;
         for (const QList<QVariant> &line : log)
             logged = logged || line.at(0).toString().endsWith(notice);
