@@ -12,7 +12,9 @@
 #include "settingskeys.h"
 #include "settingsvalues.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -189,6 +191,12 @@ void CMainWindow::closeOnRequest()
 {
     closeRequested = true;
     mainWidget->silenceMessages();
+    // Nobody answers an open box any more: each is closed as by Escape, so its caller goes on.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
     if (mainWidget->isUpdateRunning()) {
         // The parameters read before the update stay in their file; the close follows the end.
         CDataBackend::instance()->abortUpdateFirmware();

@@ -341,10 +341,11 @@ private:
         open();
         connectAndScan();
         CDataBackend *backend = CDataBackend::instance();
+        QObject context;
         QStringList logged;
-        connect(backend, &CDataBackend::log, this, [&logged](const QString &line) { logged << line; });
+        connect(backend, &CDataBackend::log, &context, [&logged](const QString &line) { logged << line; });
         bool namedBeforeFlash = false;
-        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, this, [&] {
+        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
             disconnect(once);
             const QStringList files = temporaryParameterFiles();
             namedBeforeFlash = files.size() == 1
@@ -858,11 +859,13 @@ private slots:
         bool closeRefused = false;
         int afterFinish = -1;
         int acksAtFinish = -1;
-        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, this, [&] {
+        // The handlers read this function's locals: they go with it.
+        QObject context;
+        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
             disconnect(once);
             closeRefused = !window->close() && window->isVisible();
         });
-        connect(backend, &CDataBackend::firmwareUpdateFinished, this, [&] {
+        connect(backend, &CDataBackend::firmwareUpdateFinished, &context, [&] {
             afterFinish = log.count();
             acksAtFinish = acks.count();
         });
