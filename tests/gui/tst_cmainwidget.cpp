@@ -929,9 +929,9 @@ private slots:
                                             "The parameters read before the update are kept in:\n'%1'"};
         QTest::newRow("link lost while flashing") << false << QStringList() << "flash" << "english" << lostWhileFlashing;
         QTest::newRow("line hung up while flashing, pty") << true << QStringList() << "flash" << "english" << lostWhileFlashing;
-        // Slow answers keep the write-back under way when the device goes.
+        // The second block's answer never comes, so the write-back is under way when the device goes.
         QTest::newRow("link lost while writing back, German")
-            << false << QStringList{"--delay-ms", "300"} << "write-back" << "deutsch"
+            << false << QStringList{"--drop-write", "4112"} << "write-back" << "deutsch"
             << QStringList{"Could not write parameter back to device!",
                            "The connection to %1 was lost during the update.",
                            "The firmware was flashed, but the parameters were not written back.",
