@@ -367,7 +367,9 @@ void CDataBackend::interfaceLinkLost()
         identityCheck = false;
         emit logMessage(tr("Connection to %1 lost. Reconnecting...").arg(name));
         emit linkLost(true);
-        if (pending)
+        if (updateProcess)
+            updateProcess->noteLinkLost(name);
+        else if (pending)
             emit warningMessage(tr("Device communication"),
                                 tr("Connection to %1 lost. The request was not completed; the connection is "
                                    "being restored.")
@@ -377,6 +379,10 @@ void CDataBackend::interfaceLinkLost()
     emit logMessage(tr("Connection to %1 lost.").arg(name));
     closeInterface();
     emit deviceConnected(false);
+    if (updateProcess) {
+        updateProcess->noteLinkLost(name);
+        return;
+    }
     emit warningMessage(tr("Device communication"),
                         tr("Connection to %1 lost. The interface has been closed.").arg(name));
 }
@@ -1294,15 +1300,22 @@ void CDataBackend::startReadDidProcess()
 
 void CDataBackend::startUpdateFirmware(QString fileName, bool isBootLoader, bool withChecks)
 {
-    if (!isConnected() || !master)
+    if (!isConnected() || !master) {
+        // The user confirmed the update; a link gone meanwhile must not swallow that.
+        const QString text = CUpdateProcess::tr("The firmware update was not started: there is no connection to the device.");
+        emit logMessage(text);
+        emit errorMessage(CUpdateProcess::tr("Firmware Update"), text);
         return;
+    }
     CUpdateProcess process;
     connect(&process, SIGNAL(infoMessage(QString,QString)), this, SIGNAL(infoMessage(QString,QString)));
     connect(&process, SIGNAL(errorMessage(QString,QString)), this, SIGNAL(errorMessage(QString,QString)));
     connect(&process, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
+    updateProcess = &process;
     beginNestedWait();
     process.start(fileName, isBootLoader, withChecks);
     endNestedWait();
+    updateProcess = nullptr;
 }
 
 void CDataBackend::updateFirmware(QString fileName, bool withChecks)
@@ -1320,4 +1333,7 @@ void CDataBackend::abortUpdateFirmware()
     auto *modbus = qobject_cast<CModbusMaster *>(master);
     if (isConnected() && modbus)
         modbus->stopUpdate();
+    // Outside its flash (reading, restarting, writing back) the update ends its own sequence.
+    if (updateProcess)
+        updateProcess->abort();
 }

@@ -20,6 +20,7 @@
 
 class CLog;
 class CTreeModel;
+class CUpdateProcess;
 class CXmlParser;
 
 // The one object through which the programs and the device plug-ins reach a device: it owns
@@ -199,6 +200,8 @@ private:
     bool linkDown = false;
     // The connection is back and the active device's identification has been asked for.
     bool identityCheck = false;
+    // The firmware update running in startUpdateFirmware; its one message covers a lost link.
+    CUpdateProcess *updateProcess = nullptr;
 
     // The protocol the current master was made for; the master does not tell it.
     ENUM_PROTOCOL_TYPE masterProtocol = PROTOCOL_MODBUS_RTU;

@@ -551,7 +551,9 @@ QTemporaryFile *CParameterFile::saveTemporary(const QString &fileTemplate, const
     if (content.isEmpty())
         return nullptr;
     auto *file = new QTemporaryFile(fileTemplate);
-    if (!file->open()) {
+    // Asking for the name links the file into the folder at once (Qt may create it unnamed);
+    // an unnamed copy would vanish with a program that is ended before it reports the file.
+    if (!file->open() || file->fileName().isEmpty()) {
         delete file;
         return nullptr;
     }

@@ -64,9 +64,12 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     this->isBootLoader = isBootLoader;
     this->withChecks = withChecks;
     ended = false;
+    flashBegun = false;
     flashed = false;
     parametersRestored = false;
     notes.clear();
+    failure.clear();
+    linkNote.clear();
     // An image the device could not address is refused before the device is asked anything.
     const QString tooLarge = CFlasher::sizeProblem(fileName);
     if (!tooLarge.isEmpty()) {
@@ -75,11 +78,20 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
         return 1;
     }
     QTimer::singleShot(START_DELAY, this, SLOT(started()));
-    const int result = exec();
-    if (result == 0)
+    int result = exec();
+    // The application's exit ends every loop with its code; that is no finished update.
+    if (!ended) {
+        fail(tr("Firmware update aborted!"));
+        result = 1;
+    }
+    if (result == 0) {
         reportSuccess();
-    else
+        // The parameters are back on the device (or were never read): the copy has done its work.
+        delete temporaryFile;
+        temporaryFile = nullptr;
+    } else {
         reportAbort();
+    }
     return result;
 }
 
@@ -91,6 +103,18 @@ int CUpdateProcess::exec()
     const int code = eventLoop.exec();
     loop = nullptr;
     return code;
+}
+
+void CUpdateProcess::abort()
+{
+    if (!ended)
+        fail(tr("Firmware update aborted!"));
+}
+
+void CUpdateProcess::noteLinkLost(const QString &portName)
+{
+    if (!ended && linkNote.isEmpty())
+        linkNote = tr("The connection to %1 was lost during the update.").arg(portName);
 }
 
 void CUpdateProcess::started()
@@ -117,10 +141,7 @@ void CUpdateProcess::parameterRead(bool success)
         saveTemporaryParameter();
         return;
     }
-    const QString text = tr("Could not read parameter of connected device! %1").arg(reason);
-    emit logMessage(text);
-    emit errorMessage(title(), text);
-    aborted();
+    fail(tr("Could not read parameter of connected device!"), reason);
 }
 
 void CUpdateProcess::saveTemporaryParameter()
@@ -134,8 +155,7 @@ void CUpdateProcess::saveTemporaryParameter()
     }
     CTreeModel *parameter = findModel(CGlobals::ModelName_Parameter);
     if (!parameter) {
-        emit errorMessage(title(), tr("Could not find parameter of connected device!"));
-        aborted();
+        fail(tr("Could not find parameter of connected device!"));
         return;
     }
 
@@ -151,11 +171,13 @@ void CUpdateProcess::saveTemporaryParameter()
     delete temporaryFile;
     temporaryFile = CParameterFile::saveTemporary(fileTemplate, header, CParameterFile::parameterData(parameter));
     if (temporaryFile) {
+        // Told at once: should the program end before the update, the file is where the log says.
+        emit logMessage(tr("The parameters read before the update were saved in '%1'.")
+                            .arg(QDir::toNativeSeparators(temporaryFile->fileName())));
         startUpdate();
         return;
     }
-    emit errorMessage(title(), tr("Could not save parameter file '%1'!").arg(fileTemplate));
-    aborted();
+    fail(tr("Could not save parameter file '%1'!").arg(fileTemplate));
 }
 
 void CUpdateProcess::startUpdate()
@@ -175,6 +197,7 @@ void CUpdateProcess::startUpdate()
     // Without a flash (no Modbus master) the first watchdog time stays.
     if (backend->isConnected() && modbusMaster())
         watchdog->start(FLASH_STEP_TIMEOUT);
+    flashBegun = true;
     flash();
 }
 
@@ -201,10 +224,7 @@ void CUpdateProcess::updateFinished(int result)
         emit logMessage(tr("Firmware flashed; the device restarts."));
         restartDevice();
     } else if (result == 0) {
-        const QString text = tr("Firmware update aborted!");
-        emit errorMessage(title(), text);
-        emit logMessage(text);
-        aborted();
+        fail(tr("Firmware update aborted!"));
     } else {
         aborted();
     }
@@ -244,8 +264,7 @@ void CUpdateProcess::loadTemporaryParameter()
     QMap<QString, QString> header;
     QList<CDataPoint> entries;
     if (!CParameterFile::loadTemporary(temporaryFile, &header, &entries)) {
-        emit errorMessage(title(), tr("Could not load temporary parameter!"));
-        aborted();
+        fail(tr("Could not load temporary parameter!"));
         return;
     }
 
@@ -254,8 +273,7 @@ void CUpdateProcess::loadTemporaryParameter()
     // A device that failed its check after the restart has been deactivated; its empty name
     // would otherwise be reported as another device.
     if (!backend->isDeviceActive() || !parameter) {
-        emit errorMessage(title(), tr("Could not find parameter of connected device!"));
-        aborted();
+        fail(tr("Could not find parameter of connected device!"));
         return;
     }
 
@@ -263,9 +281,7 @@ void CUpdateProcess::loadTemporaryParameter()
     const QString current = backend->currentDescription().name;
     const QString cleaned = CGlobals::fileSafeName(current);
     if (current != stored && cleaned != stored) {
-        emit errorMessage(title(), tr("Temporary stored parameter do not match to device '%1'! (<%1> != <%2>)")
-                                       .arg(current, stored));
-        aborted();
+        fail(tr("Temporary stored parameter do not match to device '%1'! (<%1> != <%2>)").arg(current, stored));
         return;
     }
 
@@ -302,10 +318,7 @@ void CUpdateProcess::parameterWritten(bool success)
         finished();
         return;
     }
-    const QString text = tr("Could not write parameter back to device! %1").arg(reason);
-    emit logMessage(text);
-    emit errorMessage(title(), text);
-    aborted();
+    fail(tr("Could not write parameter back to device!"), reason);
 }
 
 void CUpdateProcess::finished()
@@ -335,6 +348,21 @@ void CUpdateProcess::aborted()
 
 void CUpdateProcess::timeout()
 {
+    const QString late = tr("The device did not answer within %1 s.").arg(watchdog->interval() / 1000);
+    // The write-back runs without the watchdog: a transfer under way is the read before the flash.
+    if (transfer)
+        fail(tr("Could not read parameter of connected device!"), late);
+    else
+        fail(late);
+}
+
+void CUpdateProcess::fail(const QString &text, const QString &reason)
+{
+    if (ended)
+        return;
+    emit logMessage(reason.isEmpty() ? text : text + QLatin1Char(' ') + reason);
+    // On a line of its own, so the message stays narrower than a small screen.
+    failure = reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
     aborted();
 }
 
@@ -385,23 +413,31 @@ void CUpdateProcess::reportSuccess()
 
 void CUpdateProcess::reportAbort()
 {
+    // One message for the whole failure: its cause (logged when it happened), what became of
+    // the firmware and where the parameters are.
     QStringList lines;
+    if (!linkNote.isEmpty())
+        lines << linkNote;
     if (flashed) {
         lines << (temporaryFile ? tr("The firmware was flashed, but the parameters were not written back.")
                                 : tr("The firmware was flashed, but the device did not answer after its restart."));
+    } else if (!flashBegun) {
+        lines << tr("Nothing was flashed.");
     }
     // Whatever went wrong after the parameters were saved, the device may have lost them:
     // the file stays for loading by hand.
     if (temporaryFile) {
         temporaryFile->setAutoRemove(false);
-        lines << tr("The parameters read before the update are kept in '%1'.")
+        lines << tr("The parameters read before the update are kept in:\n'%1'")
                      .arg(QDir::toNativeSeparators(temporaryFile->fileName()));
     }
+    if (!lines.isEmpty())
+        emit logMessage(lines.join(QLatin1Char(' ')));
+    if (!failure.isEmpty())
+        lines.prepend(failure);
     if (lines.isEmpty())
-        return;
-    const QString text = lines.join(QLatin1Char('\n'));
-    emit logMessage(lines.join(QLatin1Char(' ')));
-    emit errorMessage(title(), text);
+        lines << tr("Firmware update aborted!");
+    emit errorMessage(title(), lines.join(QLatin1Char('\n')));
 }
 
 void CUpdateProcess::flash()

@@ -33,6 +33,10 @@ public:
     // 0 when the sequence ended normally, 1 when it was aborted.
     int start(QString fileName, bool isBootLoader, bool withChecks);
     int exec();
+    // Ends a running sequence from outside, in whatever step it is.
+    void abort();
+    // The link to the device went during the sequence; its end names that as the cause.
+    void noteLinkLost(const QString &portName);
 
 private slots:
     void started();
@@ -56,6 +60,8 @@ private:
     void flash();
     void stopFlash();
     void disconnectFlash();
+    // Ends the sequence; its one final message starts with the text and the reason below it.
+    void fail(const QString &text, const QString &reason = QString());
     void reportSuccess();
     void reportAbort();
     CModbusMaster *modbusMaster() const;
@@ -73,9 +79,13 @@ private:
     CModelTransfer *transfer = nullptr;
     // Set once the sequence has ended; steps scheduled before do nothing then.
     bool ended = false;
-    // The new firmware is on the device; the saved parameters are back on it.
+    // The flash was started; the new firmware is on the device; the saved parameters are back on it.
+    bool flashBegun = false;
     bool flashed = false;
     bool parametersRestored = false;
     // Said at the end with the outcome, so no box stops the sequence on its way.
     QStringList notes;
+    // What ended the sequence first, and the link lost meanwhile: both go into its one message.
+    QString failure;
+    QString linkNote;
 };

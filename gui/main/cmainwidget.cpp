@@ -434,16 +434,22 @@ void CMainWidget::openSettings()
 
 void CMainWidget::showInfoMessage(QString caption, QString message)
 {
+    if (messagesSilenced)
+        return;
     CMessageBox::information(this, caption, message, QDialogButtonBox::Ok);
 }
 
 void CMainWidget::showWarningMessage(QString caption, QString message)
 {
+    if (messagesSilenced)
+        return;
     CMessageBox::warning(this, caption, message, QDialogButtonBox::Ok);
 }
 
 void CMainWidget::showErrorMessage(QString caption, QString message)
 {
+    if (messagesSilenced)
+        return;
     CMessageBox::critical(this, caption, message, QDialogButtonBox::Ok);
 }
 
@@ -967,6 +973,7 @@ void CMainWidget::firmwareUpdate(QString deviceName, QString version)
         disconnect(abort);
         delete dialog;
     }
+    emit firmwareUpdateEnded();
 }
 
 QString CMainWidget::checkAutomaticFirmwareUpdate(QString deviceName, QString version)

@@ -27,6 +27,9 @@ public:
     bool closeInterface();
     // True from the start of a firmware update until it has ended; the window stays open.
     bool isUpdateRunning() const { return updateRunning; }
+    // The program ends on the system's request: nobody answers a box any more, so the
+    // backend's messages go to the log only.
+    void silenceMessages() { messagesSilenced = true; }
 
     // Kept for the process's lifetime; the main window passes locale changes to it.
     CLanguageManager *languageManager;
@@ -43,6 +46,7 @@ signals:
     void functionsEnabled(bool state);
     void showLog(bool state);
     void logMessage(QString message);
+    void firmwareUpdateEnded();
 
 public slots:
     void scan();
@@ -117,5 +121,6 @@ private:
     // Only the user's own start opens an update; other identification replies open nothing.
     bool updatePending = false;
     bool updateRunning = false;
+    bool messagesSilenced = false;
     QList<QStringList> lastDevices;
 };

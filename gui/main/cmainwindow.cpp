@@ -7,11 +7,14 @@
 #include "clogwidget.h"
 #include "cmessagebox.h"
 #include "cmainwidget.h"
+#include "cquitsignals.h"
 #include "ctextbrowserdialog.h"
 #include "settingskeys.h"
 #include "settingsvalues.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -119,6 +122,12 @@ CMainWindow::CMainWindow(QWidget *parent)
     connect(ui->actionDevice_Scan, &QAction::triggered, mainWidget, &CMainWidget::scan);
     connect(ui->actionManual_Device_Selection, &QAction::triggered, mainWidget, &CMainWidget::selectDevice);
     connect(CDataBackend::instance(), &CDataBackend::log, logWidget, &CLogWidget::log);
+    connect(new CQuitSignals(this), &CQuitSignals::received, this, &CMainWindow::closeOnRequest);
+    // Queued: the update's end is told from inside the slot that ran it.
+    connect(mainWidget, &CMainWidget::firmwareUpdateEnded, this, [this] {
+        if (closeRequested)
+            close();
+    }, Qt::QueuedConnection);
 
     ui->actionDevice_Disconnect->setEnabled(false);
     ui->actionDevice_Scan->setEnabled(false);
@@ -182,6 +191,24 @@ void CMainWindow::setDeviceText(QString text)
 void CMainWindow::setFileText(QString text)
 {
     setStatusLabelText(QStringLiteral("fl"), text);
+}
+
+void CMainWindow::closeOnRequest()
+{
+    closeRequested = true;
+    mainWidget->silenceMessages();
+    // Nobody answers an open box any more: each is closed as by Escape, so its caller goes on.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
+    if (mainWidget->isUpdateRunning()) {
+        // The parameters read before the update stay in their file; the close follows the end.
+        CDataBackend::instance()->abortUpdateFirmware();
+        return;
+    }
+    close();
 }
 
 void CMainWindow::exitAll()

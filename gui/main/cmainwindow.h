@@ -25,6 +25,11 @@ public:
     // The title the program shows: name, version and the time of the build.
     static QString programTitle();
 
+public slots:
+    // The system asks the program to end (SIGTERM, SIGHUP, SIGINT): closed as by the user,
+    // except that a running update, which the user's close waits for, is aborted first.
+    void closeOnRequest();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -64,4 +69,5 @@ private:
     CLogWidget *logWidget;
     QHash<StatusKey, QString> statusLabels;
     QList<StatusKey> statusOrder;
+    bool closeRequested = false;
 };

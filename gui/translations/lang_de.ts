@@ -3759,8 +3759,8 @@ Einstellbereich max.: %2</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
-        <source>Could not read parameter of connected device! %1</source>
-        <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden! %1</translation>
+        <source>Could not read parameter of connected device!</source>
+        <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden!</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="130"/>
@@ -3805,8 +3805,8 @@ Einstellbereich max.: %2</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
-        <source>Could not write parameter back to device! %1</source>
-        <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden! %1</translation>
+        <source>Could not write parameter back to device!</source>
+        <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden!</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="373"/>
@@ -3825,8 +3825,30 @@ Einstellbereich max.: %2</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="390"/>
-        <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
-        <translation>Die vor dem Update gelesenen Parameter bleiben in &apos;%1&apos; erhalten.</translation>
+        <source>The parameters read before the update are kept in:
+&apos;%1&apos;</source>
+        <translation>Die vor dem Update gelesenen Parameter bleiben erhalten in:
+&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The parameters read before the update were saved in &apos;%1&apos;.</source>
+        <translation>Die vor dem Update gelesenen Parameter wurden in &apos;%1&apos; gespeichert.</translation>
+    </message>
+    <message>
+        <source>The device did not answer within %1 s.</source>
+        <translation>Das Gerät hat nicht innerhalb von %1 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost during the update.</source>
+        <translation>Die Verbindung zu %1 ging während des Updates verloren.</translation>
+    </message>
+    <message>
+        <source>Nothing was flashed.</source>
+        <translation>Es wurde keine Firmware geschrieben.</translation>
+    </message>
+    <message>
+        <source>The firmware update was not started: there is no connection to the device.</source>
+        <translation>Das Firmware-Update wurde nicht gestartet: Es besteht keine Verbindung zum Gerät.</translation>
     </message>
 </context>
 </TS>

@@ -3740,7 +3740,7 @@ Settings range max: %2</source>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
-        <source>Could not read parameter of connected device! %1</source>
+        <source>Could not read parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3786,7 +3786,7 @@ Settings range max: %2</source>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
-        <source>Could not write parameter back to device! %1</source>
+        <source>Could not write parameter back to device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3806,7 +3806,28 @@ Settings range max: %2</source>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="390"/>
-        <source>The parameters read before the update are kept in &apos;%1&apos;.</source>
+        <source>The parameters read before the update are kept in:
+&apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The parameters read before the update were saved in &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device did not answer within %1 s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost during the update.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was flashed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The firmware update was not started: there is no connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -142,6 +142,14 @@ private slots:
         int acksAtMessage = -1;
         connect(CDataBackend::instance(), &CDataBackend::firmwareUpdateFinished, &process,
                 [&] { acksAtFlash = acks.count(); });
+        // When the blocks go out, the saved copy is a file in the folder, and the log has named it.
+        QSignalSpy log(&process, SIGNAL(logMessage(QString)));
+        QStringList atFlash;
+        bool namedInLog = false;
+        connect(CDataBackend::instance(), &CDataBackend::firmwareUpdateStarted, &process, [&] {
+            atFlash = temporaryFiles();
+            namedInLog = !atFlash.isEmpty() && anyContains(log, 0, QDir(QDir::tempPath()).filePath(atFlash.first()));
+        });
         connect(&process, &CUpdateProcess::infoMessage, this, [&] { acksAtMessage = acks.count(); });
         QCOMPARE(process.start(firmware, false, true), 0);
         QVERIFY2(error.isEmpty(), qPrintable(error.isEmpty() ? QString() : error.at(0).at(1).toString()));
@@ -150,6 +158,8 @@ private slots:
         QCOMPARE(info.at(0).at(1).toString(),
                  QStringLiteral("Firmware update successfull.\nThe parameters were written back to the device."));
         QCOMPARE(acksAtMessage - acksAtFlash, PARAMETER_BLOCKS);
+        QCOMPARE(atFlash.size(), 1);
+        QVERIFY(namedInLog);
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(CDataBackend::instance()->isDeviceActive());
 
@@ -224,7 +234,7 @@ private slots:
     }
 
     // The device never answers the parameter read: the watchdog ends the run before any
-    // flash, with the device deactivated and nothing saved.
+    // flash, with the device deactivated, nothing saved and one message that says so.
     void watchdogBeforeFlash()
     {
         QTemporaryDir dir;
@@ -239,7 +249,9 @@ private slots:
         clock.start();
         QCOMPARE(process.start(firmware, false, true), 1);
         QVERIFY2(clock.elapsed() >= 9990, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(error.isEmpty());
+        QCOMPARE(error.count(), 1);
+        QVERIFY(anyContains(error, 1, "Could not read parameter of connected device!"));
+        QVERIFY(anyContains(error, 1, "Nothing was flashed."));
         QVERIFY(!CDataBackend::instance()->isDeviceActive());
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(!flasher()->isRunning());
@@ -267,10 +279,13 @@ private slots:
         CUpdateProcess process;
         QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
         QCOMPARE(process.start(firmware, false, true), 1);
+        // One message: the abort and the kept file.
+        QCOMPARE(error.count(), 1);
         QVERIFY(anyContains(error, 1, "Firmware update aborted!"));
         QVERIFY(!flasher()->isRunning());
         QVERIFY(!backend->isDeviceActive());
         QCOMPARE(temporaryFiles().size(), 1);
+        QVERIFY(anyContains(error, 1, QDir(QDir::tempPath()).filePath(temporaryFiles().first())));
     }
 
     // In the bootloader nothing is read or written back; the run ends after the re-scan.

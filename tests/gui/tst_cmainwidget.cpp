@@ -23,11 +23,13 @@
 #include <QDialog>
 #include <QSignalSpy>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,8 +42,11 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+
+#include <signal.h>
 
 // The suite runs in three application directories: with a device plug-in that brings a front
 // (and the fallback plug-in), with one that brings none, and without plug-ins.
@@ -166,12 +171,14 @@ public:
         connect(&timer, &QTimer::timeout, this, [this] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *box = qobject_cast<CMessageBox *>(widget);
-                if (!box || !box->isVisible() || handled.contains(box))
+                if (!box || !box->isVisible() || handled.contains(box) || (ready && !ready(box)))
                     continue;
                 handled << box;
                 seen << QStringList{box->windowTitle(), box->text()};
                 if (stamp)
                     stamps << stamp();
+                if (before)
+                    before(box);
                 auto *buttons = box->findChild<QDialogButtonBox *>();
                 QAbstractButton *button = buttons->button(QDialogButtonBox::Yes);
                 if (!button)
@@ -184,6 +191,10 @@ public:
     QList<QStringList> seen;
     // Taken as each box is seen: what had happened by then.
     std::function<int()> stamp;
+    // Runs before the box is answered.
+    std::function<void(CMessageBox *)> before;
+    // A box is seen and answered only once this says so; asked again at every poll.
+    std::function<bool(CMessageBox *)> ready;
     QList<int> stamps;
 
 private:
@@ -196,10 +207,10 @@ private:
 // Parameters away from the description's defaults, so the write-back after an update shows.
 const QStringList ChangedParameters{"--set", "4096=1350", "--set", "4100=1250", "--set", "4101=35"};
 
-QString makeFirmware(const QString &path, const QString &version)
+QString makeFirmware(const QString &path, const QString &version, int size = 700)
 {
     const int rc = TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), path, "--device",
-                                                    "462001", "--version", version, "--size", "700"});
+                                                    "462001", "--version", version, "--size", QString::number(size)});
     return rc == 0 ? path : QString();
 }
 
@@ -333,6 +344,43 @@ private:
         if (!master || !QTest::qWaitFor([master] { return !master->hasPendingUserRequest(); }, 10000))
             return nullptr;
         return master;
+    }
+
+    // The child of endDuringUpdate: connects, scans and starts the automatic update, then
+    // runs the event loop as the program's main() does, until the window has closed.
+    void runUpdateUntilEnded(const QString &port)
+    {
+        // The kept file goes where the parent looks, not into this run's own folder.
+        qputenv("TMPDIR", qgetenv("KELVARA_UPDATE_CHILD_TMP"));
+        store(SettingsInterface, Protocol, 1);
+        store(SettingsInterface, Interface, 2);
+        store(SettingsInterface, TcpPort, port);
+        open();
+        connectAndScan();
+        CDataBackend *backend = CDataBackend::instance();
+        QObject context;
+        QStringList logged;
+        connect(backend, &CDataBackend::log, &context, [&logged](const QString &line) { logged << line; });
+        bool namedBeforeFlash = false;
+        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
+            disconnect(once);
+            const QStringList files = temporaryParameterFiles();
+            namedBeforeFlash = files.size() == 1
+                               && logged.join('\n').contains(QDir(QDir::tempPath()).filePath(files.first()));
+            std::printf("FLASHING\n");
+            std::fflush(stdout);
+        });
+        BoxClicker boxes;
+        child<QPushButton>("pb_fw_update")->click();
+        const int code = QApplication::exec();
+        // Gone before its close's fallback exit could end the process.
+        const bool closed = !window->isVisible();
+        window.reset();
+        for (const QString &line : qAsConst(logged))
+            std::printf("%s\n", qPrintable(line));
+        QCOMPARE(code, 0);
+        QVERIFY(closed);
+        QVERIFY(namedBeforeFlash);
     }
 
 private slots:
@@ -830,11 +878,13 @@ private slots:
         bool closeRefused = false;
         int afterFinish = -1;
         int acksAtFinish = -1;
-        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, this, [&] {
+        // The handlers read this function's locals: they go with it.
+        QObject context;
+        QMetaObject::Connection once = connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
             disconnect(once);
             closeRefused = !window->close() && window->isVisible();
         });
-        connect(backend, &CDataBackend::firmwareUpdateFinished, this, [&] {
+        connect(backend, &CDataBackend::firmwareUpdateFinished, &context, [&] {
             afterFinish = log.count();
             acksAtFinish = acks.count();
         });
@@ -878,6 +928,207 @@ private slots:
         QCOMPARE(after.value("4100").toInt(), 1250);
         QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successful.\n"
                                                                    "The parameters were written back to the device."}));
+    }
+
+    // A failed update ends in one message that says why: a parameter save without answer
+    // (nothing flashed), a link lost while flashing or while writing back (cause and kept file
+    // together; the lost-link notice is no box of its own then).
+    void failedUpdateToldOnce_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("stopAt");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList unanswered{"--ignore-address", "4128"};
+        const QStringList unsaved{"Could not read parameter of connected device!", "Nothing was flashed."};
+        QTest::newRow("save unanswered, TCP") << false << unanswered << QString() << "english" << unsaved;
+        QTest::newRow("save unanswered, pty") << true << unanswered << QString() << "english" << unsaved;
+        const QStringList lostWhileFlashing{"Firmware update aborted!", "The connection to %1 was lost during the update.",
+                                            "The parameters read before the update are kept in:\n'%1'"};
+        QTest::newRow("link lost while flashing") << false << QStringList() << "flash" << "english" << lostWhileFlashing;
+        QTest::newRow("line hung up while flashing, pty") << true << QStringList() << "flash" << "english" << lostWhileFlashing;
+        // The second block's answer never comes, so the write-back is under way when the device goes.
+        QTest::newRow("link lost while writing back, German")
+            << false << QStringList{"--drop-write", "4112"} << "write-back" << "deutsch"
+            << QStringList{"Could not write parameter back to device!",
+                           "The connection to %1 was lost during the update.",
+                           "The firmware was flashed, but the parameters were not written back.",
+                           "The parameters read before the update are kept in:\n'%1'"};
+    }
+    void failedUpdateToldOnce()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(bool, serial);
+        QFETCH(QStringList, options);
+        QFETCH(QString, stopAt);
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        store(SettingsTool, Language, language);
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        QVERIFY2(startDevice(device, options + QStringList{"--revision", "V1.12"}), qPrintable(device.errorString()));
+        open();
+        window->resize(1024, 680);
+        const QString title = QCoreApplication::translate("CUpdateProcess", "Firmware Update");
+        QVERIFY(language == "english" || title != "Firmware Update");
+        const QString shot = QStringLiteral("mainwindow_update_failed_%1_%2%3").arg(stopAt, language.left(2), serial ? "_pty" : "");
+        BoxClicker boxes;
+        boxes.before = [&](CMessageBox *box) {
+            if (!stopAt.isEmpty() && box->windowTitle() == title)
+                GuiTest::saveScreenshot(box, shot);
+        };
+        CDataBackend *backend = CDataBackend::instance();
+        if (stopAt.isEmpty()) {
+            // The block without answer leaves the parameters incomplete; the pages open all the same.
+            child<QPushButton>("pb_connect")->click();
+            child<QPushButton>("pb_scan")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(pages()->currentIndex(), 1, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!backend->findChild<CProtocolMaster *>()->hasPendingUserRequest(), 30000);
+        } else {
+            connectAndScan();
+        }
+
+        const QString port = backend->portName();
+        QObject context;
+        bool flashed = false;
+        connect(backend, &CDataBackend::firmwareUpdateFinished, &context, [&](int result) { flashed = result == 1; });
+        const auto stopDevice = [&] { QTimer::singleShot(0, &context, [&device] { device.stop(); }); };
+        QMetaObject::Connection once;
+        if (stopAt == "flash") {
+            once = connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
+                disconnect(once);
+                stopDevice();
+            });
+        } else if (stopAt == "write-back") {
+            once = connect(backend, &CDataBackend::deviceAckResponse, &context, [&] {
+                if (!flashed)
+                    return;
+                disconnect(once);
+                stopDevice();
+            });
+        }
+        const int before = boxes.seen.size();
+        const auto updateBoxes = [&] {
+            QList<QStringList> found;
+            for (const QStringList &box : qAsConst(boxes.seen))
+                found += box.at(0) == title ? QList<QStringList>{box} : QList<QStringList>();
+            return found;
+        };
+        child<QPushButton>("pb_fw_update")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(updateBoxes().size(), 1, 60000);
+        auto *mainWidget = window->findChild<CMainWidget *>();
+        QTRY_VERIFY(!mainWidget->isUpdateRunning());
+        const QString text = updateBoxes().first().at(1);
+        for (const QString &source : qAsConst(texts)) {
+            const QString part = QCoreApplication::translate("CUpdateProcess", qPrintable(source)).section("%1", 0, 0);
+            QVERIFY2(text.contains(part), qPrintable(text + " | " + part));
+        }
+        const QStringList kept = temporaryParameterFiles();
+        for (const QString &file : kept)
+            QFile::remove(QDir(QDir::tempPath()).filePath(file));
+        if (stopAt.isEmpty()) {
+            QVERIFY(kept.isEmpty());
+            return;
+        }
+        // The offer and the one message: the lost link is told in it, not in a box before.
+        QCOMPARE(boxes.seen.size() - before, 2);
+        QVERIFY2(text.contains(port), qPrintable(text));
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(text.contains(kept.first()), qPrintable(text));
+    }
+
+    // The link goes while the update's question is open: Yes starts nothing, and says so once.
+    void updateAfterLinkLost_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("pty") << true;
+    }
+    void updateAfterLinkLost()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(bool, serial);
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        QVERIFY2(startDevice(device, {"--revision", "V1.12"}), qPrintable(device.errorString()));
+        open();
+        child<QPushButton>("pb_connect")->click();
+        CDataBackend *backend = CDataBackend::instance();
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        BoxClicker boxes;
+        const QString question = QStringLiteral("Automatic Firmware Update");
+        bool stopped = false;
+        boxes.ready = [&](CMessageBox *box) {
+            if (box->windowTitle() != question)
+                return true;
+            if (!stopped)
+                device.stop();
+            stopped = true;
+            // A TCP link is being restored; a hung-up serial line is closed (with its own notice).
+            return serial ? !backend->isConnected() : backend->isLinkLost();
+        };
+        child<QPushButton>("pb_fw_update")->click();
+        const QString notice = QStringLiteral("The firmware update was not started: there is no connection to the device.");
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.contains(QStringList{"Firmware Update", notice}), 15000);
+        int updateBoxes = 0;
+        for (const QStringList &box : qAsConst(boxes.seen))
+            updateBoxes += box.at(0) == question || box.at(0) == "Firmware Update";
+        QCOMPARE(updateBoxes, 2);
+        QCOMPARE(boxes.seen.size(), serial ? 3 : 2);
+        bool logged = false;
+        for (const QList<QVariant> &line : log)
+            logged = logged || line.at(0).toString().endsWith(notice);
+        QVERIFY(logged);
+        QVERIFY(temporaryParameterFiles().isEmpty());
+    }
+
+    // SIGTERM while the firmware blocks go out: a child process running the main window as
+    // the program does aborts the update and ends cleanly; the parameters read before stay
+    // in their named file, whose path the log gave before the flash.
+    void endDuringUpdate()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        const QString childPort = qEnvironmentVariable("KELVARA_UPDATE_CHILD_PORT");
+        if (!childPort.isEmpty()) {
+            runUpdateUntilEnded(childPort);
+            return;
+        }
+        // Some twenty blocks: the flash is still under way when the signal comes.
+        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50", 4000).isEmpty());
+        QTemporaryDir dir;
+        QTemporaryDir home;
+        QTemporaryDir temp;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), ChangedParameters + QStringList{"--revision", "V1.12"}, 200),
+                 qPrintable(device.errorString()));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("KELVARA_UPDATE_CHILD_PORT", device.portName());
+        env.insert("KELVARA_UPDATE_CHILD_TMP", temp.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {"endDuringUpdate"});
+        QVERIFY(program.waitForStarted());
+        QByteArray output;
+        QTRY_VERIFY2_WITH_TIMEOUT((output += program.readAll()).contains("FLASHING"), output.constData(), 90000);
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+        QVERIFY2(program.waitForFinished(30000), output.constData());
+        output += program.readAll();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, output.constData());
+        const QStringList kept = QDir(temp.path()).entryList({"KelvaraControls_TempPara*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString path = QDir(temp.path()).filePath(kept.first());
+        QVERIFY(TestEnv::readFile(path).contains("Vorwarnung_Grenzwert"));
+        QVERIFY2(output.contains(path.toUtf8()), output.constData());
     }
 
     // The manual dialog asks again after an invalid file and keeps the folder of a valid one.

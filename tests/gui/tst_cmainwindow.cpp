@@ -1,6 +1,7 @@
 #include "cdatabackend.h"
 #include "cmainwidget.h"
 #include "cmainwindow.h"
+#include "cmessagebox.h"
 #include "cprotocolmaster.h"
 #include "dialoganswerer.h"
 #include "focuschain.h"
@@ -32,6 +33,7 @@
 
 #include <memory>
 
+#include <signal.h>
 #include <sys/resource.h>
 
 namespace {
@@ -243,6 +245,28 @@ private slots:
         window.reset();
         open();
         QCOMPARE(child<QDockWidget>("dockWidget")->isVisible(), dockVisible);
+    }
+
+    // The system's requests to end close the window as the user's close does (the layout is
+    // stored), also while a box waits for an answer: the box is closed as by Escape.
+    void closeOnSignal_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void closeOnSignal()
+    {
+        QFETCH(int, signalNumber);
+        open();
+        window->resize(1100, 700);
+        QTimer::singleShot(0, window.get(), [signalNumber] { ::raise(signalNumber); });
+        CMessageBox::question(window.get(), QStringLiteral("Scan Devices"), QStringLiteral("Are you sure?"),
+                              QDialogButtonBox::Yes | QDialogButtonBox::No);
+        QTRY_VERIFY(!window->isVisible());
+        window.reset();
+        QCOMPARE(stored(SettingsTool, Size).toSize(), QSize(1100, 700));
     }
 
     void connectFails_data()

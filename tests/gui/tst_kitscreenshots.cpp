@@ -132,7 +132,7 @@ private slots:
         const QString restored = text("Firmware update successfull.") + '\n'
                                  + text("The parameters were written back to the device.");
         const QString kept = text("The firmware was flashed, but the parameters were not written back.") + '\n'
-                             + text("The parameters read before the update are kept in '%1'.")
+                             + text("The parameters read before the update are kept in:\n'%1'")
                                    .arg(QStringLiteral("/tmp/KelvaraControls_TempPara.Xk3mQa"));
         DialogAnswerer answerer;
         answerer.button(QDialogButtonBox::Ok, "update_restored_" + language)
