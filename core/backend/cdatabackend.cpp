@@ -439,6 +439,10 @@ void CDataBackend::masterWarning(QString caption, QString message)
         identityChecked(QStringList());
         return;
     }
+    // A running update ends with one message that names its cause; the failed requests that
+    // led there are in the log already.
+    if (updateProcess)
+        return;
     emit warningMessage(caption, message);
 }
 

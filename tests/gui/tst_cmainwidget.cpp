@@ -1029,12 +1029,13 @@ private slots:
         const QStringList kept = temporaryParameterFiles();
         for (const QString &file : kept)
             QFile::remove(QDir(QDir::tempPath()).filePath(file));
+        // The offer and the one message: the lost link or the unanswered request is told in it,
+        // not in a box of its own.
+        QCOMPARE(boxes.seen.size() - before, 2);
         if (stopAt.isEmpty()) {
             QVERIFY(kept.isEmpty());
             return;
         }
-        // The offer and the one message: the lost link is told in it, not in a box before.
-        QCOMPARE(boxes.seen.size() - before, 2);
         QVERIFY2(text.contains(port), qPrintable(text));
         QCOMPARE(kept.size(), 1);
         QVERIFY2(text.contains(kept.first()), qPrintable(text));
