@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QPointer>
 #include <QSettings>
@@ -104,7 +105,8 @@ CMainWidget::CMainWidget(QWidget *parent)
         ui->tw_last_devices->setColumnWidth(column, ColumnWidths[column]);
     // A horizontal scroll bar would cover the eighth row; the name column gives way instead.
     ui->tw_last_devices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui->tw_last_devices->installEventFilter(this);
+    // The viewport's own resize, as the table's comes before the viewport has its new width.
+    ui->tw_last_devices->viewport()->installEventFilter(this);
 
     updateConnectionState(false);
 
@@ -668,6 +670,7 @@ void CMainWidget::setupTable()
     }
     // The selected row may have been filled only now.
     enableTableButtons();
+    fitLastDevicesColumns();
 }
 
 int CMainWidget::currentDeviceRow() const
@@ -1043,20 +1046,39 @@ QString CMainWidget::chooseManualFirmwareFile(QString deviceName)
 
 bool CMainWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->tw_last_devices && event->type() == QEvent::Resize)
+    if (watched == ui->tw_last_devices->viewport() && event->type() == QEvent::Resize)
         fitLastDevicesColumns();
     return QWidget::eventFilter(watched, event);
 }
 
 void CMainWidget::fitLastDevicesColumns()
 {
-    // The last column stretches over what is left; the others keep their widths, so in a
-    // narrow window the name column shrinks and every header stays in view.
-    int others = 0;
-    for (int column = 1; column < TableColumns; ++column)
-        others += ColumnWidths[column];
-    const int available = ui->tw_last_devices->viewport()->width() - others;
-    ui->tw_last_devices->setColumnWidth(0, qBound(MinNameWidth, available, ColumnWidths[0]));
+    // The columns keep their widths where there is room; in a narrow window each gives way down
+    // to its caption and texts (the name first, down to its least width) and the last column
+    // stretches over what is left, so no caption is cut in either language.
+    QTableWidget *table = ui->tw_last_devices;
+    QHeaderView *header = table->horizontalHeader();
+    int least[TableColumns];
+    int widths[TableColumns];
+    int excess = -table->viewport()->width();
+    const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    for (int column = 0; column < TableColumns; ++column) {
+        int texts = column == 0 ? MinNameWidth : 0;
+        for (int row = 0; column > 0 && row < table->rowCount(); ++row) {
+            if (const QTableWidgetItem *item = table->item(row, column))
+                texts = qMax(texts, table->fontMetrics().horizontalAdvance(item->text()) + 2 * textMargin);
+        }
+        least[column] = qMax(header->sectionSizeHint(column), texts);
+        widths[column] = qMax(least[column], ColumnWidths[column]);
+        excess += widths[column];
+    }
+    for (int column : {0, 3, 2, 1, 4}) {
+        const int cut = qBound(0, excess, widths[column] - least[column]);
+        widths[column] -= cut;
+        excess -= cut;
+    }
+    for (int column = 0; column + 1 < TableColumns; ++column)
+        table->setColumnWidth(column, widths[column]);
 }
 
 void CMainWidget::changeEvent(QEvent *event)
@@ -1064,6 +1086,8 @@ void CMainWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         updateConnectionState(ui->pb_connect->isChecked());
+        // The captions' widths have changed with the language.
+        fitLastDevicesColumns();
         // The tabs' pages get this event after their parent; their captions are new only
         // once they have handled it.
         QTimer::singleShot(0, this, &CMainWidget::retranslateTabs);

@@ -94,6 +94,8 @@ CMainWindow::CMainWindow(QWidget *parent)
         statusLabels.insert(key, QString());
         statusOrder << key;
     }
+    // Each label shows its caption from the start, never an empty label's remnant.
+    retranslateStatusLabels();
 
     mainWidget = new CMainWidget;
     ui->stackedWidget->addWidget(mainWidget);
@@ -286,6 +288,9 @@ void CMainWindow::loadWindowSettings()
     ui->dockWidget->setVisible(SettingsValues::read(SettingsTool, CommunicationLog).toBool());
     settings.endGroup();
     mainWidget->loadSettings();
+    // The stored language's texts replace the source texts now, not after the first paint:
+    // the window is fitted to the screen, and first drawn, with the sizes of the texts it shows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     fitIntoScreen();
 }
 

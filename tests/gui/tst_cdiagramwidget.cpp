@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -303,6 +304,64 @@ QString outOfScreen(QMainWindow *window, const QRect &free)
     if (!bar->isVisible() || !free.contains(barArea))
         return QStringLiteral("status bar at %1,%2").arg(barArea.x()).arg(barArea.y());
     return QString();
+}
+
+// The texts of a window's part that do not fit their widget: a label or button text wider than
+// its widget's inside, or a visible table header section narrower than its caption.
+QStringList clippedTexts(QWidget *part)
+{
+    QStringList clipped;
+    for (QWidget *widget : part->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(part))
+            continue;
+        QString text;
+        int room = widget->contentsRect().width();
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            text = label->text();
+            room -= qMax(0, label->indent());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            text = button->text();
+        } else if (auto *table = qobject_cast<QTableView *>(widget)) {
+            QHeaderView *header = table->horizontalHeader();
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
+                if (header->sectionSizeHint(section) > header->sectionSize(section) || right > header->viewport()->width())
+                    clipped << QStringLiteral("%1 header '%2': %3 of %4 px").arg(table->objectName(),
+                        table->model()->headerData(section, Qt::Horizontal).toString())
+                        .arg(qMin(header->sectionSize(section), header->viewport()->width() - header->sectionViewportPosition(section)))
+                        .arg(header->sectionSizeHint(section));
+            }
+            continue;
+        }
+        text.remove(QLatin1Char('&'));
+        const int needed = widget->fontMetrics().horizontalAdvance(text);
+        if (!text.isEmpty() && needed > room)
+            clipped << QStringLiteral("%1 '%2': %3 of %4 px").arg(widget->objectName(), text).arg(room).arg(needed);
+    }
+    return clipped;
+}
+
+// The status bar's texts that show only a fragment: each is empty, whole, or shortened to a
+// readable start ending in an ellipsis.
+QStringList statusFragments(QStatusBar *bar)
+{
+    QStringList fragments;
+    for (QLabel *label : bar->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int room = label->contentsRect().width() - qMax(0, label->indent());
+        const QString shown = metrics.elidedText(label->text(), Qt::ElideRight, room);
+        const bool whole = metrics.horizontalAdvance(label->text()) <= room;
+        // Only a label that gives way (its least width below its text's) draws the ellipsis.
+        const bool givesWay = label->minimumSizeHint().width() < label->sizeHint().width();
+        const bool shortened = givesWay && shown.endsWith(QChar(0x2026)) && shown.size() > 1;
+        if (!label->text().isEmpty() && !whole && !shortened)
+            fragments << QStringLiteral("%1 '%2' in %3 px").arg(label->objectName(), label->text()).arg(room);
+    }
+    return fragments;
 }
 
 // An X server with one screen of the given size, for a child run of this suite: on the display
@@ -1347,6 +1406,14 @@ private:
         const QString first = outOfScreen(&window, free);
         screen->grabWindow(0).save(GuiTest::screenshotPath(name + QStringLiteral("first")));
         QVERIFY2(first.isEmpty(), qPrintable(first));
+        for (QWidget *part : {window.findChild<QWidget *>(QStringLiteral("frame_header")),
+                              window.findChild<QWidget *>(QStringLiteral("page_welcome"))}) {
+            QVERIFY(part);
+            const QStringList clipped = clippedTexts(part);
+            QVERIFY2(clipped.isEmpty(), qPrintable(name + QStringLiteral("first: ") + clipped.join(QLatin1String("; "))));
+        }
+        const QStringList fragments = statusFragments(window.statusBar());
+        QVERIFY2(fragments.isEmpty(), qPrintable(name + QStringLiteral("first: ") + fragments.join(QLatin1String("; "))));
 
         window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->click();
         QVERIFY(backend->isConnected());
