@@ -6,7 +6,9 @@
 #include "ctreemodel.h"
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QLibraryInfo>
+#include <QTreeView>
 
 namespace PagesFixture {
 
@@ -44,6 +46,18 @@ static QModelIndex search(CTreeModel *model, const QModelIndex &parent, const CI
 QModelIndex indexOf(CTreeModel *model, const CItem *item, int column)
 {
     return search(model, QModelIndex(), item, column);
+}
+
+QDoubleSpinBox *editNumber(QWidget *page, CTreeModel *model, const CItem *item)
+{
+    auto *view = page->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return nullptr;
+    view->expandAll();
+    const QModelIndex index = indexOf(model, item, 1);
+    view->scrollTo(index);
+    view->edit(index);
+    return view->viewport()->findChild<QDoubleSpinBox *>();
 }
 
 FeatureAttributes entry(const Attributes &attributes)

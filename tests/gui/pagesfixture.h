@@ -13,6 +13,8 @@
 class CDataBackend;
 class CItem;
 class CTreeModel;
+class QDoubleSpinBox;
+class QWidget;
 
 // The realistic description activated offline in the backend, as the pages get it.
 namespace PagesFixture {
@@ -26,6 +28,8 @@ CTreeModel *model(const QString &name);
 CItem *item(CTreeModel *model, const QString &name);
 // The index of the item in the given column.
 QModelIndex indexOf(CTreeModel *model, const CItem *item, int column);
+// Opens the number editor of the item's value on a page's tree ("treeView"); null when none opens.
+QDoubleSpinBox *editNumber(QWidget *page, CTreeModel *model, const CItem *item);
 
 using Attributes = QList<QPair<QString, QString>>;
 // One feature entry from its attributes, in the given order.

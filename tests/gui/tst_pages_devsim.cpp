@@ -164,14 +164,9 @@ private slots:
         page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
         QTRY_VERIFY_WITH_TIMEOUT(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(), 10000);
         QCOMPARE(interval->value().toInt(), 365);
-        auto *view = page.findChild<QTreeView *>("treeView");
-        QVERIFY(view);
-        view->expandAll();
-        const QModelIndex index = PagesFixture::indexOf(model, interval, 1);
-        view->scrollTo(index);
-        view->edit(index);
-        auto *spin = view->viewport()->findChild<QDoubleSpinBox *>();
+        auto *spin = PagesFixture::editNumber(&page, model, interval);
         QVERIFY(spin);
+        const QModelIndex index = PagesFixture::indexOf(model, interval, 1);
         spin->setValue(spin->minimum());
         QCOMPARE(spin->text(), QStringLiteral("aus"));
         QTest::keyClick(spin, Qt::Key_Enter);
@@ -211,14 +206,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(), 10000);
         QCOMPARE(service->toValueString(), QStringLiteral("29.03.2026 02:30:00"));
 
-        auto *view = page.findChild<QTreeView *>("treeView");
-        QVERIFY(view);
-        view->expandAll();
-        const QModelIndex index = PagesFixture::indexOf(model, limit, 1);
-        view->scrollTo(index);
-        view->edit(index);
-        auto *spin = view->viewport()->findChild<QDoubleSpinBox *>();
+        auto *spin = PagesFixture::editNumber(&page, model, limit);
         QVERIFY(spin);
+        const QModelIndex index = PagesFixture::indexOf(model, limit, 1);
         spin->selectAll();
         QTest::keyClicks(spin, "1000");
         QTest::keyClick(spin, Qt::Key_Enter);

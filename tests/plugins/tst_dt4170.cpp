@@ -812,14 +812,9 @@ private slots:
         QCOMPARE(end->value().toInt(), 200);
         QCOMPARE(end->max(), 250.0);
 
-        auto *view = page.findChild<QTreeView *>("treeView");
-        QVERIFY(view);
-        view->expandAll();
-        const QModelIndex index = PagesFixture::indexOf(model, end, 1);
-        view->scrollTo(index);
-        view->edit(index);
-        auto *spin = view->viewport()->findChild<QDoubleSpinBox *>();
+        auto *spin = PagesFixture::editNumber(&page, model, end);
         QVERIFY(spin);
+        const QModelIndex index = PagesFixture::indexOf(model, end, 1);
         spin->selectAll();
         QTest::keyClicks(spin, "5000");
         QTest::keyClick(spin, Qt::Key_Enter);
