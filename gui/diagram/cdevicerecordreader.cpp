@@ -78,21 +78,10 @@ float shownValue(const CItem *item, const QVariant &value)
 
 namespace DeviceRecord {
 
-QDateTime localTimeStamp(const QDate &date, const QTime &time)
-{
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    const QDateTime local(date, time, Qt::LocalTime);
-    if (local.isValid())
-        return local;
-    // A record of a clock without summer time keeps its fields and its place on the time axis.
-    const int before = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
-    return QDateTime(date, time, Qt::OffsetFromUTC, before);
-}
-
 QDateTime recordTimeStamp(const uchar *bytes)
 {
-    return localTimeStamp(QDate(2000 + bytes[2], bytes[1], bytes[0]), QTime(bytes[3], bytes[4], bytes[5], 0));
+    return RecordFileReader::localTimeStamp(QDate(2000 + bytes[2], bytes[1], bytes[0]),
+                                            QTime(bytes[3], bytes[4], bytes[5], 0));
 }
 
 CItem *referenceItem(const QObject *chartModel, const CFunctionalFeature &feature)

@@ -18,10 +18,8 @@ class CRecordFile;
 // each a six-byte time stamp followed by the values of the reference item's sub-tree.
 namespace DeviceRecord {
 
-// A time stamp in local time; in the hour summer time skips, where a local time is none,
-// the same fields at the offset in force before that hour. Invalid when the date or time is.
-QDateTime localTimeStamp(const QDate &date, const QTime &time);
-// Bytes in the order day, month, year - 2000, hour, minute, second, as localTimeStamp.
+// Bytes in the order day, month, year - 2000, hour, minute, second, as
+// RecordFileReader::localTimeStamp.
 QDateTime recordTimeStamp(const uchar *bytes);
 // The first item below the chart model whose object name matches the feature's "Reference".
 CItem *referenceItem(const QObject *chartModel, const CFunctionalFeature &feature);

@@ -1,6 +1,5 @@
 #include "crecordfilereader.h"
 
-#include "cdevicerecordreader.h"
 #include "cglobals.h"
 #include "citem.h"
 
@@ -173,11 +172,11 @@ QDateTime parseTime(const QStringRef &field, const QString &format)
         const QDate date(twoDigits(c + 6) * 100 + twoDigits(c + 8), twoDigits(c + 3), twoDigits(c));
         const QTime time(twoDigits(c + 11), twoDigits(c + 14), twoDigits(c + 17),
                          twoDigits(c + 20) * 10 + (c[22].unicode() - '0'));
-        return DeviceRecord::localTimeStamp(date, time);
+        return RecordFileReader::localTimeStamp(date, time);
     }
     // A parse in the hour summer time skips gives no time but keeps the fields.
     const QDateTime parsed = QDateTime::fromString(field.toString(), format);
-    return parsed.isValid() ? parsed : DeviceRecord::localTimeStamp(parsed.date(), parsed.time());
+    return parsed.isValid() ? parsed : RecordFileReader::localTimeStamp(parsed.date(), parsed.time());
 }
 
 QDateTime timeStamp(const QStringRef &field, const QStringList &formats)
@@ -437,6 +436,18 @@ namespace RecordFileReader {
 QString title()
 {
     return localized(Title);
+}
+
+QDateTime localTimeStamp(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    // A record of a clock without summer time keeps its fields and its place on the time axis.
+    const int before = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, before);
 }
 
 double versionValue(const QString &version)

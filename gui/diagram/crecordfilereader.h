@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -39,6 +40,9 @@ namespace RecordFileReader {
 QString title();
 // "1.12.1" -> 2.2: major plus minor / 10 of a three-part version; 0 for any other form.
 double versionValue(const QString &version);
+// A time stamp in local time; in the hour summer time skips, where a local time is none,
+// the same fields at the offset in force before that hour. Invalid when the date or time is.
+QDateTime localTimeStamp(const QDate &date, const QTime &time);
 // progress, when given, gets 1 and 2 for the header steps and 2 ... 101 for the rows. The file
 // is read line by line; one larger than the samples could be held for is refused unread.
 RecordFileResult readRecordFile(const QString &fileName, const RecordFileSource &source,
