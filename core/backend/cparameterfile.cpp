@@ -347,6 +347,11 @@ bool holds(const CItem *item, const QVariant &value)
     return item->value() == value;
 }
 
+bool isChoice(const CItem *item)
+{
+    return item->type() == CItem::TYPE_LIST16_T || item->type() == CItem::TYPE_LIST32_T;
+}
+
 bool numberOf(const QVariant &value, double *number)
 {
     bool ok = false;
@@ -435,6 +440,37 @@ void insertParameterTable(QTextCursor &cursor, const QList<CDataPoint> &points,
         fillCell(table, row, 2, point.valueText, textFormat);
         fillCell(table, row, 3, point.unit, textFormat);
     }
+}
+
+using Entries = QList<QPair<CDataPoint, CItem *>>;
+
+// Puts the fitting values into their items; returns the entries left out. One refused by a
+// range that a later value of the list changes gets a second try.
+Entries applyEntries(Entries pending)
+{
+    for (int pass = 0; pass < 2 && !pending.isEmpty(); ++pass) {
+        Entries again;
+        for (const auto &entry : qAsConst(pending)) {
+            CItem *item = entry.second;
+            QVariant value = entry.first.value;
+            // The value the item holds already, as the device gave it, changes nothing: a file
+            // saved from a device goes back into it even where the device holds an odd value.
+            if (!CParameterFile::valueFits(item, value)) {
+                if (!holds(item, value))
+                    again.append(entry);
+                continue;
+            }
+            double low = 0.0;
+            double high = 0.0;
+            // What the page shows is what the coding sends: whole numbers for integer registers
+            // (adding 0 turns a rounded -0 into 0, which shows without a sign).
+            if (CItem::registerBounds(item->type(), &low, &high))
+                value = std::round(value.toDouble()) + 0.0;
+            item->setValue(value);
+        }
+        pending = again;
+    }
+    return pending;
 }
 
 } // namespace
@@ -684,38 +720,22 @@ QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, C
     if (!model)
         return refused;
     const QList<CItem *> items = model->findChildren<CItem *>();
-    QList<QPair<CDataPoint, CItem *>> pending;
+    Entries choices;
+    Entries others;
     for (const CDataPoint &point : points) {
         if (point.type <= CItem::TYPE_ELEMENT)
             continue;
         for (CItem *item : items) {
             if (item->objectName() == point.parameter && item->type() == point.type && item->id() == point.id)
-                pending.append({point, item});
+                (isChoice(item) ? choices : others).append({point, item});
         }
     }
-    // A sensor type later in the list may set the range an earlier limit is judged by.
-    for (int pass = 0; pass < 2 && !pending.isEmpty(); ++pass) {
-        QList<QPair<CDataPoint, CItem *>> again;
-        for (const auto &entry : qAsConst(pending)) {
-            CItem *item = entry.second;
-            QVariant value = entry.first.value;
-            // The value the item holds already, as the device gave it, changes nothing: a file
-            // saved from a device goes back into it even where the device holds an odd value.
-            if (!valueFits(item, value)) {
-                if (!holds(item, value))
-                    again.append(entry);
-                continue;
-            }
-            double low = 0.0;
-            double high = 0.0;
-            // What the page shows is what the coding sends: whole numbers for integer registers
-            // (adding 0 turns a rounded -0 into 0, which shows without a sign).
-            if (CItem::registerBounds(item->type(), &low, &high))
-                value = std::round(value.toDouble()) + 0.0;
-            item->setValue(value);
-        }
-        pending = again;
-    }
+    // The file's choices come first: a unit, sensor type or curve decides the ranges (and,
+    // through the device's plug-in, the meaning) of the numbers that follow, which are then
+    // judged against what the file itself chose, not against the device's former choice.
+    Entries pending = applyEntries(choices);
+    emit model->choicesLoaded();
+    pending += applyEntries(others);
     for (const auto &entry : qAsConst(pending)) {
         const CItem *item = entry.second;
         CDataPoint point = entry.first;

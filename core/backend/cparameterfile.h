@@ -66,10 +66,12 @@ public:
     static QString defaultText(const CDataPoint &point);
 
     // Puts loaded values into the value items they belong to (same name, data type and
-    // DataId), in list order. A value outside its item's range or beyond its data type is not
+    // DataId): the lists first, then (after the model's choicesLoaded) the rest, each group
+    // in list order. A value outside its item's range or beyond its data type is not
     // applied, unless the item holds it already: those entries are returned with the item's
-    // extended caption, unit and the value as the item shows it. Each value is judged against its item as it stands at its turn;
-    // one refused by a range that a later value of the list changes gets a second try.
+    // extended caption, unit and the value as the item shows it. Each value is judged against
+    // its item as it stands at its turn; one refused by a range that a later value of its
+    // group changes gets a second try.
     static QList<CDataPoint> applyValues(const QList<CDataPoint> &points, CTreeModel *model);
     // Whether the item can take a value from a parameter file: within the item's range (when
     // its description gives one), a list entry for lists, and held by the data type as it is.

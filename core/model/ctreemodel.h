@@ -67,6 +67,10 @@ signals:
     // A plug-in that takes over the model's write ("special") reports its outcome here: true
     // only when the device took every block (and kept them, where the plug-in verifies).
     void writeFinished(bool success);
+    // A parameter file's choices (list items such as a unit or a sensor type) are in and its
+    // other values follow: rules that hang on a choice apply it now, as for a device's own
+    // choice, but keep the meaning of the values the file may leave as they are.
+    void choicesLoaded();
 
 public slots:
     void setReadOnly(bool state) override;
