@@ -333,7 +333,8 @@ private slots:
         QFETCH(QStringList, errLines);
         QTemporaryDir rig(dir.filePath("model-XXXXXX"));
         // The device the description describes: without parameters it has no parameter version.
-        const QList<QPair<QByteArray, QByteArray>> without{{"QZL_OBJECT_NAME=\"" + model + "\"", "QZL_OBJECT_NAME=\"Other\""}};
+        const QList<QPair<QByteArray, QByteArray>> without{
+            {"QZL_OBJECT_NAME=\"" + model + "\"", "QZL_OBJECT_NAME=\"Other\""}};
         const QString description = rig.filePath("Morvane_DT4620_without.xml");
         QVERIFY(CliRun::writeDescriptionVariant(description, without, true));
         const QString served = rig.filePath("served.xml");

@@ -98,7 +98,8 @@ private slots:
         QTemporaryDir rigDir(dir.filePath("rig-XXXXXX"));
         SimulatedDevice device(true, rigDir.path());
         // Every read refused.
-        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--refuse", "3", "--refuse", "4"}), qPrintable(device.errorString()));
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--refuse", "3", "--refuse", "4"}),
+                 qPrintable(device.errorString()));
 
         const CliRun::Result run =
             CliRun::run(arguments + QStringList{"com=" + device.ptyPath(), "path=" + rigDir.path()}, 30000);
