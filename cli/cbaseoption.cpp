@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -166,8 +167,11 @@ int CBaseOption::runLoop()
     QEventLoop eventLoop;
     loop = &eventLoop;
     ending = false;
-    QSocketNotifier endNotifier(endPipe[0], QSocketNotifier::Read);
-    connect(&endNotifier, SIGNAL(activated(int)), this, SLOT(endSignalled()));
+    std::unique_ptr<QSocketNotifier> endNotifier;
+    if (endPipe[0] >= 0) {
+        endNotifier = std::make_unique<QSocketNotifier>(endPipe[0], QSocketNotifier::Read);
+        connect(endNotifier.get(), SIGNAL(activated(int)), this, SLOT(endSignalled()));
+    }
     // Queued: the option learns of it once the write that found the reader gone has returned.
     CConsole::setOutputClosedHandler([this] {
         QMetaObject::invokeMethod(
