@@ -40,9 +40,8 @@ extern "C" void onEndSignal(int signalNumber)
     errno = savedErrno;
 }
 
-// Installed once, before the first port is opened, and kept to the process's end: a signal
-// repeated while the program ends (a terminal or `timeout` signals the whole process group)
-// must not kill it after its clean end. A signal ignored by the caller (nohup) stays ignored.
+// Kept to the process's end, so that a repeat while the program ends (a terminal or `timeout`
+// signals the whole group) cannot kill it; a signal ignored by the caller (nohup) stays so.
 bool watchEndSignals()
 {
     if (endPipe[0] >= 0)

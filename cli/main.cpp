@@ -55,9 +55,8 @@ void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &m
         CConsole::err(message);
 }
 
-// Tokens may stand anywhere, also before the option word: an option word that stands last or
-// before another option word then takes no value, where the parser would miss one or take
-// the next option word for it. Without any token the parser's own errors stand.
+// Tokens may stand before the option word too: an option word last or before another option
+// word then takes no value of its own; without any token the parser's own errors stand.
 QStringList argumentsToParse(const QStringList &valueOptionNames)
 {
     QStringList arguments = QCoreApplication::arguments();

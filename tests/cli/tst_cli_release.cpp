@@ -162,12 +162,9 @@ private slots:
         QCOMPARE(openAsNobody(line), 0);
     }
 
-    // A signal to end, or a reader of standard output that goes away, ends every option
-    // through its own end: a line on standard error, exit code 1 and the line given back.
-    // The signal comes while the option waits for the device; the reader of a bounded option
-    // is gone from the start (the option runs to its end), read_data's (`| head`) after the
-    // first sample.
-    // read_data's clean stop by SIGINT and SIGTERM (exit code 0) is a row above.
+    // A signal while the option waits for the device, or a reader of its output that has gone
+    // (from the start; read_data's after a sample), ends it with a line, exit code 1 and the
+    // line given back. read_data's stop by SIGINT and SIGTERM (exit code 0) is a row above.
     void signalEndsEveryOption_data()
     {
         QTest::addColumn<QStringList>("arguments");
