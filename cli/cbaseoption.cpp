@@ -9,7 +9,15 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +26,39 @@ constexpr uint HighestAddress = 255;
 
 // An option opened the backend's port; the backend keeps it open for the next option.
 bool portOpened = false;
+
+// A signal to end only writes its number here; the running option reads it in its loop. A
+// signal that comes while no option runs waits here for the next one.
+int endPipe[2] = {-1, -1};
+
+extern "C" void onEndSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const char byte = char(signalNumber);
+    const ssize_t written = ::write(endPipe[1], &byte, 1);
+    Q_UNUSED(written)
+    errno = savedErrno;
+}
+
+// Kept to the process's end, so that a repeat while the program ends (a terminal or `timeout`
+// signals the whole group) cannot kill it; a signal ignored by the caller (nohup) stays so.
+bool watchEndSignals()
+{
+    if (endPipe[0] >= 0)
+        return true;
+    if (::pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous = {};
+        if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(signalNumber, &action, nullptr);
+    }
+    return true;
+}
 
 // A pseudo-terminal (a simulated device's line) has no parity: the kernel clears it, so a
 // port opened with the devices' even parity would not open. It gets the same line without.
@@ -114,15 +155,50 @@ void CBaseOption::timeout()
     aborted();
 }
 
+void CBaseOption::endRequested(int signalNumber)
+{
+    Q_UNUSED(signalNumber)
+    aborted();
+}
+
 int CBaseOption::runLoop()
 {
     QEventLoop eventLoop;
     loop = &eventLoop;
     ending = false;
+    std::unique_ptr<QSocketNotifier> endNotifier;
+    if (endPipe[0] >= 0) {
+        endNotifier = std::make_unique<QSocketNotifier>(endPipe[0], QSocketNotifier::Read);
+        connect(endNotifier.get(), SIGNAL(activated(int)), this, SLOT(endSignalled()));
+    }
+    // Queued: the option learns of it once the write that found the reader gone has returned.
+    CConsole::setOutputClosedHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isEnding())
+                    outputClosed();
+            },
+            Qt::QueuedConnection);
+    });
     watchdog->start(WatchdogMs);
     const int result = eventLoop.exec();
+    CConsole::setOutputClosedHandler(nullptr);
     loop = nullptr;
     return result;
+}
+
+void CBaseOption::endSignalled()
+{
+    char numbers[16];
+    int first = 0;
+    ssize_t count = 0;
+    while ((count = ::read(endPipe[0], numbers, sizeof numbers)) > 0) {
+        if (first == 0)
+            first = numbers[0];
+    }
+    if (first != 0 && !isEnding())
+        endRequested(first);
 }
 
 int CBaseOption::runOption()
@@ -153,6 +229,10 @@ bool CBaseOption::checkCom(const QString &com)
 
 bool CBaseOption::openDevice()
 {
+    if (!watchEndSignals()) {
+        CConsole::err(QStringLiteral("Could not watch the stop signals: ") + QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
     const QString port = token(QStringLiteral("com"));
     const QString add = token(QStringLiteral("add"));
     // Any other text would address another device, or every device at once.
@@ -192,8 +272,21 @@ bool CBaseOption::openDevice()
 
 void CBaseOption::startScan()
 {
+    // A device that refuses what the option asks is told as such, not by the watchdog later.
+    connect(backend(), &CDataBackend::requestFailed, this,
+            [this](const CRequest &, const QString &text) { failedText = text; });
+    connect(backend(), SIGNAL(deviceNackResponse()), this, SLOT(requestRefused()));
     CConsole::out(QStringLiteral("Scan on Port ") + com + QStringLiteral("..."));
     backend()->scanDevice();
+}
+
+// A running transfer takes its own refusals and tells them.
+void CBaseOption::requestRefused()
+{
+    if (isEnding() || transferRunning)
+        return;
+    CConsole::err(failedText.isEmpty() ? QStringLiteral("The device refused a request!") : failedText);
+    aborted();
 }
 
 void CBaseOption::startTransfer(CTreeModel *model, CModelTransfer::Direction direction, std::function<void()> done,
@@ -206,7 +299,9 @@ void CBaseOption::startTransfer(CTreeModel *model, CModelTransfer::Direction dir
     transfer = new CModelTransfer(model, direction, model);
     transferDone = std::move(done);
     connect(transfer, SIGNAL(finished(bool)), this, SLOT(transferFinished(bool)));
+    transferRunning = true;
     if (!transfer->start(timeoutMs)) {
+        transferRunning = false;
         CConsole::err(transfer->failure());
         aborted();
     }
@@ -214,6 +309,7 @@ void CBaseOption::startTransfer(CTreeModel *model, CModelTransfer::Direction dir
 
 void CBaseOption::transferFinished(bool success)
 {
+    transferRunning = false;
     if (isEnding())
         return;
     if (!success) {

@@ -17,6 +17,8 @@ class QTimer;
 // One device operation of the command-line program: reads its key=value tokens, opens the
 // serial port through the backend and runs in a nested event loop until it finishes, aborts
 // or its watchdog fires. exec() returns the exit code: 0 finished, 1 aborted or timed out.
+// From the first opened port on, SIGINT, SIGTERM and SIGHUP end the running option through
+// its own end, so that the port is closed before the process ends.
 class CBaseOption : public QObject
 {
     Q_OBJECT
@@ -70,6 +72,11 @@ protected:
     // Called when a transfer failed because an answer did not come in time; an option that
     // carries on returns true, otherwise the failure is printed and the option aborts.
     virtual bool transferUnanswered() { return false; }
+    // SIGINT, SIGTERM or SIGHUP while the option runs: by default its abort.
+    virtual void endRequested(int signalNumber);
+    // Standard output's reader has gone: an option that ends by itself runs on to its end
+    // (the program then ends with 1); one that would print on for ever overrides this.
+    virtual void outputClosed() {}
 
     static CDataBackend *backend();
     static CTreeModel *treeModel(const QString &name);
@@ -88,9 +95,14 @@ protected:
 
 private slots:
     void transferFinished(bool success);
+    void endSignalled();
+    void requestRefused();
 
 private:
     bool ending = false;
+    // Why the last request ended without its answer; a refusal is told right after it.
+    QString failedText;
     QPointer<CModelTransfer> transfer;
+    bool transferRunning = false;
     std::function<void()> transferDone;
 };

@@ -10,6 +10,7 @@ namespace {
 
 // The reason of the first failed write to standard output; empty while none failed.
 QString outFailure;
+std::function<void()> outputClosedHandler;
 
 void write(FILE *stream, const QString &text)
 {
@@ -17,8 +18,12 @@ void write(FILE *stream, const QString &text)
     errno = 0;
     const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     const bool flushed = std::fflush(stream) == 0;
-    if (stream == stdout && (written != size_t(bytes.size()) || !flushed) && outFailure.isEmpty())
-        outFailure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+    if (stream != stdout || (written == size_t(bytes.size()) && flushed) || !outFailure.isEmpty())
+        return;
+    const int error = errno ? errno : EIO;
+    outFailure = QString::fromLocal8Bit(std::strerror(error));
+    if (error == EPIPE && outputClosedHandler)
+        outputClosedHandler();
 }
 
 } // namespace
@@ -41,6 +46,11 @@ void CConsole::outText(const QString &text)
 void CConsole::errText(const QString &text)
 {
     write(stderr, text);
+}
+
+void CConsole::setOutputClosedHandler(std::function<void()> handler)
+{
+    outputClosedHandler = std::move(handler);
 }
 
 bool CConsole::reportOutputFailure()

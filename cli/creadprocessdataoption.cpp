@@ -10,32 +10,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// A stop signal only writes a byte here; the option reads it in its event loop.
-int stopPipe[2] = {-1, -1};
-// Set by the first stop signal; from then on the program is ending on its own terms.
-volatile sig_atomic_t stopSignalled = 0;
-
-extern "C" void onStopSignal(int)
-{
-    const int savedErrno = errno;
-    stopSignalled = 1;
-    const char byte = 1;
-    const ssize_t written = ::write(stopPipe[1], &byte, 1);
-    Q_UNUSED(written)
-    errno = savedErrno;
-}
-
-} // namespace
+#include <csignal>
 
 CReadProcessDataOption::CReadProcessDataOption(const QStringList &arguments, QObject *parent)
     : CBaseOption(arguments, parent)
@@ -53,7 +30,6 @@ CReadProcessDataOption::~CReadProcessDataOption()
     delete recordFile();
     if (cycleTimer && cycleTimer->isActive())
         cycleTimer->stop();
-    releaseStopSignals();
 }
 
 int CReadProcessDataOption::exec()
@@ -71,11 +47,6 @@ int CReadProcessDataOption::exec()
     path = token(QStringLiteral("path"));
     if (path.isEmpty())
         path = QDir::homePath();
-
-    if (!watchStopSignals()) {
-        CConsole::err(QStringLiteral("Could not watch the stop signals: ") + QString::fromLocal8Bit(strerror(errno)));
-        return 1;
-    }
     connect(backend(), SIGNAL(deviceActivated(QString)), this, SLOT(scanFinished()));
     return runOption();
 }
@@ -132,9 +103,21 @@ void CReadProcessDataOption::scanFinished()
     file->setHeaderNames(chart->dataNames());
     file->setDevice(description.name, description.pabVersion);
     file->setFilePath(path);
-    if (!file->start(QString())) {
-        CConsole::err(QStringLiteral("Could not create record file in folder '") + QDir::toNativeSeparators(path)
-                      + QStringLiteral("'!"));
+    // A file that was made but whose header did not fit (a full disk) says so itself.
+    bool created = false;
+    QStringList failures;
+    const auto createdLog = connect(file, &CMessageSender::logMessage, this, [&created] { created = true; });
+    const auto failureLog = connect(file, &CMessageSender::errorMessage, this,
+                                    [&failures](const QString &, const QString &text) { failures.append(text); });
+    const bool started = file->start(QString());
+    disconnect(createdLog);
+    disconnect(failureLog);
+    if (!started) {
+        if (!created || failures.isEmpty())
+            failures = QStringList{QStringLiteral("Could not create record file in folder '")
+                                   + QDir::toNativeSeparators(path) + QStringLiteral("'!")};
+        for (const QString &failure : qAsConst(failures))
+            CConsole::err(failure);
         aborted();
         return;
     }
@@ -200,60 +183,23 @@ void CReadProcessDataOption::printSample()
         CConsole::out(line);
 }
 
-// Ending the recording from outside is its normal end once a file is being written.
-void CReadProcessDataOption::stopRequested()
+// Ending the recording from outside is its normal end once a file is being written; a
+// hang-up (a closed session) closes the file as well, but ends as aborted.
+void CReadProcessDataOption::endRequested(int signalNumber)
 {
-    char buffer[16];
-    while (::read(stopPipe[0], buffer, sizeof buffer) > 0) {
-    }
-    if (isEnding())
-        return;
     if (cycleTimer)
         cycleTimer->stop();
-    if (recordFile())
+    if (recordFile() && signalNumber != SIGHUP)
         finished();
     else
         aborted();
 }
 
-bool CReadProcessDataOption::watchStopSignals()
+// Nobody reads the samples any more (a pipe's reader has ended): the recording ends as if
+// stopped; the program then says that its output was lost and ends with 1.
+void CReadProcessDataOption::outputClosed()
 {
-    if (stopNotifier)
-        return true;
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    struct sigaction action = {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &previousInt);
-    ::sigaction(SIGTERM, &action, &previousTerm);
-    stopNotifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, this);
-    connect(stopNotifier, SIGNAL(activated(int)), this, SLOT(stopRequested()));
-    return true;
-}
-
-void CReadProcessDataOption::releaseStopSignals()
-{
-    if (!stopNotifier)
-        return;
-    // A stop already asked for is being carried out: `timeout` and a terminal signal the
-    // whole process group, and such a repeat must not kill the program after its clean end.
-    if (stopSignalled) {
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGINT, &ignore, nullptr);
-        ::sigaction(SIGTERM, &ignore, nullptr);
-    } else {
-        ::sigaction(SIGINT, &previousInt, nullptr);
-        ::sigaction(SIGTERM, &previousTerm, nullptr);
-    }
-    delete stopNotifier;
-    stopNotifier = nullptr;
-    ::close(stopPipe[0]);
-    ::close(stopPipe[1]);
-    stopPipe[0] = stopPipe[1] = -1;
+    endRequested(SIGINT);
 }
 
 CRecordFile *CReadProcessDataOption::recordFile() const

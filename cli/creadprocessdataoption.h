@@ -2,15 +2,13 @@
 
 #include "cbaseoption.h"
 
-#include <csignal>
-
 class CRecordFile;
-class QSocketNotifier;
 class QTimer;
 
 // read_data: scans the device and then reads its process data again and again, printing every
 // answer and recording every sample into a CSV file, until the device stops answering or the
-// process is asked to end (SIGINT, SIGTERM), which closes the file with every row in it.
+// process is asked to end (SIGINT, SIGTERM), which closes the file with every row in it; a
+// hang-up (SIGHUP) or a closed standard output closes it too, but is no finished recording.
 class CReadProcessDataOption : public CBaseOption
 {
     Q_OBJECT
@@ -30,7 +28,6 @@ private slots:
     void scanFinished();
     void readData();
     void printSample();
-    void stopRequested();
 
 private:
     static constexpr int DefaultCycleMs = 1000;
@@ -39,15 +36,12 @@ private:
     static constexpr int AnswerWaitMs = 3000;
 
     bool transferUnanswered() override;
+    void endRequested(int signalNumber) override;
+    void outputClosed() override;
 
-    bool watchStopSignals();
-    void releaseStopSignals();
     CRecordFile *recordFile() const;
 
     int cycle = DefaultCycleMs;
     QString path;
     QTimer *cycleTimer = nullptr;
-    QSocketNotifier *stopNotifier = nullptr;
-    struct sigaction previousInt;
-    struct sigaction previousTerm;
 };

@@ -94,8 +94,12 @@ void CSaveParameterOption::deviceChecked(bool state)
     if (!state || isEnding() || transferStarted() || !backend()->isDeviceActive())
         return;
     CTreeModel *model = treeModel(CGlobals::ModelName_Parameter);
-    if (!model)
+    // A description without parameters: nothing would ever be read, the watchdog would end it.
+    if (!model) {
+        CConsole::err(QStringLiteral("Could not find parameter of connected device!"));
+        aborted();
         return;
+    }
     startTransfer(model, CModelTransfer::Read, [this] { saveParameter(); });
 }
 

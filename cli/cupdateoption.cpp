@@ -73,6 +73,12 @@ void CUpdateOption::aborted()
     if (progressOpen)
         CConsole::out(QString());
     progressOpen = false;
+    // Ended from here (a signal, the watchdog) the flash stops where it is: the old firmware
+    // is partly overwritten, and only a new flash brings the device back.
+    if (flashing)
+        CConsole::err(QStringLiteral("The firmware was not completely written: the device waits in its bootloader. "
+                                     "Start the update again."));
+    flashing = false;
     CConsole::err(QStringLiteral("Update aborted!"));
     CBaseOption::aborted();
     if (updating)
@@ -93,6 +99,7 @@ void CUpdateOption::setupProgress()
         return;
     CConsole::outText(QStringLiteral("["));
     progressOpen = true;
+    flashing = true;
 }
 
 void CUpdateOption::setProgress(int step)
@@ -109,6 +116,7 @@ void CUpdateOption::updateFinished(int result)
     if (isEnding())
         return;
     watchdog->stop();
+    flashing = false;
     switch (result) {
     case UpdateDone:
         progressOpen = false;

@@ -30,4 +30,6 @@ private:
     bool updating = false;
     // "[" has been written and the row is not closed yet.
     bool progressOpen = false;
+    // The device has gone into its bootloader for the flash and the flash has not ended.
+    bool flashing = false;
 };

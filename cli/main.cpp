@@ -15,6 +15,8 @@
 #include <QSerialPortInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -51,6 +53,29 @@ void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &m
 {
     if (type == QtFatalMsg)
         CConsole::err(message);
+}
+
+// Tokens may stand before the option word too: an option word last or before another option
+// word then takes no value of its own; without any token the parser's own errors stand.
+QStringList argumentsToParse(const QStringList &valueOptionNames)
+{
+    QStringList arguments = QCoreApplication::arguments();
+    const auto isToken = [](const QString &argument) {
+        return !argument.startsWith(QLatin1Char('-')) && argument.contains(QLatin1Char('='));
+    };
+    if (std::none_of(arguments.cbegin() + 1, arguments.cend(), isToken))
+        return arguments;
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString name = arguments.at(i);
+        if (!name.startsWith(QLatin1Char('-')) || name.contains(QLatin1Char('=')))
+            continue;
+        while (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        const bool valueFollows = i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1Char('-'));
+        if (valueOptionNames.contains(name) && !valueFollows)
+            arguments[i].append(QLatin1Char('='));
+    }
+    return arguments;
 }
 
 } // namespace
@@ -106,7 +131,10 @@ int run()
         QStringLiteral("com path cycle add"), QString());
     parser.addOptions({devices, interfaces, scan, update, saveParameter, loadParameter, deviceInfo, readData});
 
-    if (!parser.parse(QCoreApplication::arguments())) {
+    QStringList valueOptionNames;
+    for (const QCommandLineOption &option : {scan, update, saveParameter, loadParameter, deviceInfo, readData})
+        valueOptionNames += option.names();
+    if (!parser.parse(argumentsToParse(valueOptionNames))) {
         CConsole::errText(parser.errorText() + QStringLiteral("\n\n") + parser.helpText() + QStringLiteral("\n"));
         return 1;
     }
@@ -168,6 +196,9 @@ int run()
 
 int main(int argc, char *argv[])
 {
+    // A reader of standard output that has gone (`| head -1`) makes the write fail instead of
+    // ending the process at once: the program says so, closes the port and ends with 1.
+    std::signal(SIGPIPE, SIG_IGN);
     qInstallMessageHandler(dropQtMessages);
     chooseHeadlessPlatform();
     // Qt takes its own GUI options (-platform, -style, -reverse, ...) out of the arguments it

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 QStringList linesOf(const QByteArray &bytes)
@@ -34,31 +36,13 @@ quint16 crc16(const QByteArray &data)
     return crc;
 }
 
-// A process whose files may not grow beyond the limit, when one is given.
-class LimitedProcess : public QProcess
-{
-public:
-    explicit LimitedProcess(qint64 fileSizeLimit)
-        : fileSizeLimit(fileSizeLimit)
-    {
-    }
-
-protected:
-    void setupChildProcess() override
-    {
-        if (fileSizeLimit > 0)
-            FileSizeLimit::apply(fileSizeLimit);
-    }
-
-private:
-    qint64 fileSizeLimit;
-};
-
 CliRun::Result runProcess(const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env,
-                          const QString &executable, qint64 fileSizeLimit)
+                          const QString &executable, qint64 fileSizeLimit, bool closedOutput = false)
 {
     CliRun::Result result;
-    LimitedProcess process(fileSizeLimit);
+    CliRun::Process process;
+    process.fileSizeLimit = fileSizeLimit;
+    process.closedOutput = closedOutput;
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -79,6 +63,18 @@ CliRun::Result runProcess(const QStringList &arguments, int timeoutMs, const QPr
 } // namespace
 
 namespace CliRun {
+
+void Process::setupChildProcess()
+{
+    if (fileSizeLimit > 0)
+        FileSizeLimit::apply(fileSizeLimit);
+    int ends[2];
+    if (closedOutput && ::pipe(ends) == 0) {
+        ::close(ends[0]);
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[1]);
+    }
+}
 
 QStringList Result::outLines() const
 {
@@ -111,6 +107,11 @@ Result run(const QStringList &arguments, int timeoutMs, const QProcessEnvironmen
 Result runWithFileSizeLimit(const QStringList &arguments, qint64 bytes, int timeoutMs)
 {
     return runProcess(arguments, timeoutMs, environment(), program(), bytes);
+}
+
+Result runWithoutReader(const QStringList &arguments, int timeoutMs)
+{
+    return runProcess(arguments, timeoutMs, environment(), program(), 0, true);
 }
 
 QString stageAppDir(const QString &dir, const QStringList &descriptions)

@@ -24,6 +24,18 @@ struct Result
     QStringList errLines() const;
 };
 
+// A process whose files may not grow beyond a limit (when one is given), and whose standard
+// output is a pipe that nobody reads (closedOutput), as in `... | (exec 0<&-; sleep 1)`.
+class Process : public QProcess
+{
+public:
+    qint64 fileSizeLimit = 0;
+    bool closedOutput = false;
+
+protected:
+    void setupChildProcess() override;
+};
+
 // The program in the application directory at the top of the build tree.
 QString program();
 // The test environment, optionally for a program copied into another application directory
@@ -34,6 +46,8 @@ Result run(const QStringList &arguments, int timeoutMs = 30000,
            const QProcessEnvironment &env = environment(), const QString &executable = program());
 // The same on a disk that takes files of at most the given size (a write beyond fails).
 Result runWithFileSizeLimit(const QStringList &arguments, qint64 bytes, int timeoutMs = 30000);
+// The same with standard output a pipe whose reader has gone before the program starts.
+Result runWithoutReader(const QStringList &arguments, int timeoutMs = 30000);
 
 // An application directory of its own in dir: a copy of the program and these descriptions
 // in its xml folder. Returns the program's path, empty when it could not be made.

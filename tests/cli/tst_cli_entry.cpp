@@ -234,27 +234,36 @@ private slots:
         QVERIFY2(usage.ru_maxrss < 600 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
     }
 
-    // Output that cannot be written (standard output on a full disk) is no success: one line
-    // on standard error and exit code 1.
+    // Output that cannot be written (standard output on a full disk, or a pipe whose reader
+    // has gone) is no success: one line on standard error and exit code 1.
     void outputNotWritten_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("devices") << QStringList{"-d"};
-        QTest::newRow("version") << QStringList{"-v"};
-        QTest::newRow("help") << QStringList{"-h"};
+        QTest::addColumn<bool>("readerGone");
+        QTest::addColumn<QString>("reason");
+        const QString full = "No space left on device";
+        QTest::newRow("devices") << QStringList{"-d"} << false << full;
+        QTest::newRow("version") << QStringList{"-v"} << false << full;
+        QTest::newRow("help") << QStringList{"-h"} << false << full;
+        QTest::newRow("devices, reader gone") << QStringList{"-d"} << true << "Broken pipe";
+        QTest::newRow("help, reader gone") << QStringList{"-h"} << true << "Broken pipe";
     }
     void outputNotWritten()
     {
         QFETCH(QStringList, arguments);
-        QProcess process;
+        QFETCH(bool, readerGone);
+        QFETCH(QString, reason);
+        CliRun::Process process;
+        process.closedOutput = readerGone;
         process.setProcessEnvironment(CliRun::environment());
-        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        if (!readerGone)
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
         process.start(CliRun::program(), arguments);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
-                 "Could not write to standard output: No space left on device\n");
+                 "Could not write to standard output: " + reason + "\n");
     }
 
     void nothingAsked()

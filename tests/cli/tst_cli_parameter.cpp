@@ -309,6 +309,49 @@ private slots:
         QVERIFY(!QFile::exists("3/DT 4620.prx"));
     }
 
+    // A description without the model an option works on: the parameter options say so once
+    // the device is checked; device_info and read_data wait for the model until the watchdog.
+    void missingModel_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<QStringList>("errLines");
+        const QString noParameters = "Could not find parameter of connected device!";
+        QTest::newRow("save_para") << QStringList{"-p", "type=prx"} << QByteArray("Parameter")
+                                   << QStringList{noParameters, "Save parameter aborted!"};
+        QTest::newRow("load_para") << QStringList{"-l", "file=" + savedFile} << QByteArray("Parameter")
+                                   << QStringList{noParameters, "Load parameter aborted!"};
+        QTest::newRow("device_info") << QStringList{"-f"} << QByteArray("DeviceInfo")
+                                     << QStringList{"TIMEOUT!!!", "Read device information aborted!"};
+        QTest::newRow("read_data") << QStringList{"-r"} << QByteArray("PabOut_Prozessdaten")
+                                   << QStringList{"TIMEOUT!!!", "Read prcess data aborted!"};
+    }
+    void missingModel()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, model);
+        QFETCH(QStringList, errLines);
+        QTemporaryDir rig(dir.filePath("model-XXXXXX"));
+        // The device the description describes: without parameters it has no parameter version.
+        const QList<QPair<QByteArray, QByteArray>> without{
+            {"QZL_OBJECT_NAME=\"" + model + "\"", "QZL_OBJECT_NAME=\"Other\""}};
+        const QString description = rig.filePath("Morvane_DT4620_without.xml");
+        QVERIFY(CliRun::writeDescriptionVariant(description, without, true));
+        const QString served = rig.filePath("served.xml");
+        QVERIFY(CliRun::writeDescriptionVariant(served, without, false));
+        const QString program = CliRun::stageAppDir(rig.filePath("app"), {description});
+        QVERIFY(!program.isEmpty());
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(served), qPrintable(device.errorString()));
+
+        const CliRun::Result run = CliRun::run(arguments + QStringList{"com=" + device.ptyPath(), "path=" + rig.path()},
+                                               30000, CliRun::environment(rig.filePath("app")), program);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), errLines);
+        QCOMPARE(run.outLines().value(0), "Scan on Port " + device.ptyPath() + "...");
+        QVERIFY(QDir(rig.path()).entryList({"*.prx", "*.csv"}, QDir::Files).isEmpty());
+    }
+
     // A device name with "/" and ":" names a file with "_" in their places; a file naming the
     // device either way is accepted.
     void deviceNameWithSlashAndColon()

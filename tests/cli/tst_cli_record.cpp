@@ -239,6 +239,25 @@ private slots:
         QCOMPARE(result.record.value("Messwerte - Relais K1").size(), rows.size());
     }
 
+    // A disk that takes the file but not its header: the file's own message says that it
+    // could not be written, not that it could not be made.
+    void diskFullAtHeader()
+    {
+        QTemporaryDir rig(dir.filePath("header-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION), qPrintable(device.errorString()));
+
+        const CliRun::Result run =
+            CliRun::runWithFileSizeLimit({"-r", "com=" + device.ptyPath(), "path=" + rig.path()}, 100, 20000);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList files = QDir(rig.path()).entryList({"DT 4620_*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(run.errLines(), (QStringList{"Could not write file '" + QDir(rig.path()).filePath(files.first())
+                                                  + "'! File too large",
+                                              "Read prcess data aborted!"}));
+        QVERIFY(CliRun::timeStamps(QString::fromLocal8Bit(run.out)).isEmpty());
+    }
+
     // A device that goes quiet ends the recording 10 s after the unanswered request; the
     // file keeps every sample.
     void deviceGoesQuiet()

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 // Every end of the program gives the serial line back: Qt's lock file does not stay in the
@@ -61,6 +62,9 @@ int openAsNobody(const QString &line)
         .exitCode;
 }
 
+// A signal number for the rows in which standard output's reader goes away instead.
+constexpr int ReaderGone = SIGPIPE;
+
 } // namespace
 
 class TestCliRelease : public QObject
@@ -69,14 +73,16 @@ class TestCliRelease : public QObject
 
 private:
     QTemporaryDir dir{TestEnv::tempPath("release-XXXXXX")};
+    QString firmware;
 
 private slots:
     void initTestCase()
     {
-        if (::geteuid() != 0)
-            QSKIP("The runs as another user need root rights.");
-        if (QStandardPaths::findExecutable("runuser", {"/usr/sbin", "/sbin"}).isEmpty())
-            QSKIP("runuser is not installed.");
+        QVERIFY(dir.isValid());
+        firmware = dir.filePath("fw.bin");
+        QCOMPARE(TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), firmware,
+                                                  "--device", "462001", "--size", "1500"}),
+                 0);
     }
 
     void everyEndReleasesLine_data()
@@ -110,6 +116,10 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QStringList, errLines);
         QFETCH(QString, outLine);
+        if (::geteuid() != 0)
+            QSKIP("The runs as another user need root rights.");
+        if (QStandardPaths::findExecutable("runuser", {"/usr/sbin", "/sbin"}).isEmpty())
+            QSKIP("runuser is not installed.");
         QTemporaryDir rig(dir.filePath("rig-XXXXXX"));
         SimulatedDevice device(true, rig.path());
         QVERIFY2(device.start(KELVARA_DESCRIPTION, deviceOptions), qPrintable(device.errorString()));
@@ -150,6 +160,110 @@ private slots:
             QCOMPARE(lockFiles(line), QStringList());
         }
         QCOMPARE(openAsNobody(line), 0);
+    }
+
+    // A signal while the option waits for the device, or a reader of its output that has gone
+    // (from the start; read_data's after a sample), ends it with a line, exit code 1 and the
+    // line given back. read_data's stop by SIGINT and SIGTERM (exit code 0) is a row above.
+    void signalEndsEveryOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("deviceOptions");
+        QTest::addColumn<int>("stopSignal");
+        QTest::addColumn<QStringList>("errLines");
+        const QStringList held{"--delay-ms", "1000"};
+        const QString outputLost = "Could not write to standard output: Broken pipe";
+        const struct
+        {
+            const char *name;
+            QStringList arguments;
+            QStringList deviceOptions;
+            QStringList abortLines;
+        } options[] = {
+            {"scan", {"-s"}, held, {"Scan aborted! No valid device found!"}},
+            {"device_info", {"-f"}, held, {"Read device information aborted!"}},
+            {"save_para", {"-p", "type=prx"}, held, {"Save parameter aborted!"}},
+            {"load_para", {"-l", "file=" + firmware}, held, {"Load parameter aborted!"}},
+            // Held in the flash by a block that is never answered.
+            {"update",
+             {"-u", "file=" + firmware},
+             {"--drop-block", "1"},
+             {"The firmware was not completely written: the device waits in its bootloader. Start the update again.",
+              "Update aborted!"}},
+        };
+        for (const auto &option : options) {
+            for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+                QTest::addRow("%s, %s", option.name, strsignal(signalNumber))
+                    << option.arguments << option.deviceOptions << signalNumber << option.abortLines;
+            }
+        }
+        QTest::newRow("scan, reader gone") << QStringList{"-s"} << QStringList() << ReaderGone
+                                           << QStringList{outputLost};
+        QTest::newRow("device_info, reader gone") << QStringList{"-f"} << QStringList() << ReaderGone
+                                                  << QStringList{outputLost};
+        QTest::newRow("save_para, reader gone") << QStringList{"-p", "type=prx"} << QStringList() << ReaderGone
+                                                << QStringList{outputLost};
+        // The file is no parameter file: the option fails on its own, and says so as well.
+        QTest::newRow("load_para, reader gone")
+            << QStringList{"-l", "file=" + firmware} << QStringList() << ReaderGone
+            << QStringList{"Could not load parameter file '" + firmware + "'!", "Load parameter aborted!", outputLost};
+        // The flash is not broken off for its progress row.
+        QTest::newRow("update, reader gone") << QStringList{"-u", "file=" + firmware} << QStringList() << ReaderGone
+                                             << QStringList{outputLost};
+        QTest::newRow("read_data, Hangup") << QStringList{"-r", "cycle=200"} << QStringList() << int(SIGHUP)
+                                           << QStringList{"Read prcess data aborted!"};
+        QTest::newRow("read_data, reader gone") << QStringList{"-r", "cycle=200"} << QStringList() << ReaderGone
+                                                << QStringList{outputLost};
+    }
+    void signalEndsEveryOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, deviceOptions);
+        QFETCH(int, stopSignal);
+        QFETCH(QStringList, errLines);
+        QTemporaryDir rig(dir.filePath("signal-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, deviceOptions, 60), qPrintable(device.errorString()));
+        const QString line = QFileInfo(device.ptyPath()).canonicalFilePath();
+        removeStaleLocks(line);
+        QCOMPARE(lockFiles(line), QStringList());
+
+        const bool recording = arguments.first() == "-r";
+        const bool update = arguments.first() == "-u";
+        CliRun::Process process;
+        process.closedOutput = stopSignal == ReaderGone && !recording;
+        process.setProcessEnvironment(CliRun::environment());
+        const QStringList programArguments = arguments + QStringList{"com=" + line, "path=" + rig.path()};
+        if (recording && stopSignal == ReaderGone) {
+            // The reader takes the three lines of the scan and the first sample's time stamp.
+            process.start("bash", QStringList{"-c", "\"$0\" \"$@\" | head -n 4; exit ${PIPESTATUS[0]}",
+                                              CliRun::program()}
+                                      + programArguments);
+        } else {
+            process.start(CliRun::program(), programArguments);
+        }
+        QByteArray out;
+        if (!process.closedOutput && stopSignal != ReaderGone) {
+            // Under way: recording, flashing, or waiting for the device's first answer.
+            const QByteArray underWay = recording ? "Wait for parameter to read...\n" : update ? "[" : "...\n";
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    out += process.readAllStandardOutput();
+                    return recording ? CliRun::timeStamps(QString::fromLocal8Bit(out)).size() >= 1
+                                     : out.contains(underWay);
+                },
+                20000));
+            QVERIFY(!lockFiles(line).isEmpty());
+            QCOMPARE(::kill(pid_t(process.processId()), stopSignal), 0);
+        }
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        if (err.endsWith('\n'))
+            err.chop(1);
+        QCOMPARE(err.split('\n'), errLines);
+        QCOMPARE(lockFiles(line), QStringList());
     }
 };
 

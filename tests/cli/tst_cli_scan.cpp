@@ -27,6 +27,10 @@ private slots:
         QTest::newRow("address after the port") << QStringList{"-s"} << QStringList{"add=17"}
                                                 << QStringList{"--unit", "17"};
         QTest::newRow("second com wins") << QStringList{"-s", "com=/nonexistent"} << QStringList() << QStringList();
+        // An option word after its tokens takes no value of its own.
+        QTest::newRow("option word last") << QStringList() << QStringList{"-s"} << QStringList();
+        QTest::newRow("address first, option word last")
+            << QStringList{"add=17"} << QStringList{"--scan"} << QStringList{"--unit", "17"};
     }
     void scanFindsDevice()
     {
@@ -73,6 +77,39 @@ private slots:
         QCOMPARE(run.outLines(), QStringList{"Scan on Port " + device.ptyPath() + "..."});
         // Well before the watchdog's 10 s.
         QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
+    }
+
+    // A device that refuses the scan is told with its refusal at once, not by the watchdog.
+    void refusingDeviceNamed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("abortLine");
+        QTest::newRow("scan") << QStringList{"-s"} << "Scan aborted! No valid device found!";
+        QTest::newRow("device_info") << QStringList{"-f"} << "Read device information aborted!";
+        QTest::newRow("save_para") << QStringList{"-p", "type=prx"} << "Save parameter aborted!";
+        QTest::newRow("load_para") << QStringList{"-l", "file=" + QStringLiteral(KELVARA_DESCRIPTION)}
+                                   << "Load parameter aborted!";
+        QTest::newRow("read_data") << QStringList{"-r"} << "Read prcess data aborted!";
+    }
+    void refusingDeviceNamed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, abortLine);
+        QTemporaryDir rigDir(dir.filePath("rig-XXXXXX"));
+        SimulatedDevice device(true, rigDir.path());
+        // Every read refused.
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--refuse", "3", "--refuse", "4"}),
+                 qPrintable(device.errorString()));
+
+        const CliRun::Result run =
+            CliRun::run(arguments + QStringList{"com=" + device.ptyPath(), "path=" + rigDir.path()}, 30000);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), (QStringList{"Scan: Function denied! Function code 3, Register 0x0400, Exception "
+                                              "code 1 (Illegal Function)",
+                                              abortLine}));
+        QCOMPARE(run.outLines(), QStringList{"Scan on Port " + device.ptyPath() + "..."});
+        QVERIFY2(run.elapsedMs < 8000, qPrintable(QString::number(run.elapsedMs)));
+        QVERIFY(QDir(rigDir.path()).entryList({"*.prx", "*.csv"}, QDir::Files).isEmpty());
     }
 
     void silentDeviceTimesOut_data()

@@ -106,8 +106,12 @@ private slots:
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("block never answered")
             << QStringList{"--drop-block", "1"} << QStringList{"Update aborted!"};
+        // Ended in its bootloader, which the abort says.
         QTest::newRow("slow device") << QStringList{"--no-goto-answer", "--delay-ms", "900"}
-                                     << QStringList{"TIMEOUT!!!", "Update aborted!"};
+                                     << QStringList{"TIMEOUT!!!",
+                                                    "The firmware was not completely written: the device waits in "
+                                                    "its bootloader. Start the update again.",
+                                                    "Update aborted!"};
     }
     void failedFlash()
     {
