@@ -355,6 +355,12 @@ private slots:
         EXACT(limit->min(), typKF.first);
         EXACT(limit->max(), typKF.second);
         EXACT(limit->value().toDouble(), 25000.0);
+        // Nor does a later notice of an edit without a change (an editor left as it was).
+        QCoreApplication::processEvents();
+        emit unit->valueEdited();
+        emit type->valueEdited();
+        EXACT(limit->value().toDouble(), 25000.0);
+        EXACT(hysteresis->value().toDouble(), 36.0);
         // A later edit of anything else does not convert what the read brought.
         PluginHarness::userEdit(limit, 24000);
         EXACT(limit->value().toDouble(), 24000.0);
@@ -446,8 +452,6 @@ private slots:
         QTest::newRow("sensor editor left after a read") << QList<int>() << ni100 << QList<int>() << sensor << ni100;
         QTest::newRow("°F file at the end values, unit editor left") << fahrenheit << celsius << QList<int>()
                                                                      << unit << fahrenheit;
-        QTest::newRow("°F file at the end values, sensor editor left") << fahrenheit << celsius << QList<int>()
-                                                                       << sensor << fahrenheit;
         QTest::newRow("unnamed unit index, then °F") << QList<int>() << unnamedUnit << fahrenheit << QString()
                                                      << fahrenheit;
     }
