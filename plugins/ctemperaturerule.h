@@ -32,7 +32,8 @@ struct CTemperatureRuleTable
 
 // The sensor-range and °C/°F rules of the temperature devices. Reads and parameter files
 // bring values in the unit they were stored in: they only set ranges and unit texts. Values
-// move only on the user's edit of the sensor or the unit item.
+// move only on the user's edit of the sensor or the unit item, and on a parameter file's
+// unit, which the file's own values then overwrite.
 class CTemperatureRule
 {
 public:
@@ -41,8 +42,9 @@ public:
 
     CTemperatureRule(CPluginBackend *backend, const CTemperatureRuleTable &table);
 
-    // The devices compute in single precision: their 1.8 is the float nearest to it.
-    static constexpr double K = double(1.8f);
+    // The exact factor: a converted end value must be the device's own (850 °C is 1562 °F).
+    // Rules put what they convert onto the register's resolution.
+    static constexpr double K = 1.8;
 
     // The unit names the target; the value is taken to be in the other unit. Inline, so the
     // tests reach it without the plug-in's private copies.
@@ -65,18 +67,31 @@ public:
     }
 
     // Range rule for the sensor item's current entry; values are clamped into the new range
-    // only for a user's edit.
-    void applyInputType(const QVariant &fallback, bool clampValues);
+    // only for a user's edit. Returns a line per clamped value (caption, old and new value).
+    QStringList applyInputType(const QVariant &fallback, bool clampValues);
     void refreshInputType() { applyInputType(QVariant(), false); }
+    // The sensor item took another entry; an edit that follows within the same assignment
+    // clamps the values.
+    void inputTypeChanged(const QVariant &fallback);
+    // The user chose the sensor: the values are clamped when it was really changed.
+    QStringList inputTypeEdited();
 
     // Unit rule without the values: ranges converted, unit texts set. The items it changed
-    // are remembered for the edit that may follow within the same assignment.
+    // are remembered for the edit that may follow within the same assignment. An index the
+    // list does not name leaves everything as it was.
     void applyUnits(const QVariant &fallback);
     void refreshUnits() { applyUnits(QVariant()); }
     // The user chose the unit: the values of the items just changed follow.
     void unitsEdited();
     // A new assignment of the unit item begins: nothing is pending from an earlier one.
     void unitAssigned() { m_pending.clear(); }
+    // The same for the sensor item.
+    void sensorAssigned() { m_sensorChanged = false; }
+    // A parameter file's choices are in: the values held now follow its unit, so that those
+    // the file leaves out or that it cannot take keep their meaning.
+    void choicesLoaded();
+    // An assignment (a read, a load, an edit) is over: what it left pending is dropped.
+    void endAssignment();
 
     // Rows of the item table: the sensor and unit items' signals to the backend's slots of
     // CTemperatureBackend.
@@ -90,11 +105,18 @@ private:
     bool isDifference(const CItem *item) const;
     double convert(const CItem *item, double value, const QString &unit) const;
     QString unitKey(const QVariant &fallback) const;
+    // Pending changes live until control returns to the event loop: an edit's notice comes
+    // right after its assignment, a read's or a load's never does.
+    void endAssignmentLater();
 
     CPluginBackend *m_backend;
     CTemperatureRuleTable m_table;
     QList<QPointer<QObject>> m_pending;
     QString m_pendingUnit;
+    // The unit the ranges are given in: the last one the list named.
+    QString m_unit = Celsius;
+    bool m_sensorChanged = false;
+    bool m_endQueued = false;
 };
 
 // A backend of a temperature device: the rules wired to its sensor and unit items. The
@@ -116,13 +138,22 @@ public:
     void refreshInputType() { m_rule.refreshInputType(); }
     void refreshUnits() { m_rule.refreshUnits(); }
 
+signals:
+    // To the core's log and message relay.
+    void logMessage(QString message);
+    void warningMessage(QString title, QString text);
+
 protected slots:
     void setInputType(QVariant value);
     void setUnits(QVariant value);
     // The user's edits: only these move values.
     void inputTypeEdited();
+    void sensorAssigned();
     void unitAssigned();
     void unitsEdited();
+    // The end of a parameter read or of a parameter file's choices.
+    void readFinished();
+    void choicesLoaded();
 
 protected:
     // The item rows of the sensor and unit items.

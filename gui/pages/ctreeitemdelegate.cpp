@@ -125,6 +125,16 @@ public:
         return true;
     }
 
+    // A step goes from the number shown: typed text is taken first, clamped as on a commit,
+    // instead of stepping the value held before the typing and leaving the text standing.
+    void stepBy(int steps) override
+    {
+        double typed = 0.0;
+        if (typedPending() && typedValue(&typed))
+            setValue(typed);
+        QDoubleSpinBox::stepBy(steps);
+    }
+
     QString textFromValue(double value) const override
     {
         const QString text = QString::number(value, 'f', decimals());
@@ -167,7 +177,31 @@ public:
             input = prefix() + textFromValue(limited(number)) + suffix();
     }
 
+protected:
+    // Whether a step is possible is judged by the number shown too.
+    StepEnabled stepEnabled() const override
+    {
+        double typed = 0.0;
+        if (isReadOnly() || wrapping() || !typedPending() || !typedValue(&typed))
+            return QDoubleSpinBox::stepEnabled();
+        StepEnabled enabled = StepNone;
+        if (typed < maximum())
+            enabled |= StepUpEnabled;
+        if (typed > minimum())
+            enabled |= StepDownEnabled;
+        return enabled;
+    }
+
 private:
+    // Text typed and not yet taken: the value still is the one before the typing.
+    bool typedPending() const
+    {
+        const QString text = lineEdit()->text();
+        if (!specialValueText().isEmpty() && value() == minimum())
+            return text != specialValueText();
+        return text != prefix() + textFromValue(value()) + suffix();
+    }
+
     double limited(double number) const
     {
         return qBound(qMax(minimum(), m_lowestNumber), number, maximum());
@@ -403,10 +437,9 @@ void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
     // not show as it is (outside its range, or no valid date).
     const bool edited = editor->property(TypedProperty).toBool()
                         || editorValue(editor) != editor->property(LoadedValueProperty);
-    if (!edited) {
-        emit item->valueEdited();
+    // Nor does it tell of an edit: plug-in rules take that notice as the user's choice.
+    if (!edited)
         return;
-    }
     if (auto *spin = dynamic_cast<NumberSpinBox *>(editor)) {
         // The text as it stands: leaving the cell commits before the editor has read it.
         double typed = 0.0;

@@ -3693,6 +3693,26 @@ Einstellbereich max.: %2</translation>
     </message>
 </context>
 <context>
+    <name>CTemperatureBackend</name>
+    <message>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="318"/>
+        <source>Sensor type changed, set to the new sensor&apos;s range: %1</source>
+        <translation>Fühlertyp geändert, auf den Bereich des neuen Fühlers gesetzt: %1</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="319"/>
+        <source>Sensor type</source>
+        <translation>Fühlertyp</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="320"/>
+        <source>The range of the new sensor type does not hold these values; they were set to its limits:
+%1</source>
+        <translation>Der Bereich des neuen Fühlertyps fasst diese Werte nicht; sie wurden auf seine Grenzen gesetzt:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>CTextBrowserDialog</name>
     <message>
         <location filename="../kit/ctextbrowserdialog.ui" line="29"/>

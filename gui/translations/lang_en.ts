@@ -3675,6 +3675,25 @@ Settings range max: %2</source>
     </message>
 </context>
 <context>
+    <name>CTemperatureBackend</name>
+    <message>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="318"/>
+        <source>Sensor type changed, set to the new sensor&apos;s range: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="319"/>
+        <source>Sensor type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="320"/>
+        <source>The range of the new sensor type does not hold these values; they were set to its limits:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CTextBrowserDialog</name>
     <message>
         <location filename="../kit/ctextbrowserdialog.ui" line="29"/>

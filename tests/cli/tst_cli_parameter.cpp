@@ -267,6 +267,47 @@ private slots:
         QCOMPARE(writeFrames(device), 0);
     }
 
+    // A file the DT4590 saved in °F at the sensor's end values goes back into a device in °C:
+    // its unit comes with its ranges, no value is refused and the device ends as the file says.
+    void fahrenheitEndValuesLoad()
+    {
+        QTemporaryDir rig(dir.filePath("dt4590-XXXXXX"));
+        const QString program = CliRun::stageAppDir(rig.filePath("app"), {KELVARA_DT4590_FIXTURE});
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QFile::copy(KELVARA_DT4590_PLUGIN, rig.filePath("app/plugins/plugin_DT4590.so")));
+        const QProcessEnvironment env = CliRun::environment(rig.filePath("app"));
+        const auto block = [](const QString &dump) {
+            QMap<int, int> registers = parameterRegisters(dump);
+            for (auto it = registers.begin(); it != registers.end();)
+                it = it.key() <= 4105 ? std::next(it) : registers.erase(it);
+            return registers;
+        };
+        const QString file = rig.filePath("DT4590.prx");
+        QMap<int, int> saved;
+        {
+            SimulatedDevice device(true, rig.path());
+            QVERIFY2(device.start(KELVARA_DT4590_FIXTURE, {"--set", "4097=1", "--set", "4102=15620", "--set", "4104=2120",
+                                                           "--set", "4101=65256", "--dump", rig.filePath("saved.json")}),
+                     qPrintable(device.errorString()));
+            const CliRun::Result save =
+                CliRun::run({"-p", "com=" + device.ptyPath(), "type=prx", "path=" + rig.path()}, 30000, env, program);
+            QVERIFY2(save.exitCode == 0, save.err.constData());
+            QVERIFY(TestEnv::readFile(file).contains("Default=\"15620\""));
+            device.stop();
+            saved = block(rig.filePath("saved.json"));
+        }
+        QCOMPARE(saved.value(4097), 1);
+        QCOMPARE(saved.value(4102), 15620);
+
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DT4590_FIXTURE, {"--dump", rig.filePath("loaded.json")}),
+                 qPrintable(device.errorString()));
+        const CliRun::Result load = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + file}, 30000, env, program);
+        QVERIFY2(load.exitCode == 0, load.err.constData());
+        device.stop();
+        QCOMPARE(block(rig.filePath("loaded.json")), saved);
+    }
+
     void saveWithoutPathGoesHome()
     {
         QTemporaryDir rig(dir.filePath("home-XXXXXX"));

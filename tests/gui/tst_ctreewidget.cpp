@@ -516,6 +516,43 @@ private slots:
         QCOMPARE(edited.count(), 1);
     }
 
+    void typedThenStep_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0.1 over the special text, Down") << 0 << "0.1" << int(Qt::Key_Down) << 0 << "aus";
+        QTest::newRow("2 over 5,0, Up") << 50 << "2" << int(Qt::Key_Up) << 21 << "2,1 s";
+        QTest::newRow("beyond the maximum, Down") << 50 << "5000" << int(Qt::Key_Down) << 9998 << "999,8 s";
+    }
+    // An arrow key after typing steps from the number typed, taken as a commit takes it
+    // (clamped into the range), not from the value the editor held before.
+    void typedThenStep()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QFETCH(QString, shown);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Relais_Verzoegerung");
+        QVERIFY(item);
+        item->setValue(stored);
+        CTreeWidget page;
+        showExpanded(page, model);
+        auto *spin = open<QDoubleSpinBox>(page, model, item);
+        QVERIFY(spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key(key));
+        QCOMPARE(spin->text(), shown);
+        commit(spin);
+        QCOMPARE(item->value().toInt(), expected);
+        QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), shown);
+    }
+
     void specialValue_data()
     {
         QTest::addColumn<QString>("name");
@@ -564,7 +601,8 @@ private slots:
         QTest::newRow("above the maximum") << "Wartung_Wartungsintervall" << 65535 << "65535 d";
         QTest::newRow("time above the maximum") << "Selbsttest_Testdauer" << 20 << "05:00 ";
     }
-    // Opening and leaving an editor without an edit keeps the value the device gave.
+    // Opening and leaving an editor without an edit keeps the value the device gave and
+    // tells of no edit.
     void openAndLeave()
     {
         QFETCH(QString, name);
@@ -576,10 +614,12 @@ private slots:
         item->setValue(value);
         CTreeWidget page;
         showExpanded(page, model);
+        QSignalSpy edited(item, SIGNAL(valueEdited()));
         QWidget *editor = open<QAbstractSpinBox>(page, model, item);
         QVERIFY(editor);
         commit(editor);
         QCOMPARE(item->value().toInt(), value);
+        QCOMPARE(edited.count(), 0);
         QCOMPARE(PagesFixture::indexOf(model, item, 1).data().toString(), shown);
     }
 

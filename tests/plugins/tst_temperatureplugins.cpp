@@ -1,17 +1,29 @@
+#include "cbuttonbar.h"
 #include "cdatabackend.h"
 #include "citem.h"
+#include "cparameterfile.h"
+#include "cparameterwidget.h"
+#include "cpushbutton.h"
 #include "ctemperaturerule.h"
 #include "ctreemodel.h"
+#include "dialoganswerer.h"
 #include "guitest.h"
+#include "pagesfixture.h"
 #include "pluginharness.h"
 #include "ptypair.h"
 #include "simdevice.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QtEndian>
 #include <QtTest>
+
+#include <cmath>
 
 // Doubles compared exactly (QCOMPARE compares them fuzzily), with both shown in full.
 #define EXACT(actual, expected)                                                                    \
@@ -53,14 +65,68 @@ CItem *need(const QString &name)
     return item;
 }
 
-// The range a sensor row gives an absolute item in the unit, as the device computes it.
+// The range a sensor row gives an absolute item in the unit, as the device holds it.
 QPair<double, double> range(double low, double high, double factor, const QString &unit)
 {
     if (unit != F)
         return {low * factor, high * factor};
-    return {CTemperatureRule::convertTemperature(low * factor, factor, F),
-            CTemperatureRule::convertTemperature(high * factor, factor, F)};
+    return {std::round(CTemperatureRule::convertTemperature(low * factor, factor, F)),
+            std::round(CTemperatureRule::convertTemperature(high * factor, factor, F))};
 }
+
+// The DT4590's parameter block at 4096, in the order of its registers.
+const QStringList DT4590Block{"Sensor_RTD100_Input_Type", "Sensor_TemperatureUnit_Type", "Sensor_FaultValue",
+                              "Sensor_Offset", "Sensor_SensorOffsetTrim", "Sensor_FV_MIN", "Sensor_FV_MAX",
+                              "Sensor_PV_MIN", "Sensor_PV_MAX", "Sensor_FilterBandbreite"};
+
+// A read of that block as the protocol master hands it to the model.
+void readDT4590(const QList<int> &words)
+{
+    QByteArray reply = QByteArray::fromHex("1000");
+    for (const int word : words) {
+        uchar bytes[2];
+        qToBigEndian<quint16>(quint16(word), bytes);
+        reply.append(reinterpret_cast<const char *>(bytes), 2);
+    }
+    PagesFixture::model("Parameter")->newMultipleData(reply);
+}
+
+// What a write of that block would send.
+QList<int> dt4590Registers()
+{
+    QList<int> words;
+    for (const QString &name : DT4590Block) {
+        const CItem *item = PluginHarness::item(name);
+        const QByteArray data = item ? item->data() : QByteArray();
+        words << (data.size() == 2 ? int(qFromBigEndian<qint16>(data.constData())) : 99999);
+    }
+    return words;
+}
+
+// Closes every message box the product opens and keeps its texts.
+class BoxCatcher : public QObject
+{
+public:
+    BoxCatcher()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || !w->inherits("CMessageBox"))
+                    continue;
+                QStringList lines;
+                for (const QLabel *label : w->findChildren<QLabel *>())
+                    lines << label->text();
+                texts << lines.join(QLatin1Char('\n'));
+                w->close();
+            }
+        });
+        timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer;
+};
 
 } // namespace
 
@@ -95,15 +161,16 @@ private slots:
         QTest::addColumn<double>("factor");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<double>("expected");
-        QTest::newRow("100 to °F") << 100.0 << 1.0 << F << 211.99999523162842;
-        QTest::newRow("and back to °C") << 211.99999523162842 << 1.0 << C << 100.0;
-        QTest::newRow("212 to °C") << 212.0 << 1.0 << C << 100.00000264909539;
-        QTest::newRow("factor 10 to °F") << 1000.0 << 10.0 << F << 1000.0 * double(1.8f) + 320.0;
+        QTest::newRow("100 to °F") << 100.0 << 1.0 << F << 212.0;
+        QTest::newRow("212 to °C") << 212.0 << 1.0 << C << 100.0;
+        QTest::newRow("factor 10 to °F") << 1000.0 << 10.0 << F << 2120.0;
+        QTest::newRow("Pt100's end, factor 10, to °F") << 8500.0 << 10.0 << F << 15620.0;
+        QTest::newRow("and back to °C") << 15620.0 << 10.0 << C << 8500.0;
         QTest::newRow("other unit") << 123.5 << 1.0 << QStringLiteral("K") << 123.5;
         QTest::newRow("empty unit") << -7.0 << 10.0 << QString() << -7.0;
     }
 
-    // The devices' factor is single precision 1.8: values are compared exactly.
+    // The exact factor 1.8: the device's own end values come out exactly.
     void convertTemperature()
     {
         QFETCH(double, value);
@@ -130,7 +197,7 @@ private slots:
         QTest::newRow("Pt100 factor 10 keeps") << DT4620.name << "Limits_GrenzwertMin" << 500.0 << QVariant(0)
                                                << false << -2000.0 << 8500.0 << 500.0;
         QTest::newRow("TypK in °F") << DT4620.name << "Limits_VorwarnGrenzwertAlarm" << 100.0 << QVariant(5) << true
-                                    << -453.99998712539673 << 2497.9999346733093 << 100.0;
+                                    << -454.0 << 2498.0 << 100.0;
         QTest::newRow("Ni1000") << DT4620.name << "Limits_VorwarnGrenzwertAlarm" << -700.0 << QVariant(3) << false
                                 << -600.0 << 300.0 << -600.0;
         QTest::newRow("index 0.9 is the first") << DT4620.name << "Limits_VorwarnGrenzwertAlarm" << 0.0
@@ -169,11 +236,19 @@ private slots:
         limit->setValue(start);
 
         QSignalSpy assigned(limit, &CItem::newValue);
+        QSignalSpy told(backend, &CDataBackend::warningMessage);
+        QSignalSpy logged(backend, &CDataBackend::logMessage);
         PluginHarness::userEdit(type, sensor);
         EXACT(limit->min(), minimum);
         EXACT(limit->max(), maximum);
         EXACT(limit->value().toDouble(), expected);
         QCOMPARE(assigned.count(), start == expected ? 0 : 1);
+        // A clamped value is told, in the log and in a notice naming it.
+        QCOMPARE(told.count(), start == expected ? 0 : 1);
+        if (start != expected) {
+            QVERIFY(told.at(0).at(1).toString().contains(limit->extendedCaption() + ": "));
+            QVERIFY(logged.count() >= 1);
+        }
     }
 
     void sensorOutsideList_data()
@@ -219,13 +294,14 @@ private slots:
         const double hysteresisMax = hysteresis->max();
 
         PluginHarness::userEdit(unit, 1);
-        EXACT(limit->value().toDouble(), 211.99999523162842);
+        EXACT(limit->value().toDouble(), 212.0);
         const auto pt100F = range(-200, 850, 1, F);
         EXACT(limit->min(), pt100F.first);
         EXACT(limit->max(), pt100F.second);
         QCOMPARE(limit->unit(), F);
-        EXACT(hysteresis->value().toDouble(), 3.5999999046325684);
-        EXACT(hysteresis->max(), hysteresisMax * double(1.8f));
+        // On the register's resolution: 0,36 °F is held as 0,4 °F.
+        EXACT(hysteresis->value().toDouble(), 4.0);
+        EXACT(hysteresis->max(), hysteresisMax * 1.8);
         QCOMPARE(hysteresis->unit(), F);
         EXACT(offset->value().toDouble(), 0.0);
         QCOMPARE(measured->unit(), F);
@@ -235,8 +311,8 @@ private slots:
         PluginHarness::userEdit(unit, 1);
         unit->setValue(1);
         emit unit->valueEdited();
-        EXACT(limit->value().toDouble(), 211.99999523162842);
-        EXACT(hysteresis->value().toDouble(), 3.5999999046325684);
+        EXACT(limit->value().toDouble(), 212.0);
+        EXACT(hysteresis->value().toDouble(), 4.0);
 
         PluginHarness::userEdit(unit, 0);
         EXACT(limit->value().toDouble(), 100.0);
@@ -249,7 +325,7 @@ private slots:
         PluginHarness::userEdit(unit, 1);
         limit->setValue(212.0);
         PluginHarness::userEdit(unit, 0);
-        EXACT(limit->value().toDouble(), 100.00000264909539);
+        EXACT(limit->value().toDouble(), 100.0);
     }
 
     // Device reads and parameter files bring values in the unit they were stored in: a new
@@ -279,6 +355,12 @@ private slots:
         EXACT(limit->min(), typKF.first);
         EXACT(limit->max(), typKF.second);
         EXACT(limit->value().toDouble(), 25000.0);
+        // Nor does a later notice of an edit without a change (an editor left as it was).
+        QCoreApplication::processEvents();
+        emit unit->valueEdited();
+        emit type->valueEdited();
+        EXACT(limit->value().toDouble(), 25000.0);
+        EXACT(hysteresis->value().toDouble(), 36.0);
         // A later edit of anything else does not convert what the read brought.
         PluginHarness::userEdit(limit, 24000);
         EXACT(limit->value().toDouble(), 24000.0);
@@ -336,12 +418,11 @@ private slots:
         for (const QString &name : converted) {
             CItem *item = PluginHarness::item(name);
             const bool difference = differences.contains(name);
-            const double expected = difference ? 100.0 * double(1.8f)
-                                               : CTemperatureRule::convertTemperature(100.0, 10, F);
+            const double expected = difference ? 180.0 : 500.0;
             EXACT(item->value().toDouble(), expected);
             QCOMPARE(item->unit(), F);
-            EXACT(item->max(), difference ? before.value(name) * double(1.8f)
-                                          : CTemperatureRule::convertTemperature(before.value(name), 10, F));
+            EXACT(item->max(), std::round(difference ? before.value(name) * 1.8
+                                                     : CTemperatureRule::convertTemperature(before.value(name), 10, F)));
         }
         CItem *fault = PluginHarness::item("Sensor_FaultValue");
         EXACT(fault->value().toDouble(), 100.0);
@@ -349,6 +430,181 @@ private slots:
         EXACT(fault->max(), before.value("Sensor_FaultValue"));
         QCOMPARE(measured->unit(), F);
         QCOMPARE(measured->value(), QVariant(300));
+    }
+
+    void unitRuleCases_data()
+    {
+        QTest::addColumn<QList<int>>("file");
+        QTest::addColumn<QList<int>>("device");
+        QTest::addColumn<QList<int>>("next");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QList<int>>("expected");
+        const QList<int> celsius{0, 0, 0, 0, 0, -2000, 8500, 0, 1000, 10};
+        // Pt100 in °F, the fault values at the sensor's end values.
+        const QList<int> fahrenheit{0, 1, 0, 0, 0, -3280, 15620, 320, 2120, 18};
+        // Ni100 in °C with a fault value above the sensor's range.
+        const QList<int> ni100{2, 0, 9999, 0, 0, -2000, 8500, 0, 1000, 10};
+        const QList<int> unnamedUnit{0, 5, 0, 0, 0, -2000, 8500, 0, 1000, 10};
+        const QString unit = DT4590.unit;
+        const QString sensor = DT4590.sensor;
+        QTest::newRow("unit editor left after a read") << QList<int>() << fahrenheit << QList<int>() << unit
+                                                       << fahrenheit;
+        QTest::newRow("sensor editor left after a read") << QList<int>() << ni100 << QList<int>() << sensor << ni100;
+        QTest::newRow("°F file at the end values, unit editor left") << fahrenheit << celsius << QList<int>()
+                                                                     << unit << fahrenheit;
+        QTest::newRow("unnamed unit index, then °F") << QList<int>() << unnamedUnit << fahrenheit << QString()
+                                                     << fahrenheit;
+    }
+
+    // Through the parameter page's tree: an editor opened and left without an edit changes no
+    // register, after a read and after a file's load; a file saved in °F at the sensor's end
+    // values loads without a refusal into a device in °C; a unit index the list does not name
+    // leaves the items in the rule, and the next read's °F applies with its ranges.
+    void unitRuleCases()
+    {
+        QFETCH(QList<int>, file);
+        QFETCH(QList<int>, device);
+        QFETCH(QList<int>, next);
+        QFETCH(QString, left);
+        QFETCH(QList<int>, expected);
+        QVERIFY(activate(DT4590));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        QVERIFY(model);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(false);
+        page.show();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dt4590.prx");
+        BoxCatcher boxes;
+        if (!file.isEmpty()) {
+            readDT4590(file);
+            DialogAnswerer answerer;
+            answerer.button(QDialogButtonBox::Save).file(path);
+            page.buttonBar()->button(CPushButton::BUTTON_SAVE)->click();
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            QVERIFY(QFile::exists(path));
+        }
+        readDT4590(device);
+        QCoreApplication::processEvents();
+        if (!file.isEmpty()) {
+            DialogAnswerer answerer;
+            answerer.file(path);
+            page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            QCOMPARE(dt4590Registers(), file);
+        }
+        if (!next.isEmpty()) {
+            QCoreApplication::processEvents();
+            readDT4590(next);
+        }
+        QCoreApplication::processEvents();
+        if (!left.isEmpty()) {
+            auto *view = page.findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            view->expandAll();
+            const QModelIndex index = PagesFixture::indexOf(model, need(left), 1);
+            view->scrollTo(index);
+            view->edit(index);
+            auto *combo = view->viewport()->findChild<QComboBox *>();
+            QVERIFY(combo);
+            QTest::keyClick(combo, Qt::Key_Enter);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(dt4590Registers(), expected);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
+        // The temperatures are in the rule, in the device's unit, with ranges that hold its
+        // end values exactly.
+        const bool inF = expected.at(1) == 1;
+        CItem *pvMax = need("Sensor_PV_MAX");
+        QVERIFY(pvMax);
+        QCOMPARE(pvMax->unit(), inF ? F : C);
+        EXACT(pvMax->max(), inF ? 15620.0 : 8500.0);
+        EXACT(pvMax->min(), inF ? -3280.0 : -2000.0);
+    }
+
+    void loadOtherUnit_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QVariantMap>("held");
+        QTest::addColumn<QVariantMap>("saved");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QVariantMap>("expected");
+        const QVariantMap dt4590C{{DT4590.unit, 0}, {"Sensor_FV_MIN", -2000}, {"Sensor_FV_MAX", 8500},
+                                  {"Sensor_PV_MIN", 0}, {"Sensor_PV_MAX", 1000}, {"Sensor_FilterBandbreite", 10}};
+        const QVariantMap dt4590F{{DT4590.unit, 1}, {"Sensor_FV_MIN", -3280}, {"Sensor_FV_MAX", 15620},
+                                  {"Sensor_PV_MIN", 320}, {"Sensor_PV_MAX", 2120}, {"Sensor_FilterBandbreite", 18}};
+        const QVariantMap dt4620C{{DT4620.unit, 0},           {"Limits_GrenzwertMin", 0},
+                                  {"Limits_GrenzwertMax", 8500}, {"Limits_VorwarnGrenzwertAlarm", 850},
+                                  {"Limits_Hysterese", 20},      {"Messung_DeltaTheta", 50},
+                                  {"Messung_MesswertOffset_T1", -100}, {"Messung_FilterBandbreite", 500}};
+        const QVariantMap dt4620F{{DT4620.unit, 1},           {"Limits_GrenzwertMin", 320},
+                                  {"Limits_GrenzwertMax", 15620}, {"Limits_VorwarnGrenzwertAlarm", 1562},
+                                  {"Limits_Hysterese", 36},      {"Messung_DeltaTheta", 90},
+                                  {"Messung_MesswertOffset_T1", -180}, {"Messung_FilterBandbreite", 900}};
+        QTest::newRow("DT4590, °F file, device in °C") << DT4590.name << dt4590C << dt4590F << QString() << dt4590F;
+        QTest::newRow("DT4590, °C file, device in °F") << DT4590.name << dt4590F << dt4590C << QString() << dt4590C;
+        QTest::newRow("DT4620, °F file, device in °C") << DT4620.name << dt4620C << dt4620F << QString() << dt4620F;
+        QTest::newRow("DT4620, °C file, device in °F") << DT4620.name << dt4620F << dt4620C << QString() << dt4620C;
+        // A limit the file cannot give keeps the device's limit, in the file's unit.
+        QVariantMap refusedF = dt4590F;
+        refusedF.insert("Sensor_FV_MAX", 16000);
+        QVariantMap keptF = dt4590F;
+        keptF.insert("Sensor_FV_MAX", 15620);
+        QTest::newRow("DT4590, °F file with a limit refused") << DT4590.name << dt4590C << refusedF << "Sensor_FV_MAX"
+                                                               << keptF;
+    }
+
+    // A parameter file saved in the other unit, loaded as both programs load it: the unit is
+    // taken with its ranges, the file's values are judged against those, and what is written
+    // afterwards is what the file says; a refused limit keeps its meaning in the new unit.
+    void loadOtherUnit()
+    {
+        QFETCH(QString, device);
+        QFETCH(QVariantMap, held);
+        QFETCH(QVariantMap, saved);
+        QFETCH(QString, refused);
+        QFETCH(QVariantMap, expected);
+        QVERIFY(activate(deviceNamed(device)));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        QVERIFY(model);
+        // As a device's reads bring them: the unit first, then the values in it.
+        const auto hold = [](const QVariantMap &values) {
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (CItem *item = need(it.key()); item && item->type() == CItem::TYPE_LIST16_T)
+                    item->setValue(it.value());
+            }
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (CItem *item = need(it.key()); item && item->type() != CItem::TYPE_LIST16_T)
+                    item->setValue(it.value());
+            }
+        };
+        hold(saved);
+        QList<CDataPoint> points = CParameterFile::parameterData(model);
+        for (CDataPoint &point : points) {
+            if (saved.contains(point.parameter))
+                point.value = saved.value(point.parameter);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("other.prx");
+        QVERIFY(CParameterFile::saveFile(path, {{"le_device", device}}, points));
+        hold(held);
+        QCoreApplication::processEvents();
+
+        QMap<QString, QString> header;
+        QList<CDataPoint> loaded;
+        QVERIFY(CParameterFile::loadFile(path, &header, &loaded));
+        QStringList refusedNames;
+        for (const CDataPoint &point : CParameterFile::applyValues(loaded, model))
+            refusedNames << point.parameter;
+        QCOMPARE(refusedNames.join(","), refused);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const CItem *item = need(it.key());
+            QVERIFY(item);
+            QVERIFY2(item->value().toDouble() == it.value().toDouble(),
+                     qPrintable(QStringLiteral("%1: %2, expected %3")
+                                    .arg(it.key(), item->value().toString(), it.value().toString())));
+        }
     }
 
     // A serial line opened while the DT4590 plug-in is bound runs at its 9600 baud.
