@@ -47,6 +47,7 @@ private slots:
     void setGrenzwertLimits();
     void setSchleichLimits();
     void recalcValues();
+    void fileChoicesLoaded();
     void recalcStuetzpunkte();
     void messbereichChanged();
     void reorganizeUnits();
