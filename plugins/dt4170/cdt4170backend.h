@@ -47,12 +47,13 @@ private slots:
     void setGrenzwertLimits();
     void setSchleichLimits();
     void recalcValues();
-    void fileChoicesLoaded();
     void recalcStuetzpunkte();
     void messbereichChanged();
     void reorganizeUnits();
     void decodeData(QByteArray data);
     void requestFailed(CRequest request);
+    // A parameter file's choices are in, its numbers follow.
+    void fileChoicesLoaded();
 
 private:
     // The untranslated entry of a list item found by pattern; empty when missing.
