@@ -145,7 +145,8 @@ void CDT4170Backend::connectItems()
     connectByName({{"Parameter", "2dataFinished(QByteArray)", self, "1recalcValues()"},
                    {self, "2buildRequest(CRequest)", "ModbusMaster", "1buildRequest(CRequest)"},
                    {"ModbusMaster", "2dataResponse(QByteArray)", self, "1decodeData(QByteArray)"},
-                   {"ModbusMaster", "2requestFailed(CRequest,QString)", self, "1requestFailed(CRequest)"}});
+                   {"ModbusMaster", "2requestFailed(CRequest,QString)", self, "1requestFailed(CRequest)"},
+                   {"Parameter", "2choicesLoaded()", self, "1fileChoicesLoaded()"}});
 }
 
 QString CDT4170Backend::entryOf(const QString &pattern) const
@@ -194,6 +195,9 @@ void CDT4170Backend::convertLimits(bool withValues)
 {
     const double old = currentFactor;
     setCurrentFactor();
+    // The same unit again: dividing and multiplying by an uneven factor would only add noise.
+    if (currentFactor == old)
+        return;
     for (const QString &name : LimitItems) {
         CItem *limit = item(name);
         if (!limit)
@@ -216,6 +220,18 @@ void CDT4170Backend::setCurrentValues()
 void CDT4170Backend::recalcValues()
 {
     convertLimits(false);
+}
+
+void CDT4170Backend::fileChoicesLoaded()
+{
+    // A file's unit arrives without the user's edit, and the file's limits are judged right
+    // after: the ranges follow the unit as after a read, and the limits held now are converted
+    // too, so that one the file leaves out or brings outside its range keeps its pressure.
+    // Under a root or table curve the limits are display values, which owe nothing to the unit.
+    const bool pressures = !item(Kennlinie) || entryOf(Kennlinie) == CurveLinear;
+    convertLimits(pressures);
+    if (!pressures)
+        setGrenzwertLimits();
 }
 
 void CDT4170Backend::setUnits(QVariant value)

@@ -52,6 +52,8 @@ private slots:
     void reorganizeUnits();
     void decodeData(QByteArray data);
     void requestFailed(CRequest request);
+    // A parameter file's choices are in, its numbers follow.
+    void fileChoicesLoaded();
 
 private:
     // The untranslated entry of a list item found by pattern; empty when missing.

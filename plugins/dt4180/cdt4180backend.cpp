@@ -28,7 +28,10 @@ void CDT4180Backend::connectItems()
                    {{QStringLiteral("2valueChanged(QVariant)"), QStringLiteral("1setUnits(QVariant)")},
                     {QStringLiteral("2valueEdited()"), QStringLiteral("1reorganizeUnits()")}});
     connectByPattern(items);
+    // A file's unit arrives without an edit or a read: its divider follows as after a read.
     connectByName({{QStringLiteral("Parameter"), QStringLiteral("2dataFinished(QByteArray)"), objectName(),
+                    QStringLiteral("1reorganizeUnits()")},
+                   {QStringLiteral("Parameter"), QStringLiteral("2choicesLoaded()"), objectName(),
                     QStringLiteral("1reorganizeUnits()")}});
 }
 

@@ -767,6 +767,49 @@ private slots:
         QCOMPARE(model->findChild<CItem *>("Limits_Count")->value().toDouble(), 4.0);
     }
 
+    // The file's list items go in first, whatever their place in the file; the model then
+    // tells its rules, and the numbers after are judged against the ranges the rules set on
+    // that notice. The unit stands last in the file, after the limits it gives a meaning.
+    void applyValuesTakesChoicesFirst()
+    {
+        CElementMap map;
+        map.listTypes = {{{"Parameter", "Range_Unit"}, {"List", "mbar,Pa"}}};
+        map.classes = {elementClass(
+            "Range", {element("Range", {value("High", "int32_t", 0, "200", {{"Min", "0"}, {"Max", "250"}}),
+                                        value("Low", "int32_t", 1, "20", {{"Min", "0"}, {"Max", "250"}}),
+                                        value("Unit", "list16_t", 2, "0")})})};
+        const auto model = treeModel(map);
+        CItem *high = model->findChild<CItem *>("Range_High");
+        CItem *low = model->findChild<CItem *>("Range_Low");
+        CItem *unit = model->findChild<CItem *>("Range_Unit");
+        QVERIFY(high && low && unit);
+        // A rule as a plug-in has it: on the notice the unit's ranges, and the values held
+        // now converted so that a value the file does not bring keeps its meaning.
+        QStringList seen;
+        connect(model.get(), &CTreeModel::choicesLoaded, this, [&] {
+            seen << QStringLiteral("unit %1, high %2").arg(unit->value().toInt()).arg(high->value().toDouble());
+            const double factor = unit->value().toInt() == 1 ? 100.0 : 1.0;
+            for (CItem *limit : {high, low}) {
+                limit->setRange(0, 250 * factor);
+                limit->setValue(limit->value().toDouble() * factor);
+            }
+        });
+
+        const QList<CDataPoint> points{
+            {"Range", {}, {}, 0, CItem::TYPE_ELEMENT, {}, {}, false},
+            {"Range_High", {}, {}, 0, CItem::TYPE_INT32_T, 20000.0, {}, false},
+            {"Range_Low", {}, {}, 1, CItem::TYPE_INT32_T, 30000.0, {}, false},
+            {"Range_Unit", {}, {}, 2, CItem::TYPE_LIST16_T, 1.0, {}, false},
+        };
+        const QList<CDataPoint> refused = CParameterFile::applyValues(points, model.get());
+        QCOMPARE(seen, QStringList{"unit 1, high 200"});
+        QCOMPARE(high->value().toDouble(), 20000.0);
+        // Beyond the new range: refused and named in the file's unit, the held value converted.
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().parameter, QStringLiteral("Range_Low"));
+        QCOMPARE(low->value().toDouble(), 2000.0);
+    }
+
     // A switch toggled in the tree holds a bool; the file holds its register number.
     void switchWrittenAsNumber()
     {

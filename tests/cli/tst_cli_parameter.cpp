@@ -308,6 +308,50 @@ private slots:
         QCOMPARE(block(rig.filePath("loaded.json")), saved);
     }
 
+    // A DT 4170 file saved in Pa into a device in mbar: the unit comes with its ranges, the
+    // file's limits are taken in Pa, and the one it leaves out is converted, not left in mbar.
+    void loadFileInOtherUnit()
+    {
+        QTemporaryDir rig(dir.filePath("unit-XXXXXX"));
+        const QString program = CliRun::stageAppDir(rig.filePath("app"), {KELVARA_DT4170_FIXTURE});
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QFile::copy(KELVARA_DT4170_PLUGIN, rig.filePath("app/plugins/plugin_DT4170.so")));
+        const QString file = rig.filePath("DT 4170.prx");
+        QVERIFY(TestEnv::writeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<KCP_PARA>
+    <value Parameter="KCP_ParameterfileVersion" Default="1"/>
+    <group name="description">
+        <value Parameter="le_device" Default="DT 4170"/>
+    </group>
+    <group name="entries">
+        <group name="Messeingang">
+            <value Parameter="Bereich_Einheit" DataId="2" Datatype="list16_t" Default="1"/>
+            <value Parameter="Bereich_Kennlinie" DataId="3" Datatype="list16_t" Default="0"/>
+            <value Parameter="Grenzen_GrenzwertMaxAlarm" DataId="11" Datatype="int32_t" Default="22000"/>
+            <value Parameter="Grenzen_GrenzwertMaxHysterese" DataId="13" Datatype="int32_t" Default="500"/>
+            <value Parameter="Grenzen_GrenzwertMinHysterese" DataId="14" Datatype="int32_t" Default="400"/>
+            <value Parameter="Grenzen_Sollwert" DataId="15" Datatype="int32_t" Default="10000"/>
+        </group>
+    </group>
+</KCP_PARA>
+)"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DT4170_FIXTURE, {"--set", "4099=0", "--dump", rig.filePath("dump.json")}),
+                 qPrintable(device.errorString()));
+        const CliRun::Result load = CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + file}, 30000,
+                                                CliRun::environment(rig.filePath("app")), program);
+        QVERIFY2(load.exitCode == 0, load.err.constData());
+        device.stop();
+        const QMap<int, int> registers = parameterRegisters(rig.filePath("dump.json"));
+        QCOMPARE(registers.value(4098), 1);
+        // The limits from 4107 on, 32 bits each, low word first.
+        const QList<int> limits{22000, 2000, 500, 400, 10000};
+        for (int i = 0; i < limits.size(); ++i) {
+            QCOMPARE(registers.value(4107 + 2 * i), limits.at(i));
+            QCOMPARE(registers.value(4108 + 2 * i), 0);
+        }
+    }
+
     void saveWithoutPathGoesHome()
     {
         QTemporaryDir rig(dir.filePath("home-XXXXXX"));

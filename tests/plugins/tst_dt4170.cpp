@@ -4,6 +4,7 @@
 #include "citem.h"
 #include "ckelvaraplugin.h"
 #include "cmainwindow.h"
+#include "cparameterfile.h"
 #include "cparameterwidget.h"
 #include "cpushbutton.h"
 #include "ctreemodel.h"
@@ -832,6 +833,107 @@ private slots:
         const QJsonObject registers =
             QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
         QCOMPARE(registers.value("4103").toInt(), 250);
+    }
+
+    void fileInOtherUnit_data()
+    {
+        QTest::addColumn<QStringList>("device");
+        QTest::addColumn<int>("fileUnit");
+        QTest::addColumn<QList<double>>("fileLimits");
+        QTest::addColumn<QList<int>>("written");
+        QTest::addColumn<QString>("refused");
+        // The five limits of the file in its unit (NaN: the file leaves it out) and the five
+        // limit registers the device holds after the write; the device's curve is linear.
+        const double none = std::nan("");
+        QTest::newRow("Pa file into a device in mbar")
+            << QStringList{"4099=0"} << 1 << QList<double>{30000, none, 500, 400, 10000}
+            << QList<int>{20000, 2000, 500, 400, 10000} << "Grenzwerte - Grenzwert Max Alarm: 30000 Pa";
+        QTest::newRow("mbar file into a device in Pa")
+            << QStringList{"4099=0", "4098=1", "4107=20000", "4109=2000", "4111=500", "4113=400", "4115=10000"} << 0
+            << QList<double>{150, none, 3, 2, 90} << QList<int>{150, 20, 3, 2, 90} << QString();
+    }
+
+    // A parameter file saved in the other unit, loaded on the parameter page and written: the
+    // limits the file brings in its unit, those it leaves out or that are refused as they
+    // were, converted into the file's unit; what is refused is named in that unit.
+    void fileInOtherUnit()
+    {
+        QFETCH(QStringList, device);
+        QFETCH(int, fileUnit);
+        QFETCH(QList<double>, fileLimits);
+        QFETCH(QList<int>, written);
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString dump = dir.filePath("dump.json");
+        QStringList options{"--dump", dump};
+        for (const QString &word : device)
+            options << "--set" << word;
+        SimulatedDevice sim(false, dir.path());
+        QVERIFY2(sim.start(QCoreApplication::applicationDirPath() + "/xml/dt4170.xml", options, 60),
+                 qPrintable(sim.errorString()));
+        QVERIFY(BackendRig::connect(sim));
+        QVERIFY(BackendRig::activate(1));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        QVERIFY(model);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        page.show();
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 10000);
+        QCOMPARE(item("Bereich_Kennlinie")->value().toInt(), 0);
+
+        QList<CDataPoint> points;
+        for (CDataPoint point : CParameterFile::parameterData(model)) {
+            const int limit = LimitNames.indexOf(point.parameter);
+            if (point.parameter == "Bereich_Einheit")
+                point.value = fileUnit;
+            else if (limit >= 0 && std::isnan(fileLimits.at(limit)))
+                continue;
+            else if (limit >= 0)
+                point.value = fileLimits.at(limit);
+            points << point;
+        }
+        const QString file = dir.filePath("DT 4170.prx");
+        const QMap<QString, QString> header{
+            {"le_device", "DT 4170"},
+            {"le_version", CParameterFile::parameter("ParameterVersion", PagesFixture::model("DeviceInfo"))}};
+        QVERIFY(CParameterFile::saveFile(file, header, points));
+        QList<DialogAnswerer::Seen> seen;
+        {
+            // A notice, when one comes, is the second dialog.
+            DialogAnswerer answerer;
+            answerer.file(file).button(QDialogButtonBox::Ok);
+            page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+            seen = answerer.seen();
+        }
+        QCOMPARE(seen.size(), refused.isEmpty() ? 1 : 2);
+        if (!refused.isEmpty())
+            QVERIFY2(seen.last().text.contains("\n" + refused + "\n"), qPrintable(seen.last().text));
+        const QString unitText = fileUnit == 1 ? QStringLiteral("Pa") : QStringLiteral("mbar");
+        for (int i = 0; i < LimitNames.size(); ++i) {
+            QCOMPARE(item(LimitNames.at(i))->unit(), unitText);
+            QCOMPARE(item(LimitNames.at(i))->value().toInt(), written.at(i));
+        }
+
+        QVERIFY(write->isEnabled());
+        write->click();
+        // A read after the write brings back what the device now holds.
+        CItem *first = item(LimitNames.first());
+        first->setValue(-1);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(first->value().toInt(), written.first(), 10000);
+        BackendRig::disconnect();
+        sim.stop();
+        const QJsonObject registers =
+            QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+        QCOMPARE(registers.value("4098").toInt(), fileUnit);
+        for (int i = 0; i < written.size(); ++i) {
+            QCOMPARE(registers.value(QString::number(4107 + 2 * i)).toInt(), written.at(i));
+            QCOMPARE(registers.value(QString::number(4108 + 2 * i)).toInt(), 0);
+        }
     }
 
     // Through the main window: a disconnect stops and unchecks the front's cyclic read, and

@@ -1,19 +1,30 @@
 #include "cbasewidget.h"
+#include "cbuttonbar.h"
 #include "cdatabackend.h"
 #include "citem.h"
+#include "cparameterfile.h"
+#include "cparameterwidget.h"
+#include "cpushbutton.h"
 #include "ctabwidget.h"
 #include "ctreemodel.h"
+#include "dialoganswerer.h"
 #include "guitest.h"
 #include "frontintab.h"
+#include "pagesfixture.h"
 #include "pluginharness.h"
+#include "simdevice.h"
+#include "testenv.h"
 
 #include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -153,6 +164,76 @@ private slots:
         emit unit->valueEdited();
         checkPressure(mbarText, 100, 2);
         Q_UNUSED(paText)
+    }
+
+    // A file saved in mbar loaded on the parameter page of the simulated device in Pa: page
+    // and PDF show the pressures in mbar with the divider of mbar, as after a read; the
+    // device gets the file's unit and raw values.
+    void fileLoad()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString dump = dir.filePath("dump.json");
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4180.xml", {"--dump", dump}, 60),
+                 qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(1));
+        CTreeModel *model = parameters();
+        QVERIFY(model);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 10000);
+        checkPressure("Pa", 1, 0);
+
+        QList<CDataPoint> points = CParameterFile::parameterData(model);
+        for (CDataPoint &point : points) {
+            if (point.parameter.endsWith("_Einheit"))
+                point.value = Mbar;
+            else if (point.parameter.endsWith("_HighAlarm"))
+                point.value = 2550;
+        }
+        const QString file = dir.filePath("DT 4180.prx");
+        // The device's own name and parameter version: the load asks nothing.
+        const QMap<QString, QString> header{
+            {"le_device", "DT 4180"},
+            {"le_version", CParameterFile::parameter("ParameterVersion", backend->findChild<CTreeModel *>("DeviceInfo"))}};
+        QVERIFY(CParameterFile::saveFile(file, header, points));
+        {
+            DialogAnswerer answerer;
+            answerer.file(file);
+            page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        }
+        checkPressure("mbar", 100, 2);
+        CItem *high = find("HighAlarm");
+        QCOMPARE(high->value().toInt(), 2550);
+        QCOMPARE(PagesFixture::indexOf(model, high, 1).data().toString(), QStringLiteral("25,50 mbar"));
+        QCOMPARE(PagesFixture::indexOf(model, find("dpMessbereich"), 1).data().toString(),
+                 QStringLiteral("123,45 mbar"));
+
+        const QString pdf = dir.filePath("DT 4180.pdf");
+        QVERIFY(CParameterFile::savePdf(pdf, header, CParameterFile::parameterData(model)));
+        QByteArray text;
+        QCOMPARE(TestEnv::run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, &text), 0);
+        QVERIFY2(QString::fromUtf8(text).contains(QRegularExpression("\\b3\\s+Alarm hoch\\s+25,50\\s+mbar\\b")),
+                 text.constData());
+
+        write->click();
+        // A read after the write brings back what the device now holds.
+        high->setValue(0);
+        page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(high->value().toInt(), 2550, 10000);
+        checkPressure("mbar", 100, 2);
+        BackendRig::disconnect();
+        device.stop();
+        const QJsonObject registers =
+            QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+        QCOMPARE(registers.value("4096").toInt(), Mbar);
+        QCOMPARE(registers.value("4098").toInt(), 2550);
     }
 
     // A unit text that is neither entry is shown, and the divider stays.

@@ -1,6 +1,8 @@
 #include "cbasewidget.h"
 #include "cdatabackend.h"
 #include "citem.h"
+#include "cparameterfile.h"
+#include "ctreemodel.h"
 #include "guitest.h"
 #include "metamethods.h"
 #include "pluginharness.h"
@@ -242,6 +244,49 @@ private slots:
         emit typeItem()->valueChanged(value);
         checkGroups(OstraMissing, dpOn, ioOn);
         QCOMPARE(witness.types, (QList<int>{0x10001, signedType}));
+    }
+
+    void fileType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("orderNumber");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<uint>("deviceType");
+        QTest::addColumn<uint>("fileType");
+        QTest::addColumn<bool>("dpOn");
+        QTest::addColumn<bool>("ioOn");
+        QTest::newRow("OSTRA both groups from the file") << "OSTRA" << "91160001" << OstraMissing << 0u << 0x20001u << true << true;
+        QTest::newRow("OSTRA I/O group from the file") << "OSTRA" << "91160001" << OstraMissing << 0x10001u << 0x20000u << false << true;
+        QTest::newRow("DT 4350 both groups from the file") << "DT 4350" << "43500001" << Dt4350Missing << 0u << 0x20001u << true << true;
+        QTest::newRow("DT 4350 no group from the file") << "DT 4350" << "43500001" << Dt4350Missing << 0x20001u << 0u << false << false;
+    }
+
+    // A parameter file of another type: the groups follow the file's type, and the file's
+    // values of every group are taken, also of one the type hides (they are the file's).
+    void fileType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, orderNumber);
+        QFETCH(QString, missing);
+        QFETCH(uint, deviceType);
+        QFETCH(uint, fileType);
+        QFETCH(bool, dpOn);
+        QFETCH(bool, ioOn);
+        QVERIFY(PluginHarness::activate(name, orderNumber));
+        typeItem()->setValue(QVariant(deviceType));
+        auto *model = backend->findChild<CTreeModel *>("Parameter");
+        QVERIFY(model);
+        QList<CDataPoint> points = CParameterFile::parameterData(model);
+        for (CDataPoint &point : points) {
+            if (point.parameter.endsWith("_Typ"))
+                point.value = double(fileType);
+            else if (point.parameter.endsWith("_HighAlarm") || point.parameter.endsWith("_IOAnzahl"))
+                point.value = 7.0;
+        }
+        QVERIFY(CParameterFile::applyValues(points, model).isEmpty());
+        checkGroups(missing, dpOn, ioOn);
+        QCOMPARE(groupItem("HighAlarm")->value().toInt(), 7);
+        QCOMPARE(groupItem("IOAnzahl")->value().toInt(), 7);
     }
 
     void switchOrder_data()
