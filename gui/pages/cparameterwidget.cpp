@@ -31,10 +31,29 @@ CTreeModel *deviceInfoModel()
     return CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_DeviceInfo);
 }
 
+// An order number or version of 0 is the value of an item the device has not filled.
+bool namesSomething(const QString &text)
+{
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return !text.isEmpty() && (!number || value != 0.0);
+}
+
+// What the program knows of the device: its device-information item once that has been read
+// and names something, else what the device gave in its scan.
 QString deviceInfo(const QString &itemName)
 {
     CTreeModel *model = deviceInfoModel();
-    return model ? CParameterFile::parameter(itemName, model) : QString();
+    const QString read = model ? CParameterFile::parameter(itemName, model) : QString();
+    if (model && model->isValid() && namesSomething(read))
+        return read;
+    CDataBackend *backend = CDataBackend::instance();
+    QString scanned;
+    if (itemName == CGlobals::Item_Bestellnummer)
+        scanned = backend->scannedOrderNumber();
+    else if (itemName == CGlobals::Item_Parameterversion)
+        scanned = backend->scannedParaVersion();
+    return namesSomething(scanned) ? scanned : read;
 }
 
 QString setting(const QString &key, const QString &fallback)

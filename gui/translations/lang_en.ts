@@ -3785,6 +3785,11 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="342"/>
+        <source>These parameters could not be written back: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
         <source>Could not write parameter back to device!</source>
         <translation type="unfinished"></translation>
@@ -3802,6 +3807,11 @@ Settings range max: %2</source>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
         <source>The firmware was flashed, but the device did not answer after its restart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="470"/>
+        <source>The firmware was not completely written: the device waits in its bootloader. Start the update again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

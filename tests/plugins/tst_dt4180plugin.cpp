@@ -1,11 +1,17 @@
 #include "cbasewidget.h"
+#include "cbuttonbar.h"
 #include "cdatabackend.h"
 #include "citem.h"
+#include "cparameterwidget.h"
+#include "cpushbutton.h"
 #include "ctabwidget.h"
 #include "ctreemodel.h"
+#include "dialoganswerer.h"
 #include "guitest.h"
 #include "frontintab.h"
 #include "pluginharness.h"
+#include "simdevice.h"
+#include "testenv.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -178,6 +185,39 @@ private slots:
         QCOMPARE(range->unit(), QStringLiteral("Pa"));
         QCOMPARE(range->decimalFactor(), 10.0);
         QCOMPARE(range->precision(), 1.0);
+    }
+
+    // Right after a scan the description dialog and the PDF name the device by what the scan
+    // read: the fixture's order-number item holds 0 and it has no parameter-version item.
+    void pdfHeaderAfterScan()
+    {
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4180.xml", {}, 60),
+                 qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(1));
+        CTreeModel *info = backend->findChild<CTreeModel *>("DeviceInfo");
+        QVERIFY(info);
+        QTRY_VERIFY(info->isValid());
+        QCOMPARE(find("Bestellnummer")->toValueString(), QStringLiteral("0"));
+
+        const QString path = dir.filePath("dt4180.pdf");
+        CParameterWidget page(true);
+        page.setModel(parameters());
+        page.setConnected(true);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Yes).file(path);
+        page.buttonBar()->button(CPushButton::BUTTON_PRINT_PDF)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        const QStringList fields = answerer.seen().first().text.split('\n');
+        QVERIFY2(fields.contains("418001") && fields.contains("1.00"), qPrintable(fields.join('|')));
+        QByteArray out;
+        QCOMPARE(TestEnv::run(QStringLiteral("pdftotext"), {"-layout", path, "-"}, &out), 0);
+        const QString text = QString::fromUtf8(out);
+        QVERIFY2(text.contains(QRegularExpression("\\b418001\\b")) && text.contains(QRegularExpression("\\b1\\.00\\b")),
+                 qPrintable(text));
+        BackendRig::disconnect();
     }
 
     // In a device tab of the first start's window the front column is as wide as the front:
