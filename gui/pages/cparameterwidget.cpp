@@ -39,12 +39,19 @@ bool namesSomething(const QString &text)
     return !text.isEmpty() && (!number || value != 0.0);
 }
 
+// The device-information item's text, read or not.
+QString itemText(const QString &itemName)
+{
+    CTreeModel *model = deviceInfoModel();
+    return model ? CParameterFile::parameter(itemName, model) : QString();
+}
+
 // What the program knows of the device: its device-information item once that has been read
 // and names something, else what the device gave in its scan.
 QString deviceInfo(const QString &itemName)
 {
     CTreeModel *model = deviceInfoModel();
-    const QString read = model ? CParameterFile::parameter(itemName, model) : QString();
+    const QString read = itemText(itemName);
     if (model && model->isValid() && namesSomething(read))
         return read;
     CDataBackend *backend = CDataBackend::instance();
@@ -268,7 +275,8 @@ void CParameterWidget::load()
     }
     const QString fileVersion = fileHeader.value(QStringLiteral("le_version"));
     const QString deviceVersion = deviceInfo(CGlobals::Item_Parameterversion);
-    if (fileVersion != deviceVersion) {
+    // Files of the command line and of the update name the version as the item gave it.
+    if (fileVersion != deviceVersion && fileVersion != itemText(CGlobals::Item_Parameterversion)) {
         CMessageBox::warning(this, title,
                              tr("Parameter version missmatch with parameter version from file '%1'! (<%2> != <%3>)")
                                  .arg(path, deviceVersion, fileVersion),

@@ -2,6 +2,7 @@
 #include "cbuttonbar.h"
 #include "cdatabackend.h"
 #include "citem.h"
+#include "cparameterfile.h"
 #include "cparameterwidget.h"
 #include "cpushbutton.h"
 #include "ctabwidget.h"
@@ -189,6 +190,7 @@ private slots:
 
     // Right after a scan the description dialog and the PDF name the device by what the scan
     // read: the fixture's order-number item holds 0 and it has no parameter-version item.
+    // Files keep loading without a version warning.
     void pdfHeaderAfterScan()
     {
         QTemporaryDir dir;
@@ -215,8 +217,23 @@ private slots:
         QByteArray out;
         QCOMPARE(TestEnv::run(QStringLiteral("pdftotext"), {"-layout", path, "-"}, &out), 0);
         const QString text = QString::fromUtf8(out);
-        QVERIFY2(text.contains(QRegularExpression("\\b418001\\b")) && text.contains(QRegularExpression("\\b1\\.00\\b")),
+        QVERIFY2(text.contains(QRegularExpression("\\b418001\\b"))
+                     && text.contains(QRegularExpression("\\b1\\.00\\b")),
                  qPrintable(text));
+
+        // A file naming the version as the scan did, and one without a version as the command
+        // line writes it from the item, load without a version warning.
+        QMap<QString, QString> header{{"le_device", "DT 4180"}};
+        for (const QString &version : {QStringLiteral("1.00"), QString()}) {
+            header.insert("le_version", version);
+            const QString file = dir.filePath("set.prx");
+            QVERIFY(CParameterFile::saveFile(file, header, CParameterFile::parameterData(parameters())));
+            DialogAnswerer loading;
+            loading.file(file);
+            page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+            QVERIFY2(loading.done(), qPrintable(loading.error()));
+            QCOMPARE(loading.seen().size(), 1);
+        }
         BackendRig::disconnect();
     }
 
