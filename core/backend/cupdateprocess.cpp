@@ -69,7 +69,7 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     parametersRestored = false;
     bootloaderStarted = false;
     flashFailure.clear();
-    readBytes.clear();
+    readValues.clear();
     notes.clear();
     failure.clear();
     linkNote.clear();
@@ -176,11 +176,11 @@ void CUpdateProcess::saveTemporaryParameter()
     if (temporaryFile) {
         // The file holds the values as numbers for loading by hand; the write-back takes the
         // device's own bytes, which no list or range of the description has judged.
-        readBytes.clear();
+        readValues.clear();
         for (const CItem *item : parameter->findChildren<CItem *>()) {
             const QByteArray bytes = item->type() > CItem::TYPE_ELEMENT ? item->data() : QByteArray();
-            if (!bytes.isEmpty() && !readBytes.contains(item->objectName()))
-                readBytes.insert(item->objectName(), bytes);
+            if (!bytes.isEmpty() && !readValues.contains(item->objectName()))
+                readValues.insert(item->objectName(), {bytes, item->extendedCaption()});
         }
         // Told at once: should the program end before the update, the file is where the log says.
         emit logMessage(tr("The parameters read before the update were saved in '%1'.")
@@ -321,12 +321,13 @@ void CUpdateProcess::loadTemporaryParameter()
         // Bits travel with their bit-set value.
         if (entry.type <= CItem::TYPE_ELEMENT || entry.type == CItem::TYPE_BIT)
             continue;
+        const ReadValue read = readValues.value(entry.parameter);
         CItem *item = parameter->findChild<CItem *>(entry.parameter);
         if (!item || item->type() != entry.type || item->id() != entry.id) {
-            notRestored << (item ? item->extendedCaption() : entry.parameter);
+            notRestored << (read.caption.isEmpty() ? entry.parameter : read.caption);
             continue;
         }
-        const QByteArray bytes = readBytes.value(entry.parameter);
+        const QByteArray &bytes = read.bytes;
         if (bytes.isEmpty()) {
             item->setValue(entry.value);
             continue;

@@ -88,8 +88,14 @@ private:
     bool flashed = false;
     bool parametersRestored = false;
     // The device's bytes of each parameter as read before the flash, by item name: written
-    // back as they were, also a value the description's list or range does not name.
-    QHash<QString, QByteArray> readBytes;
+    // back as they were, also a value the description's list or range does not name. The
+    // caption names one that the updated device has no place for.
+    struct ReadValue
+    {
+        QByteArray bytes;
+        QString caption;
+    };
+    QHash<QString, ReadValue> readValues;
     // The device runs its bootloader for the flash: from then on its old firmware is not to be
     // relied on until the flash has completed.
     bool bootloaderStarted = false;

@@ -3804,7 +3804,7 @@ Einstellbereich max.: %2</translation>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="342"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="343"/>
         <source>These parameters could not be written back: %1</source>
         <translation>Diese Parameter konnten nicht zurückgeschrieben werden: %1</translation>
     </message>
@@ -3829,7 +3829,7 @@ Einstellbereich max.: %2</translation>
         <translation>Die Firmware wurde geschrieben, das Gerät hat nach dem Neustart aber nicht geantwortet.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="470"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="471"/>
         <source>The firmware was not completely written: the device waits in its bootloader. Start the update again.</source>
         <translation>Die Firmware wurde nicht vollständig geschrieben: Das Gerät wartet in seinem Bootloader. Starten Sie das Update erneut.</translation>
     </message>

@@ -3785,7 +3785,7 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="342"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="343"/>
         <source>These parameters could not be written back: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3810,7 +3810,7 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="470"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="471"/>
         <source>The firmware was not completely written: the device waits in its bootloader. Start the update again.</source>
         <translation type="unfinished"></translation>
     </message>
