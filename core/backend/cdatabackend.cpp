@@ -920,6 +920,9 @@ bool CDataBackend::activateDeviceById(QString orderNumber, QString paraVersion, 
     if (chosen.name.isEmpty() || chosen.orderNumber.isEmpty())
         return false;
     description = chosen;
+    // What the device named itself, before any of its pages has been read.
+    if (!selected)
+        scannedIdentification = QStringList{orderNumber, paraVersion};
     return activateDevice(orderNumber, paraVersion, selected);
 }
 
@@ -1227,6 +1230,7 @@ bool CDataBackend::deactivateDevice()
     if (master)
         master->reset();
     description.clear();
+    scannedIdentification.clear();
     deviceActive = false;
     resetModels();
     boundPlugin = nullptr;

@@ -49,6 +49,10 @@ public:
     QList<CFunctionalFeature> features() const { return deviceFeatures; }
     CDeviceDescription currentDescription() const { return description; }
     bool isDeviceActive() const { return deviceActive; }
+    // The order number and parameter version the active device gave in the scan that found
+    // it; empty for a device chosen by name.
+    QString scannedOrderNumber() const { return scannedIdentification.value(0); }
+    QString scannedParaVersion() const { return scannedIdentification.value(1); }
 
     // False when no master for the protocol exists afterwards, also when the change was
     // refused because the current master runs a firmware update.
@@ -195,6 +199,7 @@ private:
     QList<CDeviceDescription> knownDevices;
     STRUCT_SERIAL_SETTINGS serialSettings;
     CDeviceDescription description;
+    QStringList scannedIdentification;
     bool deviceActive = false;
     // The interface reported its link lost, and it is not back or its device not yet identified.
     bool linkDown = false;

@@ -67,6 +67,9 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     flashBegun = false;
     flashed = false;
     parametersRestored = false;
+    bootloaderStarted = false;
+    flashFailure.clear();
+    readValues.clear();
     notes.clear();
     failure.clear();
     linkNote.clear();
@@ -171,6 +174,14 @@ void CUpdateProcess::saveTemporaryParameter()
     delete temporaryFile;
     temporaryFile = CParameterFile::saveTemporary(fileTemplate, header, CParameterFile::parameterData(parameter));
     if (temporaryFile) {
+        // The file holds the values as numbers for loading by hand; the write-back takes the
+        // device's own bytes, which no list or range of the description has judged.
+        readValues.clear();
+        for (const CItem *item : parameter->findChildren<CItem *>()) {
+            const QByteArray bytes = item->type() > CItem::TYPE_ELEMENT ? item->data() : QByteArray();
+            if (!bytes.isEmpty() && !readValues.contains(item->objectName()))
+                readValues.insert(item->objectName(), {bytes, item->extendedCaption()});
+        }
         // Told at once: should the program end before the update, the file is where the log says.
         emit logMessage(tr("The parameters read before the update were saved in '%1'.")
                             .arg(QDir::toNativeSeparators(temporaryFile->fileName())));
@@ -192,6 +203,7 @@ void CUpdateProcess::startUpdate()
     connect(backend, SIGNAL(firmwareUpdateProgress(int)), this, SLOT(updateProgress(int)));
     connect(backend, SIGNAL(firmwareUpdateFinished(int)), this, SLOT(updateFinished(int)));
     connect(backend, SIGNAL(firmwareUpdateStarted()), this, SLOT(flashStarted()));
+    connect(backend, &CDataBackend::requestFailed, this, &CUpdateProcess::flashRequestFailed);
     // A flash that runs switches the device between its application and its bootloader,
     // which takes longer than the steps before; the watchdog then follows the flash's steps.
     // Without a flash (no Modbus master) the first watchdog time stays.
@@ -203,11 +215,21 @@ void CUpdateProcess::startUpdate()
 
 void CUpdateProcess::flashStarted()
 {
+    bootloaderStarted = true;
     watchdog->start(FLASH_STEP_TIMEOUT);
+}
+
+void CUpdateProcess::flashRequestFailed(const CRequest &request, const QString &text)
+{
+    if (request.type == REQUEST_FIRMWARE_UPDATE)
+        flashFailure = text;
 }
 
 void CUpdateProcess::updateProgress(int)
 {
+    // A block goes out once the one before was acknowledged: what went unanswered before
+    // did not stop the flash.
+    flashFailure.clear();
     watchdog->start(FLASH_STEP_TIMEOUT);
 }
 
@@ -224,7 +246,7 @@ void CUpdateProcess::updateFinished(int result)
         emit logMessage(tr("Firmware flashed; the device restarts."));
         restartDevice();
     } else if (result == 0) {
-        fail(tr("Firmware update aborted!"));
+        fail(tr("Firmware update aborted!"), flashFailure);
     } else {
         aborted();
     }
@@ -294,10 +316,33 @@ void CUpdateProcess::loadTemporaryParameter()
         notes << note;
     }
 
+    QStringList notRestored;
     for (const CDataPoint &entry : qAsConst(entries)) {
+        // Bits travel with their bit-set value.
+        if (entry.type <= CItem::TYPE_ELEMENT || entry.type == CItem::TYPE_BIT)
+            continue;
+        const ReadValue read = readValues.value(entry.parameter);
         CItem *item = parameter->findChild<CItem *>(entry.parameter);
-        if (item && item->type() == entry.type && item->id() == entry.id && item->type() > CItem::TYPE_ELEMENT)
+        if (!item || item->type() != entry.type || item->id() != entry.id) {
+            notRestored << (read.caption.isEmpty() ? entry.parameter : read.caption);
+            continue;
+        }
+        const QByteArray &bytes = read.bytes;
+        if (bytes.isEmpty()) {
             item->setValue(entry.value);
+            continue;
+        }
+        // As the device sent them before the flash: setValue would refuse a list index the
+        // description does not name and leave the value the flash put there.
+        item->setData(bytes);
+        if (item->data() != bytes)
+            notRestored << item->extendedCaption();
+    }
+    if (!notRestored.isEmpty()) {
+        const QString note =
+            tr("These parameters could not be written back: %1").arg(notRestored.join(QStringLiteral(", ")));
+        emit logMessage(note);
+        notes << note;
     }
 
     // The write-back is complete only when every block of the model was acknowledged (and
@@ -399,6 +444,7 @@ void CUpdateProcess::disconnectFlash()
     disconnect(backend, SIGNAL(firmwareUpdateProgress(int)), this, SLOT(updateProgress(int)));
     disconnect(backend, SIGNAL(firmwareUpdateFinished(int)), this, SLOT(updateFinished(int)));
     disconnect(backend, SIGNAL(firmwareUpdateStarted()), this, SLOT(flashStarted()));
+    disconnect(backend, &CDataBackend::requestFailed, this, &CUpdateProcess::flashRequestFailed);
 }
 
 void CUpdateProcess::reportSuccess()
@@ -421,6 +467,9 @@ void CUpdateProcess::reportAbort()
     if (flashed) {
         lines << (temporaryFile ? tr("The firmware was flashed, but the parameters were not written back.")
                                 : tr("The firmware was flashed, but the device did not answer after its restart."));
+    } else if (bootloaderStarted) {
+        lines << tr("The firmware was not completely written: the device waits in its bootloader. "
+                    "Start the update again.");
     } else if (!flashBegun) {
         lines << tr("Nothing was flashed.");
     }

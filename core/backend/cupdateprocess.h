@@ -1,8 +1,11 @@
 #pragma once
 
 #include "cmessagesender.h"
+#include "crequest.h"
 #include "kelvara_global.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +52,7 @@ private slots:
     void updateFinished(int result);
     void continueAfterScan();
     void flashStarted();
+    void flashRequestFailed(const CRequest &request, const QString &text);
     void parameterRead(bool success);
     void parameterWritten(bool success);
 
@@ -83,6 +87,20 @@ private:
     bool flashBegun = false;
     bool flashed = false;
     bool parametersRestored = false;
+    // The device's bytes of each parameter as read before the flash, by item name: written
+    // back as they were, also a value the description's list or range does not name. The
+    // caption names one that the updated device has no place for.
+    struct ReadValue
+    {
+        QByteArray bytes;
+        QString caption;
+    };
+    QHash<QString, ReadValue> readValues;
+    // The device runs its bootloader for the flash: from then on its old firmware is not to be
+    // relied on until the flash has completed.
+    bool bootloaderStarted = false;
+    // Why the flash stopped: the last of its telegrams that went without an answer.
+    QString flashFailure;
     // Said at the end with the outcome, so no box stops the sequence on its way.
     QStringList notes;
     // What ended the sequence first, and the link lost meanwhile: both go into its one message.

@@ -31,10 +31,36 @@ CTreeModel *deviceInfoModel()
     return CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_DeviceInfo);
 }
 
-QString deviceInfo(const QString &itemName)
+// An order number or version of 0 is the value of an item the device has not filled.
+bool namesSomething(const QString &text)
+{
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return !text.isEmpty() && (!number || value != 0.0);
+}
+
+// The device-information item's text, read or not.
+QString itemText(const QString &itemName)
 {
     CTreeModel *model = deviceInfoModel();
     return model ? CParameterFile::parameter(itemName, model) : QString();
+}
+
+// What the program knows of the device: its device-information item once that has been read
+// and names something, else what the device gave in its scan.
+QString deviceInfo(const QString &itemName)
+{
+    CTreeModel *model = deviceInfoModel();
+    const QString read = itemText(itemName);
+    if (model && model->isValid() && namesSomething(read))
+        return read;
+    CDataBackend *backend = CDataBackend::instance();
+    QString scanned;
+    if (itemName == CGlobals::Item_Bestellnummer)
+        scanned = backend->scannedOrderNumber();
+    else if (itemName == CGlobals::Item_Parameterversion)
+        scanned = backend->scannedParaVersion();
+    return namesSomething(scanned) ? scanned : read;
 }
 
 QString setting(const QString &key, const QString &fallback)
@@ -249,7 +275,8 @@ void CParameterWidget::load()
     }
     const QString fileVersion = fileHeader.value(QStringLiteral("le_version"));
     const QString deviceVersion = deviceInfo(CGlobals::Item_Parameterversion);
-    if (fileVersion != deviceVersion) {
+    // Files of the command line and of the update name the version as the item gave it.
+    if (fileVersion != deviceVersion && fileVersion != itemText(CGlobals::Item_Parameterversion)) {
         CMessageBox::warning(this, title,
                              tr("Parameter version missmatch with parameter version from file '%1'! (<%2> != <%3>)")
                                  .arg(path, deviceVersion, fileVersion),

@@ -3824,6 +3824,11 @@ Einstellbereich max.: %2</translation>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="343"/>
+        <source>These parameters could not be written back: %1</source>
+        <translation>Diese Parameter konnten nicht zurückgeschrieben werden: %1</translation>
+    </message>
+    <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
         <source>Could not write parameter back to device!</source>
         <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden!</translation>
@@ -3842,6 +3847,11 @@ Einstellbereich max.: %2</translation>
         <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
         <source>The firmware was flashed, but the device did not answer after its restart.</source>
         <translation>Die Firmware wurde geschrieben, das Gerät hat nach dem Neustart aber nicht geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="471"/>
+        <source>The firmware was not completely written: the device waits in its bootloader. Start the update again.</source>
+        <translation>Die Firmware wurde nicht vollständig geschrieben: Das Gerät wartet in seinem Bootloader. Starten Sie das Update erneut.</translation>
     </message>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="390"/>

@@ -3804,6 +3804,11 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="343"/>
+        <source>These parameters could not be written back: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
         <source>Could not write parameter back to device!</source>
         <translation type="unfinished"></translation>
@@ -3821,6 +3826,11 @@ Settings range max: %2</source>
     <message>
         <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
         <source>The firmware was flashed, but the device did not answer after its restart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="471"/>
+        <source>The firmware was not completely written: the device waits in its bootloader. Start the update again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -21,10 +21,12 @@ namespace {
 constexpr int PARAMETER_BLOCKS = 5;
 
 // Parameters away from the description's defaults, in four of the five blocks; 4100 is the
-// pre-warning's limit.
+// pre-warning's limit. Among them values the description does not name: a sensor type and a
+// display unit beyond their lists (4112, 4144) and a hysteresis above its maximum (4097).
 const QStringList changedParameters{"--set", "4096=1350", "--set", "4100=1250", "--set", "4101=35",
                                     "--set", "4115=150",  "--set", "4129=2",    "--set", "4145=1",
-                                    "--set", "4154=4660"};
+                                    "--set", "4154=4660", "--set", "4112=7",    "--set", "4144=5",
+                                    "--set", "4097=1500"};
 
 // The simulated device behind the backend, over a pty pair (Modbus RTU) or loopback TCP.
 class DeviceRig
@@ -168,6 +170,9 @@ private slots:
         const QJsonObject before = rig.dumpBefore().value("registers").toObject();
         const QJsonObject after = rig.dump().value("registers").toObject();
         QCOMPARE(before.value("4100").toInt(), 1250);
+        QCOMPARE(before.value("4112").toInt(), 7);
+        QCOMPARE(before.value("4144").toInt(), 5);
+        QCOMPARE(before.value("4097").toInt(), 1500);
         QCOMPARE(after, before);
     }
 

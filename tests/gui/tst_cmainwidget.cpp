@@ -206,6 +206,9 @@ private:
 
 // Parameters away from the description's defaults, so the write-back after an update shows.
 const QStringList ChangedParameters{"--set", "4096=1350", "--set", "4100=1250", "--set", "4101=35"};
+// Values the description does not name: a sensor type and a display unit beyond their lists,
+// a hysteresis above its maximum.
+const QStringList UnnamedValues{"--set", "4112=7", "--set", "4144=5", "--set", "4097=1500"};
 
 QString makeFirmware(const QString &path, const QString &version, int size = 700)
 {
@@ -863,7 +866,7 @@ private slots:
         QVERIFY(!file.isEmpty());
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
-        const QStringList options = ChangedParameters
+        const QStringList options = ChangedParameters + UnnamedValues
                                     + QStringList{"--revision", "V1.12", "--flash-resets-parameters", "--image",
                                                   dir.filePath("image.bin"), "--dump", dir.filePath("after.json"),
                                                   "--dump-at-bootloader", dir.filePath("before.json")};
@@ -922,10 +925,13 @@ private slots:
             QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("before.json"))).object().value("registers").toObject();
         const QJsonObject after =
             QJsonDocument::fromJson(TestEnv::readFile(dir.filePath("after.json"))).object().value("registers").toObject();
-        for (const char *address : {"4096", "4100", "4101"})
+        for (const char *address : {"4096", "4097", "4100", "4101", "4112", "4113", "4144"})
             QCOMPARE(after.value(address).toInt(), before.value(address).toInt());
         QCOMPARE(after.value("4096").toInt(), 1350);
         QCOMPARE(after.value("4100").toInt(), 1250);
+        QCOMPARE(after.value("4112").toInt(), 7);
+        QCOMPARE(after.value("4144").toInt(), 5);
+        QCOMPARE(after.value("4097").toInt(), 1500);
         QCOMPARE(boxes.seen.at(2), (QStringList{"Firmware Update", "Firmware update successful.\n"
                                                                    "The parameters were written back to the device."}));
     }
@@ -954,6 +960,14 @@ private slots:
             << QStringList{"Could not write parameter back to device!",
                            "The connection to %1 was lost during the update.",
                            "The firmware was flashed, but the parameters were not written back.",
+                           "The parameters read before the update are kept in:\n'%1'"};
+        // A block of the firmware goes unanswered midway: the cause, the incomplete firmware
+        // and what to do next. Small blocks, so that the image has a sixth one.
+        QTest::newRow("block lost while flashing")
+            << false << QStringList{"--drop-block", "5", "--block-size", "64"} << "block" << "english"
+            << QStringList{"Firmware update aborted!", "No answer from device",
+                           "The firmware was not completely written: the device waits in its bootloader. "
+                           "Start the update again.",
                            "The parameters read before the update are kept in:\n'%1'"};
     }
     void failedUpdateToldOnce()
@@ -1036,7 +1050,9 @@ private slots:
             QVERIFY(kept.isEmpty());
             return;
         }
-        QVERIFY2(text.contains(port), qPrintable(text));
+        // The lost link is named by its port.
+        if (stopAt != "block")
+            QVERIFY2(text.contains(port), qPrintable(text));
         QCOMPARE(kept.size(), 1);
         QVERIFY2(text.contains(kept.first()), qPrintable(text));
     }

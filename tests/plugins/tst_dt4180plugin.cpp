@@ -261,6 +261,55 @@ private slots:
         QCOMPARE(range->precision(), 1.0);
     }
 
+    // Right after a scan the description dialog and the PDF name the device by what the scan
+    // read: the fixture's order-number item holds 0 and it has no parameter-version item.
+    // Files keep loading without a version warning.
+    void pdfHeaderAfterScan()
+    {
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4180.xml", {}, 60),
+                 qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(1));
+        CTreeModel *info = backend->findChild<CTreeModel *>("DeviceInfo");
+        QVERIFY(info);
+        QTRY_VERIFY(info->isValid());
+        QCOMPARE(find("Bestellnummer")->toValueString(), QStringLiteral("0"));
+
+        const QString path = dir.filePath("dt4180.pdf");
+        CParameterWidget page(true);
+        page.setModel(parameters());
+        page.setConnected(true);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Yes).file(path);
+        page.buttonBar()->button(CPushButton::BUTTON_PRINT_PDF)->click();
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        const QStringList fields = answerer.seen().first().text.split('\n');
+        QVERIFY2(fields.contains("418001") && fields.contains("1.00"), qPrintable(fields.join('|')));
+        QByteArray out;
+        QCOMPARE(TestEnv::run(QStringLiteral("pdftotext"), {"-layout", path, "-"}, &out), 0);
+        const QString text = QString::fromUtf8(out);
+        QVERIFY2(text.contains(QRegularExpression("\\b418001\\b"))
+                     && text.contains(QRegularExpression("\\b1\\.00\\b")),
+                 qPrintable(text));
+
+        // A file naming the version as the scan did, and one without a version as the command
+        // line writes it from the item, load without a version warning.
+        QMap<QString, QString> header{{"le_device", "DT 4180"}};
+        for (const QString &version : {QStringLiteral("1.00"), QString()}) {
+            header.insert("le_version", version);
+            const QString file = dir.filePath("set.prx");
+            QVERIFY(CParameterFile::saveFile(file, header, CParameterFile::parameterData(parameters())));
+            DialogAnswerer loading;
+            loading.file(file);
+            page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+            QVERIFY2(loading.done(), qPrintable(loading.error()));
+            QCOMPARE(loading.seen().size(), 1);
+        }
+        BackendRig::disconnect();
+    }
+
     // In a device tab of the first start's window the front column is as wide as the front:
     // no sideways scrolling.
     void frontInTab()
