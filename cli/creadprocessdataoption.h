@@ -47,6 +47,8 @@ private:
     int cycle = DefaultCycleMs;
     QString path;
     QTimer *cycleTimer = nullptr;
+    // Rows the chart model handed to the record file since it started.
+    int rowsRecorded = 0;
     QSocketNotifier *stopNotifier = nullptr;
     struct sigaction previousInt;
     struct sigaction previousTerm;

@@ -1038,6 +1038,56 @@ private slots:
         backend->closeInterface();
     }
 
+    // A logger read of 20 records: the records read are charted either way, but only a read of
+    // every record is called a success; one cut short says how many of the 20 came and why.
+    void loggerReadCutShort_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("deviceEnds");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        QStringList twenty;
+        for (int n = 0; n < 20; ++n)
+            twenty << QStringLiteral("--logger-record") << QStringLiteral("030f0e17%1").arg(n, 2, 16, QLatin1Char('0')) + "2d";
+        QStringList refused = twenty;
+        for (int n = 10; n <= 20; ++n)
+            refused << QStringLiteral("--logger-refuse") << QString::number(n);
+        QTest::newRow("all read") << twenty << false << 20 << "20 data records successfully read!";
+        QTest::newRow("records 10 to 20 refused")
+            << refused << false << 9 << "Only 9 of 20 data records read!\nThe device refused 11 data records.";
+        QTest::newRow("device ends at record 10")
+            << twenty << true << 9 << "Only 9 of 20 data records read!\nThe connection to the device was lost.";
+    }
+    void loggerReadCutShort()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, deviceEnds);
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        openWindow(window, device, options, dir.path(), &diagram);
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        // The realistic description's logger: count word at 1792, record n at 1792 + n.
+        connect(diagram, &CDiagramWidget::buildRequest, &window, [&](CRequest request) {
+            if (deviceEnds && request.readAddress == 1792 + 10)
+                device.stop();
+        });
+        ModalWatch watch(true);
+        barOf(diagram)->button(CPushButton::BUTTON_READ_RECORD)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.titles.contains(QStringLiteral("Read data records")), 20000);
+        const int at = watch.titles.indexOf(QStringLiteral("Read data records"));
+        QCOMPARE(watch.texts.at(at), text);
+        QCOMPARE(watch.titles.count(QStringLiteral("Read data records")), 1);
+        QCOMPARE(chartModel()->rowCount(), rows);
+        backend->deactivateDevice();
+        backend->closeInterface();
+    }
+
     // Against the simulated device through the main window: reading, charts, recording.
     void liveThroughMainWindow()
     {
