@@ -32,6 +32,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1069,6 +1070,10 @@ private slots:
         SimulatedDevice device(false, dir.path());
         CMainWindow window;
         CDiagramWidget *diagram = nullptr;
+        const auto closing = qScopeGuard([backend] {
+            backend->deactivateDevice();
+            backend->closeInterface();
+        });
         openWindow(window, device, options, dir.path(), &diagram);
         QVERIFY(diagram);
         tabsOf(diagram)->setCurrentIndex(TabDiagram);
@@ -1084,8 +1089,6 @@ private slots:
         QCOMPARE(watch.texts.at(at), text);
         QCOMPARE(watch.titles.count(QStringLiteral("Read data records")), 1);
         QCOMPARE(chartModel()->rowCount(), rows);
-        backend->deactivateDevice();
-        backend->closeInterface();
     }
 
     // Against the simulated device through the main window: reading, charts, recording.

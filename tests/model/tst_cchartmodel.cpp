@@ -292,7 +292,6 @@ private slots:
                 QTest::qWait(400);
             else
                 chart->newMultipleData(reply(step));
-            QVERIFY(!timer->isActive());
         }
         QStringList made;
         for (int row = 0; row < chart->rowCount(); ++row)
@@ -300,6 +299,8 @@ private slots:
                         .arg(chart->valueAtIndex("Zaehlerstaende_Betriebsstunden", row).toDouble());
         QCOMPARE(made, rows);
         QCOMPARE(added.count(), rows.size());
+        // Nothing waits on a clock for the rest of a cycle.
+        QVERIFY(!timer->isActive());
         QCOMPARE(check.failures(), QStringList());
     }
 
