@@ -1219,6 +1219,39 @@ private slots:
         backend->closeInterface();
     }
 
+    // A device that takes 400 ms for each of the two process-data answers: every read cycle
+    // is a point in the chart, a live value in the marker table and a row in the recording.
+    void liveFromSlowDevice()
+    {
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = qScopeGuard([backend] {
+            backend->deactivateDevice();
+            backend->closeInterface();
+        });
+        openWindow(window, device, {"--live-values", "--delay-ms", "400"}, dir.path(), &diagram);
+        QVERIFY(diagram);
+        clickCell(diagram, 0, 5);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CButtonBar *bar = barOf(diagram);
+        CChartModel *samples = chartModel();
+        QSignalSpy rows(samples, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded));
+        bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
+        bar->button(CPushButton::BUTTON_RECORD)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= 2, 15000);
+        QTRY_VERIFY(analogOf(diagram)->series(ActualValue)->count() >= 2);
+        auto *markerTable = diagram->findChild<QTableView *>(QStringLiteral("tableView_marker"));
+        QVERIFY(!markerTable->model()->index(0, 2).data().toString().isEmpty());
+        const QStringList files = QDir(dir.path()).entryList({"*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readLines(dir.filePath(files.first())).size(), 6 + rows.count());
+        bar->button(CPushButton::BUTTON_RECORD)->click();
+        bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
+    }
+
     // A live reading that the device refuses or leaves unanswered ends: Play is released and
     // one notice, in the user's language, tells why; nothing more is asked of the device.
     void liveReadingFails_data()
