@@ -75,6 +75,12 @@ void CReadProcessDataOption::finished()
         aborted();
         return;
     }
+    // A file with its header only is no recording: the device never completed a read cycle.
+    if (file && rowsRecorded == 0) {
+        CConsole::err(QStringLiteral("No process data recorded in file '") + fileName + QStringLiteral("'!"));
+        aborted();
+        return;
+    }
     CConsole::out(QStringLiteral("Read process data finished! Recorded process data in file '") + fileName
                   + QStringLiteral("'."));
     CBaseOption::finished();
@@ -126,6 +132,9 @@ void CReadProcessDataOption::scanFinished()
             [](const QString &, const QString &text) { CConsole::err(text); });
     connect(file, SIGNAL(writeFailed()), this, SLOT(aborted()));
     connect(chart, SIGNAL(newDataAdded(QHash<QString,QString>)), file, SLOT(appendData(QHash<QString,QString>)));
+    rowsRecorded = 0;
+    connect(chart, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), file,
+            [this](const QHash<QString, QString> &row) { rowsRecorded += row.isEmpty() ? 0 : 1; });
 
     if (!cycleTimer) {
         cycleTimer = new QTimer(this);

@@ -44,4 +44,6 @@ private:
     int cycle = DefaultCycleMs;
     QString path;
     QTimer *cycleTimer = nullptr;
+    // Rows the chart model handed to the record file since it started.
+    int rowsRecorded = 0;
 };

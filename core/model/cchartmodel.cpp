@@ -1,5 +1,7 @@
 #include "cchartmodel.h"
 
+#include "cfunctionalfeature.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QSet>
@@ -192,22 +194,60 @@ void CChartModel::appendItem(CItem *item)
 
 void CChartModel::newMultipleData(QByteArray data)
 {
+    const QList<CItem *> blocks = itemsWithFeatures(
+        {CFunctionalFeature::Feature_Attribute_Addr_RD, CFunctionalFeature::Feature_Attribute_Addr_RW});
+    const int block = answeredBlock(blocks, blockAddress(data));
+    // The blocks are read in their order, so a block not behind the one answered last opens
+    // the next cycle: the running one lost an answer, and its values do not join the next row.
+    if (block >= 0 && block <= cycleBlock)
+        endCycle();
     distributing = true;
     valuesInReply = false;
     CTableModel::newMultipleData(data);
     distributing = false;
-    if (!valuesInReply)
+    if (block < 0)
         return;
-    // A bit set announces its recompositions from its fields on the way; its sample is the
-    // value it holds once the reply is handed out.
-    for (const CItem *item : qAsConst(items)) {
-        if (!isBitSet(item->type()))
-            continue;
-        const auto pending = pendingValues.find(item->objectName());
-        if (pending != pendingValues.end())
-            pending.value() = CItem::rawValue(item->value(), item->type(), item->decimalFactor());
+    cycleBlock = block;
+    if (valuesInReply) {
+        // A bit set announces its recompositions from its fields on the way; its sample is the
+        // value it holds once the reply is handed out.
+        for (const CItem *item : qAsConst(items)) {
+            if (!isBitSet(item->type()))
+                continue;
+            const auto pending = pendingValues.find(item->objectName());
+            if (pending != pendingValues.end())
+                pending.value() = CItem::rawValue(item->value(), item->type(), item->decimalFactor());
+        }
     }
-    appendWhenComplete();
+    if (block == blocks.size() - 1)
+        endCycle();
+}
+
+int CChartModel::answeredBlock(const QList<CItem *> &blocks, quint32 address) const
+{
+    // As the reply is handed out: the last block at that address takes it.
+    int found = -1;
+    for (int i = 0; i < blocks.size(); ++i) {
+        for (const QString &feature :
+             {CFunctionalFeature::Feature_Attribute_Addr_RD, CFunctionalFeature::Feature_Attribute_Addr_RW}) {
+            if (blocks.at(i)->hasFeature(feature) && blocks.at(i)->feature(feature).toUInt() == address)
+                found = i;
+        }
+    }
+    return found;
+}
+
+// A cycle's row holds a value for every column, or it is a gap.
+void CChartModel::endCycle()
+{
+    cycleBlock = -1;
+    if (pendingValues.isEmpty())
+        return;
+    appendTimer->stop();
+    if (pendingValues.size() == seriesData.size() - 1)
+        appendData();
+    else
+        pendingValues.clear();
 }
 
 void CChartModel::insertNewValue(QVariant value)
@@ -216,8 +256,8 @@ void CChartModel::insertNewValue(QVariant value)
     if (!online || !item)
         return;
     pendingValues.insert(item->objectName(), CItem::rawValue(value, item->type(), item->decimalFactor()));
-    // Within a reply a bit set passes through half-updated values; the set is judged once the
-    // reply has been handed out.
+    // Within a reply a bit set passes through half-updated values; the set is judged when the
+    // read cycle ends. Only values given outside a reply wait on the timer.
     if (distributing)
         valuesInReply = true;
     else
@@ -287,6 +327,10 @@ void CChartModel::setOnline(bool state)
     if (state == online)
         return;
     online = state;
+    // A cycle under way at the switch belongs to neither side of it.
+    appendTimer->stop();
+    pendingValues.clear();
+    cycleBlock = -1;
     if (state)
         resetData(KeptSeconds);
 }

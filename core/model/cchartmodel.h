@@ -21,8 +21,9 @@ class QTimer;
 KELVARA_EXPORT bool valueLessThen(const QVariant &a, const QVariant &b);
 
 // The process values of a device as time series: column 0 is the sample time ("Time of day"),
-// every other column one chartable item, one row per complete set of values read from the
-// device. Live rows older than a day are dropped; recorded series can be loaded instead.
+// every other column one chartable item, one row per read cycle of the device whose answers
+// brought every value. Live rows older than a day are dropped; recorded series can be loaded
+// instead.
 class KELVARA_EXPORT CChartModel : public CTableModel
 {
     Q_OBJECT
@@ -39,7 +40,9 @@ public:
 
     bool setupModel(const QList<CElementClass> &classes) override;
     void appendItem(CItem *item) override;
-    // A row is made only from a reply that has been handed out completely.
+    // The answers of one read cycle come block after block; the answer of the last block ends
+    // the cycle's row, however long the device took. A row is made only from a reply that has
+    // been handed out completely.
     void newMultipleData(QByteArray data) override;
 
     int indexOf(const QString &name) const;
@@ -83,6 +86,9 @@ private:
 
     void appendColumn(const QString &name);
     void appendWhenComplete();
+    void endCycle();
+    // Position of the answered block among the model's read blocks; -1 for another address.
+    int answeredBlock(const QList<CItem *> &blocks, quint32 address) const;
     const Samples *series(const QString &name) const;
     int matchingColumn(const QString &key, const QString &language) const;
 
@@ -93,4 +99,6 @@ private:
     std::function<QDateTime()> clock;
     bool distributing = false;
     bool valuesInReply = false;
+    // The block whose answer came last in the running read cycle; -1 between cycles.
+    int cycleBlock = -1;
 };

@@ -27,6 +27,11 @@ qint64 attribute(const CFunctionalFeature &feature, const QString &name)
     return value.isValid() && ok ? number : -1;
 }
 
+bool hasSignal(const QObject *object, const char *signature)
+{
+    return object->metaObject()->indexOfSignal(signature) >= 0;
+}
+
 bool isLogger(const CFunctionalFeature &feature)
 {
     return feature.type == CFunctionalFeature::FEATURE_DATA_LOGGER;
@@ -312,10 +317,19 @@ void CDeviceRecordReader::connectBackend(bool connected)
                 Qt::UniqueConnection);
         connect(m_backend, SIGNAL(deviceNackResponse()), this, SLOT(deviceRecordNack()), Qt::UniqueConnection);
         connect(m_backend, SIGNAL(deviceAckResponse()), this, SLOT(deviceAck()), Qt::UniqueConnection);
+        if (hasSignal(m_backend, "linkLost(bool)"))
+            connect(m_backend, SIGNAL(linkLost(bool)), this, SLOT(linkLost(bool)), Qt::UniqueConnection);
+        if (hasSignal(m_backend, "deviceConnected(bool)"))
+            connect(m_backend, SIGNAL(deviceConnected(bool)), this, SLOT(deviceConnected(bool)),
+                    Qt::UniqueConnection);
     } else {
         disconnect(m_backend, SIGNAL(recordResponse(QByteArray)), this, SLOT(decodeData(QByteArray)));
         disconnect(m_backend, SIGNAL(deviceNackResponse()), this, SLOT(deviceRecordNack()));
         disconnect(m_backend, SIGNAL(deviceAckResponse()), this, SLOT(deviceAck()));
+        if (hasSignal(m_backend, "linkLost(bool)"))
+            disconnect(m_backend, SIGNAL(linkLost(bool)), this, SLOT(linkLost(bool)));
+        if (hasSignal(m_backend, "deviceConnected(bool)"))
+            disconnect(m_backend, SIGNAL(deviceConnected(bool)), this, SLOT(deviceConnected(bool)));
     }
 }
 
@@ -326,6 +340,8 @@ void CDeviceRecordReader::start()
     m_timer.stop();
     m_record.clear();
     m_count = 0;
+    m_refused = 0;
+    m_end = EndedAfterLast;
     m_cancelled = false;
     m_running = false;
     const int address = DeviceRecord::countAddress(m_feature);
@@ -376,7 +392,7 @@ void CDeviceRecordReader::decodeData(QByteArray data)
             m_count = qFromBigEndian<quint16>(bytes.constData());
         emit countRead(m_count);
         if (m_count < 1) {
-            finish();
+            finish(EndedAfterLast);
             return;
         }
         const CItem *reference = DeviceRecord::referenceItem(m_chartModel, m_feature);
@@ -395,14 +411,18 @@ void CDeviceRecordReader::nextRecord(int address)
 {
     const int countAt = DeviceRecord::countAddress(m_feature);
     emit progress(address - countAt);
+    const bool more = countAt < address && address < countAt + m_count;
+    if (more && m_cancelled) {
+        finish(EndedCancelled);
+        return;
+    }
     CRequest request;
-    if (!m_cancelled && countAt < address && address < countAt + m_count
-        && DeviceRecord::recordRequest(m_feature, DeviceRecord::referenceItem(m_chartModel, m_feature),
-                                       quint16(address + 1), &request)) {
+    if (more && DeviceRecord::recordRequest(m_feature, DeviceRecord::referenceItem(m_chartModel, m_feature),
+                                            quint16(address + 1), &request)) {
         send(request, quint16(address + 1));
         return;
     }
-    finish();
+    finish(EndedAfterLast);
 }
 
 void CDeviceRecordReader::deviceRecordNack()
@@ -417,10 +437,12 @@ void CDeviceRecordReader::deviceRecordNack()
     if (!m_running)
         return;
     // A refused count word ends the read with nothing; a refused record is skipped.
-    if (int(m_address) == DeviceRecord::countAddress(m_feature) && m_count == 0)
-        finish();
-    else
-        nextRecord(m_address);
+    if (int(m_address) == DeviceRecord::countAddress(m_feature) && m_count == 0) {
+        finish(EndedAfterLast);
+        return;
+    }
+    ++m_refused;
+    nextRecord(m_address);
 }
 
 void CDeviceRecordReader::deviceAck()
@@ -442,11 +464,25 @@ void CDeviceRecordReader::answerTimeout()
         return;
     }
     if (m_running)
-        finish();
+        finish(EndedUnanswered);
 }
 
-void CDeviceRecordReader::finish()
+// The outstanding request went with the connection; nothing more of this read will come.
+void CDeviceRecordReader::linkLost(bool lost)
 {
+    if (lost && m_running)
+        finish(EndedLinkLost);
+}
+
+void CDeviceRecordReader::deviceConnected(bool connected)
+{
+    if (!connected && m_running)
+        finish(EndedLinkLost);
+}
+
+void CDeviceRecordReader::finish(EndReason reason)
+{
+    m_end = reason;
     m_timer.stop();
     m_running = false;
     connectBackend(false);

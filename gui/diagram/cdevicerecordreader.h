@@ -58,8 +58,8 @@ bool saveChartData(CChartModel *model, const QString &fileName, const QString &d
 
 // Reads the whole data logger through the data backend's answers: the count word, then one
 // record after the other. An unanswered request is given up only once the master has given
-// it up (three sends); a refused record is skipped. The owner sends the requests that
-// buildRequest carries and shows progress and outcome.
+// it up (three sends); a refused record is skipped; a lost connection ends the read. The
+// owner sends the requests that buildRequest carries and shows progress and outcome.
 class CDeviceRecordReader : public QObject
 {
     Q_OBJECT
@@ -72,12 +72,16 @@ public:
     // An erase is sent once (3000 ms), with the same allowance for a request queued before it.
     static constexpr int EraseTimeoutMs = 3000 + 3000;
 
+    // How the last read ended: after the last record, or cut short.
+    enum EndReason { EndedAfterLast, EndedUnanswered, EndedLinkLost, EndedCancelled };
+
     explicit CDeviceRecordReader(QObject *parent = nullptr);
 
     void setFeature(const CFunctionalFeature &feature);
     void setChartModel(QObject *chartModel);
     // The object whose recordResponse(QByteArray), deviceAckResponse() and
-    // deviceNackResponse() carry the device's answers (the data backend).
+    // deviceNackResponse() carry the device's answers (the data backend); its linkLost(bool)
+    // and deviceConnected(bool), where it has them, tell of a lost connection.
     void setBackend(QObject *backend);
 
     bool isRunning() const { return m_running; }
@@ -85,6 +89,12 @@ public:
     // The records read, sorted by time.
     const RecordTable &record() const { return m_record; }
     int validRecords() const;
+    EndReason endReason() const { return m_end; }
+    // Records the device refused in the last read.
+    int refusedRecords() const { return m_refused; }
+    // Every record of the device's count was answered (a record with an invalid time stamp
+    // included); only such a read is a complete one.
+    bool isComplete() const { return m_end == EndedAfterLast && m_refused == 0; }
 
 public slots:
     // Starts from scratch: the count word first.
@@ -110,11 +120,13 @@ private slots:
     void deviceRecordNack();
     void deviceAck();
     void answerTimeout();
+    void linkLost(bool lost);
+    void deviceConnected(bool connected);
 
 private:
     void send(const CRequest &request, quint16 address);
     void nextRecord(int address);
-    void finish();
+    void finish(EndReason reason);
     void connectBackend(bool connected);
 
     CFunctionalFeature m_feature;
@@ -124,6 +136,8 @@ private:
     RecordTable m_record;
     quint16 m_address = 0;
     int m_count = 0;
+    int m_refused = 0;
+    EndReason m_end = EndedAfterLast;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_erasing = false;

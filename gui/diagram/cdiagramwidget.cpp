@@ -810,7 +810,10 @@ void CDiagramWidget::connectRecordReader()
         if (recordProgress)
             recordProgress->setProgress(n);
     });
-    connect(recordReader, &CDeviceRecordReader::finished, this, &CDiagramWidget::recordReadFinished);
+    // The end may come inside the handling of an answer or of the lost connection: its message
+    // waits until that has returned.
+    connect(recordReader, &CDeviceRecordReader::finished, this, &CDiagramWidget::recordReadFinished,
+            Qt::QueuedConnection);
     connect(recordReader, &CDeviceRecordReader::eraseFinished, this, [this](bool acknowledged) {
         if (acknowledged)
             CMessageBox::information(this, tr("Erase device record"), tr("Device record erased!"), QDialogButtonBox::Ok);
@@ -844,8 +847,28 @@ void CDiagramWidget::recordReadFinished()
         return;
     const QString language = PageSettings::language();
     const int samples = recordReader->validRecords();
-    if (samples > 0) {
+    if (samples > 0)
         chartModel->insertRecord(record, language);
+    // The records read are shown either way; only a read of every record is a success.
+    if (!recordReader->isComplete()) {
+        QStringList text{tr("Only %1 of %2 data records read!").arg(samples).arg(recordReader->recordCount())};
+        if (recordReader->refusedRecords() > 0)
+            text << tr("The device refused %n data record(s).", nullptr, recordReader->refusedRecords());
+        switch (recordReader->endReason()) {
+        case CDeviceRecordReader::EndedUnanswered:
+            text << tr("The device did not answer.");
+            break;
+        case CDeviceRecordReader::EndedLinkLost:
+            text << tr("The connection to the device was lost.");
+            break;
+        case CDeviceRecordReader::EndedCancelled:
+            text << tr("The read was stopped when the progress window was closed.");
+            break;
+        case CDeviceRecordReader::EndedAfterLast:
+            break;
+        }
+        CMessageBox::warning(this, tr("Read data records"), text.join(QLatin1Char('\n')), QDialogButtonBox::Ok);
+    } else if (samples > 0) {
         CMessageBox::information(this, tr("Read data records"), tr("%n data record(s) successfully read!", nullptr, samples),
                                  QDialogButtonBox::Ok);
     } else {

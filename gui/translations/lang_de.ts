@@ -871,6 +871,34 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
+        <source>Only %1 of %2 data records read!</source>
+        <translation>Nur %1 von %2 Datensätzen gelesen!</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../diagram/cdiagramwidget.cpp" line="856"/>
+        <source>The device refused %n data record(s).</source>
+        <translation>
+            <numerusform>Das Gerät hat %n Datensatz verweigert.</numerusform>
+            <numerusform>Das Gerät hat %n Datensätze verweigert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="859"/>
+        <source>The device did not answer.</source>
+        <translation>Das Gerät hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <source>The connection to the device was lost.</source>
+        <translation>Die Verbindung zum Gerät ist verloren gegangen.</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="865"/>
+        <source>The read was stopped when the progress window was closed.</source>
+        <translation>Das Lesen wurde beendet, als das Fortschrittsfenster geschlossen wurde.</translation>
+    </message>
+    <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="837"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>

@@ -866,6 +866,34 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
+        <source>Only %1 of %2 data records read!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../diagram/cdiagramwidget.cpp" line="856"/>
+        <source>The device refused %n data record(s).</source>
+        <translation>
+            <numerusform>The device refused %n data record.</numerusform>
+            <numerusform>The device refused %n data records.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="859"/>
+        <source>The device did not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <source>The connection to the device was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="865"/>
+        <source>The read was stopped when the progress window was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../diagram/cdiagramwidget.cpp" line="837"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>

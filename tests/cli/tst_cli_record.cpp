@@ -131,6 +131,48 @@ private slots:
         QCOMPARE(relay, QVector<QVariant>(rows.size(), 1.0f));
     }
 
+    // A device that takes 400 ms for each answer: every read cycle printed is a row in the
+    // file, however slowly its two answers come. Stopped before its first cycle ended, the
+    // recording holds no row and is no finished one.
+    void slowDevice_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::newRow("three samples") << 3;
+        QTest::newRow("stopped before the first") << 0;
+    }
+    void slowDevice()
+    {
+        QFETCH(int, samples);
+        QTemporaryDir rig(dir.filePath("slow-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--live-values", "--delay-ms", "400"}),
+                 qPrintable(device.errorString()));
+
+        CliRun::Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + rig.path()});
+        if (samples > 0)
+            QVERIFY2(recording.waitForSamples(samples, 30000), qPrintable(recording.output()));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(recording.output().contains("Wait for parameter to read..."), 20000);
+        QCOMPARE(::kill(pid_t(recording.process.processId()), SIGINT), 0);
+        QVERIFY(recording.process.waitForFinished(10000));
+        const QStringList files = QDir(rig.path()).entryList({"DT 4620_*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(rig.path()).filePath(files.first());
+        const int printed = CliRun::timeStamps(recording.output()).size();
+        QCOMPARE(recordRows(rig.path()).size(), printed);
+        QCOMPARE(printed > 0, samples > 0);
+        if (printed > 0) {
+            QCOMPARE(recording.errLines(), QStringList());
+            QVERIFY(recording.output().contains("Read process data finished! Recorded process data in file '" + file));
+            QCOMPARE(recording.process.exitCode(), 0);
+        } else {
+            QCOMPARE(recording.errLines(), (QStringList{"No process data recorded in file '" + file + "'!",
+                                                        "Read prcess data aborted!"}));
+            QVERIFY(!recording.output().contains("Read process data finished!"));
+            QCOMPARE(recording.process.exitCode(), 1);
+        }
+    }
+
     // The pause after each answer; a cycle that is no positive number is 1000 ms.
     void cyclePause_data()
     {

@@ -32,6 +32,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1038,6 +1039,58 @@ private slots:
         backend->closeInterface();
     }
 
+    // A logger read of 20 records: the records read are charted either way, but only a read of
+    // every record is called a success; one cut short says how many of the 20 came and why.
+    void loggerReadCutShort_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("deviceEnds");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        QStringList twenty;
+        for (int n = 0; n < 20; ++n)
+            twenty << QStringLiteral("--logger-record") << QStringLiteral("030f0e17%1").arg(n, 2, 16, QLatin1Char('0')) + "2d";
+        QStringList refused = twenty;
+        for (int n = 10; n <= 20; ++n)
+            refused << QStringLiteral("--logger-refuse") << QString::number(n);
+        QTest::newRow("all read") << twenty << false << 20 << "20 data records successfully read!";
+        QTest::newRow("records 10 to 20 refused")
+            << refused << false << 9 << "Only 9 of 20 data records read!\nThe device refused 11 data records.";
+        QTest::newRow("device ends at record 10")
+            << twenty << true << 9 << "Only 9 of 20 data records read!\nThe connection to the device was lost.";
+    }
+    void loggerReadCutShort()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, deviceEnds);
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = qScopeGuard([backend] {
+            backend->deactivateDevice();
+            backend->closeInterface();
+        });
+        openWindow(window, device, options, dir.path(), &diagram);
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        // The realistic description's logger: count word at 1792, record n at 1792 + n.
+        connect(diagram, &CDiagramWidget::buildRequest, &window, [&](CRequest request) {
+            if (deviceEnds && request.readAddress == 1792 + 10)
+                device.stop();
+        });
+        ModalWatch watch(true);
+        barOf(diagram)->button(CPushButton::BUTTON_READ_RECORD)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.titles.contains(QStringLiteral("Read data records")), 20000);
+        const int at = watch.titles.indexOf(QStringLiteral("Read data records"));
+        QCOMPARE(watch.texts.at(at), text);
+        QCOMPARE(watch.titles.count(QStringLiteral("Read data records")), 1);
+        QCOMPARE(chartModel()->rowCount(), rows);
+    }
+
     // Against the simulated device through the main window: reading, charts, recording.
     void liveThroughMainWindow()
     {
@@ -1164,6 +1217,39 @@ private slots:
         QVERIFY(!play->isEnabled());
         backend->deactivateDevice();
         backend->closeInterface();
+    }
+
+    // A device that takes 400 ms for each of the two process-data answers: every read cycle
+    // is a point in the chart, a live value in the marker table and a row in the recording.
+    void liveFromSlowDevice()
+    {
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = qScopeGuard([backend] {
+            backend->deactivateDevice();
+            backend->closeInterface();
+        });
+        openWindow(window, device, {"--live-values", "--delay-ms", "400"}, dir.path(), &diagram);
+        QVERIFY(diagram);
+        clickCell(diagram, 0, 5);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CButtonBar *bar = barOf(diagram);
+        CChartModel *samples = chartModel();
+        QSignalSpy rows(samples, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded));
+        bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
+        bar->button(CPushButton::BUTTON_RECORD)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= 2, 15000);
+        QTRY_VERIFY(analogOf(diagram)->series(ActualValue)->count() >= 2);
+        auto *markerTable = diagram->findChild<QTableView *>(QStringLiteral("tableView_marker"));
+        QVERIFY(!markerTable->model()->index(0, 2).data().toString().isEmpty());
+        const QStringList files = QDir(dir.path()).entryList({"*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readLines(dir.filePath(files.first())).size(), 6 + rows.count());
+        bar->button(CPushButton::BUTTON_RECORD)->click();
+        bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
     }
 
     // A live reading that the device refuses or leaves unanswered ends: Play is released and

@@ -256,19 +256,52 @@ private slots:
         QCOMPARE(check.failures(), QStringList());
     }
 
-    void partialSetDropped()
+    // One row per read cycle, ended by the answer of its last block however slowly the
+    // answers come; a cycle that lost an answer is a gap, and its values join no other row.
+    // Steps: "M<n>" the measured block with the actual value n tenths, "C<n>" the counters
+    // with n operating hours, "slow" a pause longer than any wait of the model's own.
+    void rowPerReadCycle_data()
     {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("slow answers") << QStringList{"M250", "slow", "C1000", "M260", "slow", "C1001"}
+                                      << QStringList{"25/1000", "26/1001"};
+        QTest::newRow("counters lost") << QStringList{"M250", "C1000", "M260", "M270", "C1002"}
+                                       << QStringList{"25/1000", "27/1002"};
+        QTest::newRow("measured lost") << QStringList{"M250", "C1000", "C1001", "M270", "C1002"}
+                                       << QStringList{"25/1000", "27/1002"};
+    }
+    void rowPerReadCycle()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
         const auto chart = chartModel(description.object("PabOut_Prozessdaten"));
+        const ModelCheck check(chart.get());
         const QTimer *timer = chart->findChild<QTimer *>();
-        chart->newMultipleData(bytes("0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258"));
-        QVERIFY(timer->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
-        chart->newMultipleData(bytes("0010" "04d2" "0000" "0003" "0002"));
-        QCOMPARE(chart->rowCount(), 0);
-        // The rest within the wait completes the set.
-        chart->newMultipleData(bytes("0000" "00fa" "00c8" "0012" "0001" "0190" "ffce" "0258"));
-        QCOMPARE(chart->rowCount(), 1);
+        QSignalSpy added(chart.get(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded));
+        const auto reply = [](const QString &step) {
+            const QString word = QStringLiteral("%1").arg(step.mid(1).toInt(), 4, 16, QLatin1Char('0'));
+            const QString hex = step.startsWith(QLatin1Char('M')) ? "0000" + word + "00c8" "0012" "0001" "0190" "ffce" "0258"
+                                                                  : "0010" + word + "0000" "0003" "0002";
+            return QByteArray::fromHex(hex.toLatin1());
+        };
+        for (const QString &step : qAsConst(steps)) {
+            // The device's own answer time (400 ms, as a DT 4620 set to answer late), not a
+            // wait for a result.
+            if (step == QLatin1String("slow"))
+                QTest::qWait(400);
+            else
+                chart->newMultipleData(reply(step));
+        }
+        QStringList made;
+        for (int row = 0; row < chart->rowCount(); ++row)
+            made << QStringLiteral("%1/%2").arg(chart->valueAtIndex("Messwerte_Istwert", row).toDouble())
+                        .arg(chart->valueAtIndex("Zaehlerstaende_Betriebsstunden", row).toDouble());
+        QCOMPARE(made, rows);
+        QCOMPARE(added.count(), rows.size());
+        // Nothing waits on a clock for the rest of a cycle.
         QVERIFY(!timer->isActive());
+        QCOMPARE(check.failures(), QStringList());
     }
 
     void bitSetChangesInOneReply()
