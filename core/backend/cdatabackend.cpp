@@ -208,6 +208,7 @@ bool CDataBackend::setComProtocol(ENUM_PROTOCOL_TYPE protocol)
     connect(master, SIGNAL(ack()), this, SIGNAL(deviceAckResponse()));
     connect(master, SIGNAL(nack()), this, SIGNAL(deviceNackResponse()));
     connect(master, SIGNAL(requestFailed(CRequest,QString)), this, SIGNAL(requestFailed(CRequest,QString)));
+    connect(master, SIGNAL(requestRefused(CRequest,QString)), this, SIGNAL(requestRefused(CRequest,QString)));
     connect(master, SIGNAL(ack()), this, SLOT(writeAcknowledged()));
     // The models of an active device were built with the old master; the new one answers them.
     for (const QPointer<QObject> &model : qAsConst(replyReceivers)) {

@@ -120,6 +120,8 @@ signals:
     void linkLost(bool lost);
     // The master's: a request ended without its answer.
     void requestFailed(CRequest request, QString text);
+    // The master's: the device refused a request.
+    void requestRefused(CRequest request, QString text);
 
 public slots:
     void scanDevice();

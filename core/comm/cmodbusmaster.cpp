@@ -647,6 +647,7 @@ void CModbusMaster::handleErrorResponse(const Modbus::UNION_MODBUS_RD_WR &body, 
                                   registerText(), exceptionCode(byteCount, body));
     emit logMessage(text);
     emit requestFailed(currentRequest, text);
+    emit requestRefused(currentRequest, text);
     if (!isQuietOnException(type))
         noteFailure(text);
     reportFailures();

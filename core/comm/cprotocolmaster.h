@@ -67,6 +67,9 @@ signals:
     // failure is only logged: who sent it may stop what depends on it. Emitted before the
     // failure is told.
     void requestFailed(CRequest request, QString text);
+    // The device answered a request with an exception: it refused it, where a failed request
+    // may also be an answer lost or garbled on the way. Emitted right after requestFailed.
+    void requestRefused(CRequest request, QString text);
 
 public slots:
     void buildRequests(QList<CRequest> requests);

@@ -40,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +51,9 @@ enum SelectionColumn { ColumnCaption = 0, ColumnColor = 4, ColumnVisible = 5 };
 // Left open by the page's buttons: a button of this type is switched by recordChanged, but
 // the page creates none.
 const int RecordChangedButtonType = 19;
+// A live reading whose device has sent no process data for this long, while the link is up,
+// has ended; single lost answers before that are gaps.
+const int LiveSilenceMs = 10000;
 
 const int MarkerColumnWidths[] = {50, 50, 75, 75, 75, 75};
 const int MarkerColumnMinimumWidth = 40;
@@ -61,6 +65,16 @@ const int AnalogChartMinimumHeight = 280;
 
 const QString IconVisible = QStringLiteral(":/svg-icons/icon_sichtbar.svg");
 const QString IconInvisible = QStringLiteral(":/svg-icons/icon_nicht_sichtbar.svg");
+
+// Process-data reads have no name of their own in the master's texts.
+QString liveFailureReason(const CRequest &request, const QString &text)
+{
+    QString reason = text;
+    const QString unnamed = CProtocolMaster::requestTypeText(request.type) + QStringLiteral(": ");
+    if (reason.startsWith(unnamed))
+        reason.remove(0, unnamed.size());
+    return reason;
+}
 
 const QString ColorDialogStyle = QStringLiteral(
     "QColorDialog { background-color: #f5f5f5; }"
@@ -149,6 +163,11 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     connect(this, &CDiagramWidget::removeMarker, digitalChart, &CChartWidget::removeAllMarker);
     connectCharts();
     connect(CDataBackend::instance(), &CDataBackend::requestFailed, this, &CDiagramWidget::liveReadFailed);
+    connect(CDataBackend::instance(), &CDataBackend::requestRefused, this, &CDiagramWidget::liveReadRefused);
+    liveWatchdog = new QTimer(this);
+    liveWatchdog->setSingleShot(true);
+    liveWatchdog->setInterval(LiveSilenceMs);
+    connect(liveWatchdog, &QTimer::timeout, this, &CDiagramWidget::liveReadingSilent);
 
     ui->splitter_marker->setSizes({1, 0});
     itemSelectionCountChanged(0);
@@ -192,6 +211,7 @@ void CDiagramWidget::setModel(QAbstractItemModel *model)
     if (!tree)
         return;
     addButtons(tree);
+    connect(tree, &CTreeModel::dataFinished, this, &CDiagramWidget::liveDataArrived);
 
     const bool dynamic = tree->feature(CFunctionalFeature::Feature_Attribute_Access).toString()
                          == CFunctionalFeature::Feature_Attribute_Access_Dynamic;
@@ -371,11 +391,17 @@ void CDiagramWidget::updateButtonVisibility(int tab)
 void CDiagramWidget::setConnected(bool connected)
 {
     // Live reading ends with the connection; a chart that kept playing would show old values
-    // as if they were current.
-    if (!connected) {
+    // as if they were current. A dropped link being restored is no end: reading and recording
+    // go on once the device has been identified there again, the outage a gap in the rows.
+    if (!connected && !CDataBackend::instance()->isLinkLost()) {
         if (CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC))
             play->setChecked(false);
     }
+    // Silence counts only while the device can be reached, from the link's return on.
+    if (!connected)
+        liveWatchdog->stop();
+    else if (reading && !liveWatchdog->isActive())
+        liveWatchdog->start();
     const bool idle = !reading && !recording;
     for (CPushButton *button : buttonBar->buttons()) {
         switch (button->type()) {
@@ -709,23 +735,45 @@ void CDiagramWidget::startRead(bool state)
 {
     if (reading != state) {
         reading = state;
+        liveFailure.clear();
+        if (state)
+            liveWatchdog->start();
+        else
+            liveWatchdog->stop();
         emit readToggled(state);
     }
     enableRecordButtons(!state);
 }
 
+void CDiagramWidget::liveDataArrived()
+{
+    if (reading && liveWatchdog->isActive())
+        liveWatchdog->start();
+}
+
 void CDiagramWidget::liveReadFailed(const CRequest &request, const QString &text)
+{
+    // A lost or garbled answer costs its sample only (a noisy line has them); the reason is
+    // kept for the notice should the device stay silent.
+    if (request.type == REQUEST_READ_PAB && reading)
+        liveFailure = liveFailureReason(request, text);
+}
+
+void CDiagramWidget::liveReadRefused(const CRequest &request, const QString &text)
 {
     if (request.type != REQUEST_READ_PAB || !reading)
         return;
-    // Process-data reads have no name of their own in the master's texts.
-    QString reason = text;
-    const QString unnamed = CProtocolMaster::requestTypeText(request.type) + QStringLiteral(": ");
-    if (reason.startsWith(unnamed))
-        reason.remove(0, unnamed.size());
-    // The failure arrives inside the master's answer handling: the notice waits until it has
+    const QString reason = liveFailureReason(request, text);
+    // The refusal arrives inside the master's answer handling: the notice waits until it has
     // returned.
     QMetaObject::invokeMethod(this, [this, reason] { stopLiveReading(reason); }, Qt::QueuedConnection);
+}
+
+void CDiagramWidget::liveReadingSilent()
+{
+    if (!reading || !CDataBackend::instance()->isConnected())
+        return;
+    stopLiveReading(liveFailure.isEmpty() ? tr("No process data for %1 s.").arg(LiveSilenceMs / 1000) : liveFailure);
 }
 
 void CDiagramWidget::stopLiveReading(const QString &reason)

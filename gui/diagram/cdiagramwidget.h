@@ -25,6 +25,7 @@ class CTreeModel;
 class CTreeWidget;
 class QEvent;
 class QShowEvent;
+class QTimer;
 
 namespace Ui {
 class CDiagramWidget;
@@ -90,6 +91,9 @@ private slots:
     void saveSettings();
     void loadSettings();
     void liveReadFailed(const CRequest &request, const QString &text);
+    void liveReadRefused(const CRequest &request, const QString &text);
+    void liveDataArrived();
+    void liveReadingSilent();
 
 private:
     // Releases Play and tells why, once per failing live reading.
@@ -119,6 +123,10 @@ private:
     QHash<QString, QString> languageFiles;
     bool reading = false;
     bool recording = false;
+    // Runs while live reading waits for process data on a link that is up.
+    QTimer *liveWatchdog = nullptr;
+    // Why the last process-data read of this reading failed.
+    QString liveFailure;
     CFunctionalFeature feature;
     // Each caption frame shows its own group: captions need not be unique, and they change
     // with the language.

@@ -962,6 +962,11 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live-Lesen beendet: Das Gerät hat die Prozessdaten nicht geliefert.
 %1</translation>
     </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <source>No process data for %1 s.</source>
+        <translation>Seit %1 s keine Prozessdaten.</translation>
+    </message>
 </context>
 <context>
     <name>CErrorTableWidget</name>

@@ -955,6 +955,11 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <source>No process data for %1 s.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CErrorTableWidget</name>

@@ -48,6 +48,9 @@ const quint16 DisplayAddress = 0x7000;
 const int DisplayBytes = 12;
 const int DisplayTickMs = 500;
 const int DisplayWatchdogMs = 5000;
+// A display read given up while the display has had no answer for this long ends the cyclic
+// read; one lost or garbled answer before is a missed update.
+const int DisplaySilenceMs = 10000;
 
 // Characters of the 7Segment font by segment pattern (bit 6 segment a ... bit 0 segment g).
 const QStringList &segmentTable()
@@ -146,6 +149,7 @@ void CDT4170Backend::connectItems()
                    {self, "2buildRequest(CRequest)", "ModbusMaster", "1buildRequest(CRequest)"},
                    {"ModbusMaster", "2dataResponse(QByteArray)", self, "1decodeData(QByteArray)"},
                    {"ModbusMaster", "2requestFailed(CRequest,QString)", self, "1requestFailed(CRequest)"},
+                   {"ModbusMaster", "2requestRefused(CRequest,QString)", self, "1requestRefused(CRequest)"},
                    {"Parameter", "2choicesLoaded()", self, "1fileChoicesLoaded()"}});
 }
 
@@ -416,11 +420,20 @@ void CDT4170Backend::decodeData(QByteArray data)
     if (!displayTimer->isActive())
         displayTimer->start();
     watchdogTimer->start();
+    displayAnswered.start();
 }
 
 void CDT4170Backend::requestFailed(CRequest request)
 {
-    // The master tells the failure once; a cycle that went on would add one each time.
+    // The master tells the failure once; a cycle that went on would add one each time. A
+    // given-up read has waited through its sends; other reads may have been answered meanwhile.
+    if (request.type == REQUEST_READ_GENERIC && request.readAddress == DisplayAddress
+        && (!displayAnswered.isValid() || displayAnswered.hasExpired(DisplaySilenceMs)))
+        emit displayFailed();
+}
+
+void CDT4170Backend::requestRefused(CRequest request)
+{
     if (request.type == REQUEST_READ_GENERIC && request.readAddress == DisplayAddress)
         emit displayFailed();
 }

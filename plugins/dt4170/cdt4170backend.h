@@ -3,6 +3,7 @@
 #include "cpluginbackend.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 
@@ -26,7 +27,8 @@ signals:
     void displayText(QString text);
     void displayLed(int state);
     void displayType(int type);
-    // The device refused or left unanswered a display read: the front's cyclic read stops.
+    // The device refused a display read, or left the display unanswered for 10 s: the
+    // front's cyclic read stops.
     void displayFailed();
 
 public slots:
@@ -52,6 +54,7 @@ private slots:
     void reorganizeUnits();
     void decodeData(QByteArray data);
     void requestFailed(CRequest request);
+    void requestRefused(CRequest request);
     // A parameter file's choices are in, its numbers follow.
     void fileChoicesLoaded();
 
@@ -69,4 +72,6 @@ private:
     double currentFactor = 1.0;
     QByteArray displayBuffer;
     bool displayPhase = false;
+    // Since the last display answer; not started before the first.
+    QElapsedTimer displayAnswered;
 };

@@ -26,8 +26,10 @@
 #include "simdevice.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
@@ -47,6 +49,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
@@ -111,6 +114,39 @@ bool markerTableOpen(CDiagramWidget *page)
 }
 
 // A click into a cell of the selection table, as the user gives it.
+// Closes every modal dialog that opens while it lives and keeps their titles: for stretches in
+// which no notice may come (an unexpected one must not hold the test).
+class BoxWatch
+{
+public:
+    BoxWatch()
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                titles << box->windowTitle();
+                box->close();
+            }
+        });
+        timer.start(50);
+    }
+    QStringList titles;
+
+private:
+    QTimer timer;
+};
+
+// The process-data reads the simulated device received.
+int processReads(const SimulatedDevice &device)
+{
+    int n = 0;
+    for (const QByteArray &frame : device.receivedFrames()) {
+        // The TCP header comes before the unit address.
+        const QByteArray pdu = device.isSerial() ? frame : frame.mid(18);
+        n += pdu.startsWith("01 04 ");
+    }
+    return n;
+}
+
 void clickCell(CDiagramWidget *page, int row, int column)
 {
     QTableView *view = selectionView(page);
@@ -452,8 +488,8 @@ private:
         return CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_DATA_LOGGER);
     }
 
-    // The main window connected over TCP to the simulated device started with options, the
-    // process-data page in front.
+    // The main window connected over TCP (or the serial line of a serial device) to the
+    // simulated device started with options, the process-data page in front.
     void openWindow(CMainWindow &window, SimulatedDevice &device, const QStringList &options, const QString &savePath,
                     CDiagramWidget **diagram, const QSize &size = QSize(1400, 1000),
                     const QString &language = QStringLiteral("english"))
@@ -463,9 +499,16 @@ private:
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200), qPrintable(device.errorString()));
         store(SettingsTool, Language, language);
         store(SettingsTool, SavePath, savePath);
-        store(SettingsInterface, Protocol, 1);
-        store(SettingsInterface, Interface, 2);
-        store(SettingsInterface, TcpPort, device.portName());
+        if (device.isSerial()) {
+            store(SettingsInterface, Protocol, 0);
+            store(SettingsInterface, Interface, 0);
+            store(SettingsInterface, SerialPort, device.portName());
+            store(SettingsInterface, Parity, 0);
+        } else {
+            store(SettingsInterface, Protocol, 1);
+            store(SettingsInterface, Interface, 2);
+            store(SettingsInterface, TcpPort, device.portName());
+        }
         store(SettingsTool, Size, size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -1204,17 +1247,39 @@ private slots:
         QCOMPARE(toggled.at(0).at(0).toBool(), false);
         QVERIFY(bar->button(CPushButton::BUTTON_SAVE)->isEnabled());
 
-        // A device that goes away ends live reading: the chart does not go on as if it played.
+        // A device that is gone for a few seconds, then back on its port: live reading and the
+        // recording go on by themselves once it has been identified again, without a notice;
+        // the outage stays a gap in the file.
+        store(SettingsTool, SavePath, dir.path());
         play->click();
-        QVERIFY(play->isChecked());
+        record->click();
+        QVERIFY(play->isChecked() && record->isChecked());
+        const CRecordFile *recorder = diagram->findChild<CRecordFile *>();
+        QVERIFY(recorder);
+        const QString outagePath = recorder->fileName();
         rows.clear();
         QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= 1, 10000);
+        const QString recordTip = record->toolTip();
+        const QString playTip = play->toolTip();
         toggled.clear();
+        BoxWatch watch;
+        const QString port = device.tcpPort();
         device.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!play->isChecked(), 5000);
-        QCOMPARE(toggled.count(), 1);
-        QCOMPARE(toggled.at(0).at(0).toBool(), false);
-        QVERIFY(!play->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(backend->isLinkLost(), 5000);
+        const int written = readLines(outagePath).size();
+        QTest::qWait(3000);
+        QVERIFY2(device.restart({"--live-values", "--port", port}, 90), qPrintable(device.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(play->isEnabled() && record->isEnabled(), 15000);
+        rows.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= 2 && readLines(outagePath).size() >= written + 2, 10000);
+        QVERIFY(play->isChecked() && record->isChecked());
+        QCOMPARE(play->toolTip(), playTip);
+        QCOMPARE(record->toolTip(), recordTip);
+        QCOMPARE(toggled.count(), 0);
+        QCOMPARE(diagram->findChild<CRecordFile *>(), recorder);
+        QVERIFY2(watch.titles.isEmpty(), qPrintable(watch.titles.join(QLatin1Char(','))));
+        record->click();
+        play->click();
         backend->deactivateDevice();
         backend->closeInterface();
     }
@@ -1254,20 +1319,25 @@ private slots:
 
     // A live reading that the device refuses or leaves unanswered ends: Play is released and
     // one notice, in the user's language, tells why; nothing more is asked of the device.
+    // A device that has left every process-data read unanswered for 10 s, as one that stopped
+    // answering, ends it; the unanswered reads before are gaps.
     void liveReadingFails_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("refused") << QStringList{"--refuse", "4"} << "english" << "Function denied! Function code 4";
-        QTest::newRow("unanswered") << QStringList{"--ignore-address", "0"} << "deutsch"
-                                    << QString::fromUtf8("Keine Antwort vom Gerät (Geräteadresse: 1)! Funktionscode 4");
+        QTest::addColumn<int>("silentMs");
+        QTest::newRow("refused") << QStringList{"--refuse", "4"} << "english" << "Function denied! Function code 4" << 0;
+        QTest::newRow("unanswered") << QStringList{"--ignore-address", "0", "--ignore-address", "0x10"} << "deutsch"
+                                    << QString::fromUtf8("Keine Antwort vom Gerät (Geräteadresse: 1)! Funktionscode 4")
+                                    << 10000;
     }
     void liveReadingFails()
     {
         QFETCH(QStringList, options);
         QFETCH(QString, language);
         QFETCH(QString, reason);
+        QFETCH(int, silentMs);
         CDataBackend *backend = CDataBackend::instance();
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
@@ -1278,31 +1348,83 @@ private slots:
         tabsOf(diagram)->setCurrentIndex(TabDiagram);
         CPushButton *play = barOf(diagram)->button(CPushButton::BUTTON_READ_CYCLIC);
         QSignalSpy toggled(diagram, &CDiagramWidget::readToggled);
+        QElapsedTimer reading;
+        play->click();
+        reading.start();
+        QVERIFY(play->isChecked());
+        if (silentMs > 0) {
+            // Until the silence has lasted, each unanswered read is only a gap.
+            BoxWatch watch;
+            QTest::qWait(silentMs - DialogAnswerer::TIMEOUT_MS / 2);
+            QVERIFY2(watch.titles.isEmpty(), qPrintable(watch.titles.join(QLatin1Char(','))));
+            QVERIFY(play->isChecked());
+            QVERIFY(processReads(device) >= 3);
+        }
         DialogAnswerer answerer;
         answerer.button(QDialogButtonBox::Ok, QStringLiteral("diagram_live_failed_%1").arg(language.left(2)));
-        play->click();
-        QVERIFY(play->isChecked());
         QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 10000);
+        QVERIFY2(reading.elapsed() >= silentMs * 9 / 10, qPrintable(QString::number(reading.elapsed())));
         QCOMPARE(answerer.last().className, QStringLiteral("CMessageBox"));
         QCOMPARE(answerer.last().title, QCoreApplication::translate("CDiagramWidget", "Live reading"));
-        QVERIFY2(answerer.last().text.contains(reason + QStringLiteral(", Register 0x0000")),
+        QVERIFY2(answerer.last().text.contains(reason + QStringLiteral(", Register 0x00")),
                  qPrintable(answerer.last().text));
         QVERIFY(!play->isChecked());
         QCOMPARE(toggled.count(), 2);
         QCOMPARE(toggled.last().at(0).toBool(), false);
         // A cycle and the answer time-out later: no process-data read went out, no second
         // notice came.
-        const auto processReads = [&device] {
-            int n = 0;
-            for (const QByteArray &frame : device.receivedFrames())
-                n += frame.mid(18).startsWith("01 04 ");
-            return n;
-        };
-        const int reads = processReads();
+        const int reads = processReads(device);
         QTest::qWait(2500);
-        QCOMPARE(processReads(), reads);
+        QCOMPARE(processReads(device), reads);
         QCOMPARE(answerer.seen().size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
+        backend->deactivateDevice();
+        backend->closeInterface();
+    }
+
+    // A process-data answer garbled on a serial line or lost on the way costs its sample only:
+    // live reading goes on without a notice, as on a noisy line it must.
+    void liveReadingGap_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("spoiled CRC") << true << QStringList{"--bad-crc-answer", "3", "--bad-crc-function", "4"};
+        QTest::newRow("unanswered") << false << QStringList{"--drop-answer", "3", "--bad-crc-function", "4"};
+    }
+    void liveReadingGap()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QStringList, options);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(serial, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        openWindow(window, device, options << "--live-values", dir.path(), &diagram, QSize(1024, 680));
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CPushButton *play = barOf(diagram)->button(CPushButton::BUTTON_READ_CYCLIC);
+        QSignalSpy toggled(diagram, &CDiagramWidget::readToggled);
+        // CRequest is no meta-type: a spy cannot take it.
+        int lost = 0;
+        QObject context;
+        connect(backend, &CDataBackend::requestFailed, &context,
+                [&lost](const CRequest &request, const QString &) { lost += request.type == REQUEST_READ_PAB; });
+        QSignalSpy rows(chartModel(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded));
+        BoxWatch watch;
+        play->click();
+        QTRY_VERIFY_WITH_TIMEOUT(lost > 0, 10000);
+        // The reads after the lost answer are answered and their samples reach the chart.
+        const int reads = processReads(device);
+        const int before = rows.count();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= before + 2 && processReads(device) >= reads + 2, 10000);
+        QVERIFY(play->isChecked());
+        QCOMPARE(toggled.count(), 1);
+        QVERIFY2(watch.titles.isEmpty(), qPrintable(watch.titles.join(QLatin1Char(','))));
+        // The process-data blocks of one cycle at most: the line's reset after the garbled
+        // answer may cost the cycle's other block as well.
+        QVERIFY2(lost <= 2, qPrintable(QString::number(lost)));
+        play->click();
         backend->deactivateDevice();
         backend->closeInterface();
     }

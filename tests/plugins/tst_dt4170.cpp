@@ -626,6 +626,39 @@ private slots:
         QVERIFY(tick->isActive());
     }
 
+    // A lost or garbled display answer costs one update; the cyclic read stops when the device
+    // refuses the display, or when a read is given up while none has been answered for 10 s.
+    void displayFailure_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("lost, none answered") << false << false << true;
+        QTest::newRow("lost after an answer") << true << false << false;
+        QTest::newRow("refused after an answer") << true << true << true;
+    }
+    void displayFailure()
+    {
+        QFETCH(bool, answered);
+        QFETCH(bool, refused);
+        QFETCH(bool, stops);
+        QVERIFY(activate(false));
+        QObject *b = pluginBackend();
+        QSignalSpy failed(b, SIGNAL(displayFailed()));
+        if (answered)
+            QVERIFY(QMetaObject::invokeMethod(b, "decodeData", Q_ARG(QByteArray, reply("7000ED303379"))));
+        CRequest request;
+        request.type = REQUEST_READ_GENERIC;
+        request.functionCode = 3;
+        request.readAddress = 0x7000;
+        request.readLength = 12;
+        // As the master tells a refusal: failed, then refused.
+        QVERIFY(QMetaObject::invokeMethod(b, "requestFailed", Q_ARG(CRequest, request)));
+        if (refused)
+            QVERIFY(QMetaObject::invokeMethod(b, "requestRefused", Q_ARG(CRequest, request)));
+        QCOMPARE(!failed.isEmpty(), stops);
+    }
+
     void front_data()
     {
         QTest::addColumn<QString>("id");

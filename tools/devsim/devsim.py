@@ -938,23 +938,36 @@ class Faults:
         self.bad_crc_answers = set(args.bad_crc_answer or [])
         self.bad_crc_every = args.bad_crc_every
         self.bad_crc_function = args.bad_crc_function
+        self.dropped_answers = set(args.drop_answer or [])
         self.counted_answers = 0
+        self.number = 0
         self.foreign_unit = args.foreign_unit
         self.delay = args.delay_ms / 1000.0
         self.jitter = args.delay_jitter_ms / 1000.0
         self.random = random.Random(args.seed)
 
+    def count(self, answer):
+        """Counts the answer among those counted (those of one function code, or all); its
+        number, or 0 when it is not counted. Called once for every answer."""
+        self.number = 0
+        if self.bad_crc_function is not None and answer[0] & 0x7F != self.bad_crc_function:
+            return 0
+        self.counted_answers += 1
+        self.number = self.counted_answers
+        return self.number
+
+    def drops(self, answer):
+        """Whether this answer is never sent, as one lost on the way; counts it."""
+        return self.count(answer) in self.dropped_answers
+
     def spoils_crc(self, answer):
-        """Whether this answer goes out with a wrong CRC: all of them, or the chosen ones among
-        the answers counted (those of one function code, or all)."""
+        """Whether this (counted) answer goes out with a wrong CRC: all of them, or the chosen
+        ones among the answers counted."""
         if self.bad_crc:
             return True
-        if not self.bad_crc_answers and not self.bad_crc_every:
+        n = self.number
+        if n == 0:
             return False
-        if self.bad_crc_function is not None and answer[0] & 0x7F != self.bad_crc_function:
-            return False
-        self.counted_answers += 1
-        n = self.counted_answers
         return n in self.bad_crc_answers or (self.bad_crc_every > 0 and n % self.bad_crc_every == 0)
 
     def before_answer(self):
@@ -996,7 +1009,7 @@ def serve_rtu(device, args, log, deadline):
             if len(frame) < 4 or crc16(frame[:-2]) != struct.unpack("<H", frame[-2:])[0]:
                 continue
             answer = device.handle(frame[0], frame[1:-2])
-            if answer is None or faults.silent:
+            if answer is None or faults.silent or faults.drops(answer):
                 continue
             unit = (device.unit + 1) & 0xFF if faults.foreign_unit else device.unit
             out = bytes([unit]) + answer
@@ -1052,7 +1065,7 @@ def serve_tcp(device, args, log, deadline):
                     if proto != 0:
                         continue
                     answer = device.handle(unit, frame[7:])
-                    if answer is None or faults.silent:
+                    if answer is None or faults.silent or faults.drops(answer):
                         continue
                     if faults.foreign_unit:
                         unit = (unit + 1) & 0xFF
@@ -1182,7 +1195,10 @@ def main(argv=None):
     parser.add_argument("--bad-crc-every", type=int, default=0,
                         help="every Nth answer (of those counted) with a wrong CRC")
     parser.add_argument("--bad-crc-function", type=lambda s: int(s, 0),
-                        help="count only answers of this function code for the two above (RTU)")
+                        help="count only answers of this function code for the two above and "
+                             "--drop-answer")
+    parser.add_argument("--drop-answer", type=int, action="append",
+                        help="never send answer number N (of those counted, from 1), as if lost")
     parser.add_argument("--foreign-unit", action="store_true", help="answer as another unit")
     parser.add_argument("--delay-ms", type=float, default=0.0, help="wait before answering")
     parser.add_argument("--delay-jitter-ms", type=float, default=0.0,
