@@ -673,6 +673,10 @@ void CMainWidget::loadLastDevicesSettings()
 {
     QSettings settings;
     lastDevices = storedLastDevices(settings);
+    // What the store refused still shows in this run's table.
+    for (auto row = unsavedDevices.crbegin(); row != unsavedDevices.crend(); ++row)
+        moveToFront(lastDevices, *row);
+    lastDevices = lastDevices.mid(0, MaxLastDevices);
     if (!lastDevices.isEmpty())
         setupTable();
 }

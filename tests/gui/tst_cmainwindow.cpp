@@ -369,6 +369,21 @@ private slots:
         QCOMPARE(logged.count(notice), 1);
     }
 
+    // A write that a close had to cut short is told on the next start, once.
+    void interruptedWriteToldAtStart()
+    {
+        const QString text = QStringLiteral("2 blocks not written");
+        store(SettingsTool, InterruptedWrite, text);
+        store(SettingsTool, CommunicationLog, true);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        open();
+        QTRY_VERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().text, text);
+        QVERIFY(child<QPlainTextEdit>("logOutputWidget")->toPlainText().contains(text));
+        QVERIFY(!stored(SettingsTool, InterruptedWrite).isValid());
+    }
+
     void connectFails_data()
     {
         QTest::addColumn<int>("interfaceType");
