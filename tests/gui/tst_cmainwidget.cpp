@@ -1265,7 +1265,9 @@ private slots:
         ::raise(SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
         const QString logged = child<QPlainTextEdit>("logOutputWidget")->toPlainText();
+        // Gone before its close's fallback exit could end this process; the device with it.
         window.reset();
+        CDataBackend::instance()->deactivateDevice();
         device.stop();
         const QJsonObject registers =
             QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
