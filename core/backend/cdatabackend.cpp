@@ -459,6 +459,11 @@ void CDataBackend::writeAcknowledged()
     emit dataWritten();
 }
 
+int CDataBackend::pendingWrites() const
+{
+    return master ? master->pendingWrites() : 0;
+}
+
 bool CDataBackend::isConnected() const
 {
     // A returned connection counts once its device has been identified again.

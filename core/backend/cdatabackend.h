@@ -67,6 +67,8 @@ public:
     bool isLinkLost() const;
     QString portName() const;
     int currentInterfaceType() const;
+    // Writes to the device still under way: one for each block not yet answered.
+    int pendingWrites() const;
 
     CFunctionalFeature feature(int type) const;
 

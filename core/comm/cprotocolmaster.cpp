@@ -102,6 +102,16 @@ bool CProtocolMaster::hasPendingUserRequest() const
     return false;
 }
 
+int CProtocolMaster::pendingWrites() const
+{
+    int count = state != STATE_IDLE && isWriteRequest(currentRequest.type) ? 1 : 0;
+    for (const auto &entry : queue) {
+        if (isWriteRequest(entry.first.type))
+            ++count;
+    }
+    return count;
+}
+
 void CProtocolMaster::noteFailure(const QString &text)
 {
     failures << text;

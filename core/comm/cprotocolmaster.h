@@ -41,6 +41,8 @@ public:
     // A request or one of its answers is still to come for something the user asked for
     // (not a cyclic read, not a firmware update).
     bool hasPendingUserRequest() const;
+    // Writes of the user's (parameters, data, clock, mapping, programme) in flight or queued.
+    int pendingWrites() const;
     static bool isUserRequest(ENUM_REQUEST_TYPE type);
     static bool isWriteRequest(ENUM_REQUEST_TYPE type);
 

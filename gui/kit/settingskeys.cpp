@@ -19,6 +19,7 @@ const QString Geometry = QStringLiteral("Geometry");
 const QString State = QStringLiteral("State");
 const QString CommunicationLog = QStringLiteral("CommunicationLog");
 const QString RecordingInterval = QStringLiteral("RecordingInterval");
+const QString InterruptedWrite = QStringLiteral("InterruptedWrite");
 
 // Array LastDevices.
 const QString LastDeviceName = QStringLiteral("LastDeviceName");

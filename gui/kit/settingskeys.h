@@ -24,6 +24,8 @@ extern const QString Geometry;
 extern const QString State;
 extern const QString CommunicationLog;
 extern const QString RecordingInterval;
+// What a write cut short by the program's end left unwritten; told and removed at the next start.
+extern const QString InterruptedWrite;
 
 // Array LastDevices.
 extern const QString LastDeviceName;

@@ -113,6 +113,12 @@ QVariant read(const QString &group, const QString &key, const QVariant &fallback
     return value.toString();
 }
 
+bool commit(QSettings &settings)
+{
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
+}
+
 const QStringList &baudRates()
 {
     static const QStringList rates = {QStringLiteral("1200"),  QStringLiteral("2400"),  QStringLiteral("4800"),

@@ -71,6 +71,41 @@ void storeSetting(const QString &group, const QString &key, const QVariant &valu
     settings.setValue(key, value);
 }
 
+const QString *const LastDeviceKeys[RowFields] = {&LastDeviceName,    &LastDeviceParaVersion, &LastDeviceOrderNumber,
+                                                   &LastDeviceAddress, &LastDeviceCom,         &LastDeviceComType};
+
+// The first rows of the store's last-devices list, as the store holds them now.
+QList<QStringList> storedLastDevices(QSettings &settings)
+{
+    QList<QStringList> rows;
+    const int size = settings.beginReadArray(LastDevices);
+    for (int i = 0; i < qMin(size, MaxLastDevices); ++i) {
+        settings.setArrayIndex(i);
+        QStringList row;
+        for (int field = 0; field < RowFields; ++field)
+            row << settings.value(*LastDeviceKeys[field], field == RowComType ? QStringLiteral("0") : QString()).toString();
+        rows << row;
+    }
+    settings.endArray();
+    return rows;
+}
+
+// Puts the row at the front in place of the first row it equals: each of its texts equals the
+// text at the same place (a missing text counts as empty).
+void moveToFront(QList<QStringList> &rows, const QStringList &row)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        bool same = true;
+        for (int field = 0; field < row.size() && same; ++field)
+            same = row.at(field) == rows.at(i).value(field);
+        if (same) {
+            rows.removeAt(i);
+            break;
+        }
+    }
+    rows.prepend(row);
+}
+
 // The names firmware files of the device are matched against.
 QStringList flashMasks(const QString &deviceName)
 {
@@ -405,6 +440,7 @@ void CMainWidget::comPortChanged()
 {
     if (ui->le_com->text() != textSetting(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1")))
         saveInterfaceSettings();
+    ui->le_com->setModified(false);
 }
 
 void CMainWidget::loadSettings()
@@ -418,7 +454,10 @@ void CMainWidget::loadSettings()
 
 void CMainWidget::saveSettings()
 {
-    saveInterfaceSettings();
+    // The header's choices are stored when they are made; what this program shows unchanged
+    // is not written again, since another program on the same store may have changed it.
+    if (ui->le_com->isModified())
+        comPortChanged();
     saveLastDevicesSettings();
 }
 
@@ -598,17 +637,7 @@ void CMainWidget::deviceDeactivated()
 
 void CMainWidget::addNewDeviceSettings(QStringList deviceSettings)
 {
-    for (int i = 0; i < lastDevices.size(); ++i) {
-        const QStringList &row = lastDevices.at(i);
-        bool same = true;
-        for (int field = 0; field < deviceSettings.size() && same; ++field)
-            same = deviceSettings.at(field) == row.value(field);
-        if (same) {
-            lastDevices.removeAt(i);
-            break;
-        }
-    }
-    lastDevices.prepend(deviceSettings);
+    moveToFront(unsavedDevices, deviceSettings);
     ui->tw_last_devices->selectRow(0);
     saveLastDevicesSettings();
     loadLastDevicesSettings();
@@ -616,37 +645,39 @@ void CMainWidget::addNewDeviceSettings(QStringList deviceSettings)
 
 void CMainWidget::saveLastDevicesSettings()
 {
+    // Another program on the same store may have added devices since this one read the
+    // list: what is stored now stays, with this run's own activations on top.
     QSettings settings;
-    const int count = qMin(lastDevices.size(), MaxLastDevices);
+    settings.sync();
+    QList<QStringList> rows = storedLastDevices(settings);
+    for (auto row = unsavedDevices.crbegin(); row != unsavedDevices.crend(); ++row)
+        moveToFront(rows, *row);
+    const int count = qMin(rows.size(), MaxLastDevices);
     if (count == 0)
         return;
     settings.beginWriteArray(LastDevices, count);
-    const QString keys[RowFields] = {LastDeviceName, LastDeviceParaVersion, LastDeviceOrderNumber,
-                                     LastDeviceAddress, LastDeviceCom, LastDeviceComType};
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
         for (int field = 0; field < RowFields; ++field)
-            settings.setValue(keys[field], lastDevices.at(i).value(field));
+            settings.setValue(*LastDeviceKeys[field], rows.at(i).value(field));
     }
     settings.endArray();
+    if (!SettingsValues::commit(settings)) {
+        emit settingsNotStored();
+        return;
+    }
+    unsavedDevices.clear();
 }
 
 void CMainWidget::loadLastDevicesSettings()
 {
-    lastDevices.clear();
     QSettings settings;
-    const int size = settings.beginReadArray(LastDevices);
-    for (int i = 0; i < qMin(size, MaxLastDevices); ++i) {
-        settings.setArrayIndex(i);
-        lastDevices << QStringList{settings.value(LastDeviceName).toString(),
-                                   settings.value(LastDeviceParaVersion).toString(),
-                                   settings.value(LastDeviceOrderNumber).toString(),
-                                   settings.value(LastDeviceAddress, QString()).toString(),
-                                   settings.value(LastDeviceCom).toString(),
-                                   settings.value(LastDeviceComType, QStringLiteral("0")).toString()};
-    }
-    settings.endArray();
-    if (size > 0)
+    lastDevices = storedLastDevices(settings);
+    // What the store refused still shows in this run's table.
+    for (auto row = unsavedDevices.crbegin(); row != unsavedDevices.crend(); ++row)
+        moveToFront(lastDevices, *row);
+    lastDevices = lastDevices.mid(0, MaxLastDevices);
+    if (!lastDevices.isEmpty())
         setupTable();
 }
 

@@ -47,6 +47,8 @@ signals:
     void showLog(bool state);
     void logMessage(QString message);
     void firmwareUpdateEnded();
+    // The store refused a write: what this run changed is lost at its end.
+    void settingsNotStored();
 
 public slots:
     void scan();
@@ -123,4 +125,6 @@ private:
     bool updateRunning = false;
     bool messagesSilenced = false;
     QList<QStringList> lastDevices;
+    // Devices activated in this run that the store has not taken yet, newest first.
+    QList<QStringList> unsavedDevices;
 };

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -45,6 +47,10 @@ const StatusLabel StatusLabels[] = {
 };
 
 const int ExitDelayMs = 500;
+// How long a close waits for the device to take a write under way: every block of a
+// parameter set, even from a device that leaves some unanswered.
+const int WriteWaitMs = 30000;
+const int WriteCheckMs = 100;
 // The border and title bar a window manager typically puts around a window; until the window
 // is decorated its frame is unknown, so this much room is kept for it.
 const QMargins FrameAllowance(4, 30, 4, 4);
@@ -125,6 +131,12 @@ CMainWindow::CMainWindow(QWidget *parent)
     connect(ui->actionManual_Device_Selection, &QAction::triggered, mainWidget, &CMainWidget::selectDevice);
     connect(CDataBackend::instance(), &CDataBackend::log, logWidget, &CLogWidget::log);
     connect(new CQuitSignals(this), &CQuitSignals::received, this, &CMainWindow::closeOnRequest);
+    // Queued: the store is written from inside the handling of a device's activation.
+    connect(mainWidget, &CMainWidget::settingsNotStored, this, &CMainWindow::tellSettingsNotStored,
+            Qt::QueuedConnection);
+    writeWait = new QTimer(this);
+    writeWait->setInterval(WriteCheckMs);
+    connect(writeWait, &QTimer::timeout, this, &CMainWindow::waitForWrites);
     // Queued: the update's end is told from inside the slot that ran it.
     connect(mainWidget, &CMainWidget::firmwareUpdateEnded, this, [this] {
         if (closeRequested)
@@ -211,6 +223,57 @@ void CMainWindow::closeOnRequest()
         return;
     }
     close();
+}
+
+void CMainWindow::tellSettingsNotStored()
+{
+    if (settingsFailureTold)
+        return;
+    settingsFailureTold = true;
+    const QString text = tr("The settings could not be saved to %1.\nWhat was changed in this session is lost when "
+                            "the program ends.")
+                             .arg(QDir::toNativeSeparators(QSettings().fileName()));
+    logLine(text);
+    if (!closeRequested)
+        CMessageBox::warning(this, tr("Settings"), text, QDialogButtonBox::Ok);
+}
+
+void CMainWindow::waitForWrites()
+{
+    const int pending = CDataBackend::instance()->pendingWrites();
+    if (pending > 0 && writeWaitStarted.elapsed() < WriteWaitMs)
+        return;
+    writeWait->stop();
+    if (pending > 0) {
+        writeWaitOver = true;
+        const QString text = tr("The program was ended while a write to the device %1 was under way: %2 of its "
+                                "blocks were not written. Read the device's parameters and write them again.")
+                                 .arg(CDataBackend::instance()->currentDescription().name)
+                                 .arg(pending);
+        logLine(text);
+        QSettings settings;
+        settings.setValue(SettingsTool + QLatin1Char('/') + InterruptedWrite, text);
+    }
+    close();
+}
+
+void CMainWindow::logLine(const QString &text)
+{
+    logWidget->log(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz, ")) + text);
+    qWarning("%s", qPrintable(text));
+}
+
+void CMainWindow::tellInterruptedWrite()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsTool);
+    const QString text = settings.value(InterruptedWrite).toString();
+    if (text.isEmpty())
+        return;
+    settings.remove(InterruptedWrite);
+    settings.endGroup();
+    logLine(text);
+    CMessageBox::warning(this, tr("Write parameter"), text, QDialogButtonBox::Ok);
 }
 
 void CMainWindow::exitAll()
@@ -323,7 +386,7 @@ void CMainWindow::fitIntoScreen()
         move(x, y);
 }
 
-void CMainWindow::saveWindowSettings()
+bool CMainWindow::saveWindowSettings()
 {
     QSettings settings;
     settings.beginGroup(SettingsTool);
@@ -335,6 +398,8 @@ void CMainWindow::saveWindowSettings()
     settings.setValue(CommunicationLog, !ui->dockWidget->isHidden());
     settings.endGroup();
     mainWidget->saveSettings();
+    // Whatever of this run the store has not taken yet is tried once more here.
+    return SettingsValues::commit(settings);
 }
 
 void CMainWindow::closeEvent(QCloseEvent *event)
@@ -347,7 +412,20 @@ void CMainWindow::closeEvent(QCloseEvent *event)
                                  QDialogButtonBox::Ok);
         return;
     }
-    saveWindowSettings();
+    // Ending the process in the middle of a write leaves half a parameter set in the device.
+    if (!writeWaitOver && CDataBackend::instance()->pendingWrites() > 0) {
+        event->ignore();
+        if (!writeWait->isActive()) {
+            logLine(tr("A write to the device is under way: the program ends when the device has taken it."));
+            // One bound for the whole close, also when it is asked for again meanwhile.
+            if (!writeWaitStarted.isValid())
+                writeWaitStarted.start();
+            writeWait->start();
+        }
+        return;
+    }
+    if (!saveWindowSettings())
+        tellSettingsNotStored();
     QMainWindow::closeEvent(event);
     // Should the event loop outlive the window, the process still ends.
     QTimer::singleShot(ExitDelayMs, this, &CMainWindow::exitAll);
@@ -357,11 +435,17 @@ void CMainWindow::showEvent(QShowEvent *event)
 {
     loadWindowSettings();
     QMainWindow::showEvent(event);
+    if (!started) {
+        started = true;
+        // Queued: told once the window stands.
+        QMetaObject::invokeMethod(this, &CMainWindow::tellInterruptedWrite, Qt::QueuedConnection);
+    }
 }
 
 void CMainWindow::hideEvent(QHideEvent *event)
 {
-    saveWindowSettings();
+    if (!saveWindowSettings())
+        QMetaObject::invokeMethod(this, &CMainWindow::tellSettingsNotStored, Qt::QueuedConnection);
     QMainWindow::hideEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPair>
@@ -7,6 +8,7 @@
 class CLogWidget;
 class CMainWidget;
 class QLabel;
+class QTimer;
 
 namespace Ui {
 class CMainWindow;
@@ -52,6 +54,9 @@ private slots:
     void on_actionManual_Firmware_Update_triggered();
     void on_actionVersion_History_triggered();
     void on_actionTool_About_triggered();
+    // Once per run: the store refused what the program wrote.
+    void tellSettingsNotStored();
+    void waitForWrites();
 
 private:
     using StatusKey = QPair<QLabel *, const char *>;
@@ -62,7 +67,12 @@ private:
     void loadWindowSettings();
     // Keeps the window and the frame a window manager adds inside the screen's free area.
     void fitIntoScreen();
-    void saveWindowSettings();
+    // False when the store could not take the settings.
+    bool saveWindowSettings();
+    // A line in the log page and on standard error, which outlives the window.
+    void logLine(const QString &text);
+    // A write that a close cut short, told on the start after.
+    void tellInterruptedWrite();
 
     Ui::CMainWindow *ui;
     CMainWidget *mainWidget;
@@ -70,4 +80,10 @@ private:
     QHash<StatusKey, QString> statusLabels;
     QList<StatusKey> statusOrder;
     bool closeRequested = false;
+    bool settingsFailureTold = false;
+    // A close waits for the device to take a write under way, at most until this runs out.
+    QTimer *writeWait = nullptr;
+    QElapsedTimer writeWaitStarted;
+    bool writeWaitOver = false;
+    bool started = false;
 };

@@ -12,7 +12,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
 
 CTreeWidget::CTreeWidget(QWidget *parent)
     : CBaseWidget(parent)
@@ -22,7 +26,12 @@ CTreeWidget::CTreeWidget(QWidget *parent)
     m_buttonBar = new CButtonBar();
     ui->horizontalLayout->addWidget(m_buttonBar);
     ui->treeView->setItemDelegate(new CTreeItemDelegate(this));
-    ui->treeView->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // The values' column takes what the names leave; fitColumns sets the names' width.
+    ui->treeView->header()->setStretchLastSection(true);
+    ui->treeView->header()->setSectionResizeMode(QHeaderView::Interactive);
+    ui->treeView->viewport()->installEventFilter(this);
+    connect(ui->treeView, &QTreeView::expanded, this, &CTreeWidget::fitColumnsLater);
+    connect(ui->treeView, &QTreeView::collapsed, this, &CTreeWidget::fitColumnsLater);
     connect(ui->pb_expand_all, SIGNAL(toggled(bool)), this, SLOT(expandTree(bool)));
 }
 
@@ -92,6 +101,9 @@ void CTreeWidget::setTreeModel(QAbstractItemModel *model)
     if (!m_treeModel)
         return;
     ui->treeView->setModel(m_treeModel);
+    for (const char *change : {SIGNAL(modelReset()), SIGNAL(layoutChanged()), SIGNAL(rowsInserted(QModelIndex,int,int)),
+                               SIGNAL(dataChanged(QModelIndex,QModelIndex,QVector<int>))})
+        connect(m_treeModel, change, this, SLOT(fitColumnsLater()));
     applyModelTranslation();
     ui->pb_expand_all->setVisible(m_treeModel->hasExpandableChildren());
     expandExpandableChildren();
@@ -118,6 +130,69 @@ void CTreeWidget::enableWrite()
         if (button->type() == CPushButton::BUTTON_WRITE)
             button->setEnabled(enabled);
     }
+}
+
+void CTreeWidget::fitColumnsLater()
+{
+    // Many changes come at once (a read, a language): one fit after them.
+    if (fitPending)
+        return;
+    fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending = false;
+        fitColumns();
+    });
+}
+
+void CTreeWidget::fitColumns()
+{
+    QTreeView *view = ui->treeView;
+    if (!view->model() || view->model()->columnCount() < 2)
+        return;
+    const int total = view->viewport()->width();
+    const int half = total / 2;
+    int names = half;
+    // The tree's own hint counts the indentation of every shown row.
+    const QAbstractItemView *rows = view;
+    const int needed = rows->sizeHintForColumn(0);
+    if (needed > half)
+        names = qMax(half, qMin(needed, total - qMin(rows->sizeHintForColumn(1), half)));
+    if (view->header()->sectionSize(0) != names)
+        view->header()->resizeSection(0, names);
+}
+
+bool CTreeWidget::showCutName(const QPoint &pos, const QPoint &globalPos)
+{
+    QTreeView *view = ui->treeView;
+    const QModelIndex index = view->indexAt(pos);
+    if (!index.isValid() || index.column() != 0)
+        return false;
+    QFont font = view->font();
+    const QVariant itemFont = index.data(Qt::FontRole);
+    if (itemFont.canConvert<QFont>())
+        font = itemFont.value<QFont>();
+    // The room the view's style gives the text inside the cell.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect shown = view->visualRect(index);
+    const QString name = index.data().toString();
+    if (QFontMetrics(font).horizontalAdvance(name) <= shown.width() - 2 * margin)
+        return false;
+    QToolTip::showText(globalPos, name, view->viewport(), shown);
+    return true;
+}
+
+bool CTreeWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->treeView->viewport()) {
+        if (event->type() == QEvent::Resize)
+            fitColumnsLater();
+        if (event->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            if (showCutName(help->pos(), help->globalPos()))
+                return true;
+        }
+    }
+    return CBaseWidget::eventFilter(watched, event);
 }
 
 void CTreeWidget::expandExpandableChildren()

@@ -33,8 +33,12 @@ public slots:
     void expandTree(bool state);
     void enableWrite();
 
+private slots:
+    void fitColumnsLater();
+
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Read, write or read-write buttons by the model's features, with the given tooltips.
     void addDataButtons(const QString &readTip, const QString &writeTip, const QString &readWriteTip);
 
@@ -42,8 +46,13 @@ protected:
 
 private:
     void expandExpandableChildren();
+    // The names take the room they need beyond half the width, as far as the values keep theirs.
+    void fitColumns();
+    // A name the column shows cut, told whole on hover.
+    bool showCutName(const QPoint &pos, const QPoint &globalPos);
     void applyModelTranslation();
 
     CTreeModel *m_treeModel = nullptr;
     CButtonBar *m_buttonBar = nullptr;
+    bool fitPending = false;
 };

@@ -2036,6 +2036,28 @@ Alle aktuellen Daten gehen verloren!</translation>
         <source>Firmware update is running, please wait!</source>
         <translation>Das Firmware-Update läuft, bitte warten!</translation>
     </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="233"/>
+        <source>The settings could not be saved to %1.
+What was changed in this session is lost when the program ends.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden.
+Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="249"/>
+        <source>The program was ended while a write to the device %1 was under way: %2 of its blocks were not written. Read the device&apos;s parameters and write them again.</source>
+        <translation>Das Programm wurde beendet, während ein Schreibvorgang zum Gerät %1 lief: %2 seiner Blöcke wurden nicht geschrieben. Lesen Sie die Parameter des Geräts und schreiben Sie sie erneut.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="276"/>
+        <source>Write parameter</source>
+        <translation>Parameter schreiben</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="419"/>
+        <source>A write to the device is under way: the program ends when the device has taken it.</source>
+        <translation>Ein Schreibvorgang zum Gerät läuft: Das Programm endet, sobald das Gerät ihn übernommen hat.</translation>
+    </message>
 </context>
 <context>
     <name>CMarkerTableModel</name>

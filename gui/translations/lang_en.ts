@@ -2021,6 +2021,27 @@ All current data will be lost!</translation>
         <source>Firmware update is running, please wait!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="233"/>
+        <source>The settings could not be saved to %1.
+What was changed in this session is lost when the program ends.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="249"/>
+        <source>The program was ended while a write to the device %1 was under way: %2 of its blocks were not written. Read the device&apos;s parameters and write them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="276"/>
+        <source>Write parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="419"/>
+        <source>A write to the device is under way: the program ends when the device has taken it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMarkerTableModel</name>

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -1231,6 +1232,67 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("0x1000")) && text.contains(QStringLiteral("0x1010")), qPrintable(text));
         QCOMPARE(lights.size(), acks.size());
         backend->deactivateDevice();
+    }
+
+    // SIGTERM while the blocks of "Write parameter" go out to a slow device: the window closes
+    // only once the device has taken the whole set, not with part of it written.
+    void signalDuringWrite()
+    {
+#ifndef MAINWIDGET_NO_PLUGIN
+        QSKIP("the program's own parameter page: run where no plug-in is bound");
+#endif
+        QTemporaryDir dir;
+        const QString dump = dir.filePath("dump.json");
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--delay-ms", "300", "--dump", dump}), qPrintable(device.errorString()));
+        store(SettingsTool, CommunicationLog, true);
+        open();
+        connectAndScan();
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        QVERIFY(write);
+        QTRY_VERIFY(write->isEnabled());
+        QVERIFY(idleMaster());
+        // One value changed in each of the five blocks, with its register.
+        const QList<QPair<QString, int>> changes{{"Grenzwert1_Hysterese", 4097}, {"Sensor_Leitungswiderstand", 4115},
+                                                 {"Relais_Verzoegerung", 4130}, {"Anzeige_Sprache", 4145},
+                                                 {"Selbsttest_Wochentag", 4178}};
+        auto *model = CDataBackend::instance()->findChild<CTreeModel *>(QStringLiteral("Parameter"));
+        QList<int> expected;
+        for (const auto &change : changes) {
+            auto *item = model->findChild<CItem *>(change.first);
+            QVERIFY2(item, qPrintable(change.first));
+            expected << item->value().toInt() + 1;
+            item->setValue(expected.last());
+            emit item->valueEdited();
+        }
+        // The program ends when its window has closed: the connection goes with it.
+        struct EndOnHide : QObject
+        {
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    CDataBackend::instance()->closeInterface();
+                return false;
+            }
+        } endOnHide;
+        window->installEventFilter(&endOnHide);
+        write->click();
+        QTRY_VERIFY_WITH_TIMEOUT(device.receivedFrames().join('\n').contains("01 10 10 00"), 5000);
+        ::raise(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
+        const QString logged = child<QPlainTextEdit>("logOutputWidget")->toPlainText();
+        // Gone before its close's fallback exit could end this process; the device with it.
+        window.reset();
+        CDataBackend::instance()->deactivateDevice();
+        device.stop();
+        const QJsonObject registers =
+            QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+        for (int i = 0; i < changes.size(); ++i)
+            QVERIFY2(registers.value(QString::number(changes.at(i).second)).toInt() == expected.at(i),
+                     qPrintable(changes.at(i).first));
+        QVERIFY2(logged.contains(QStringLiteral("A write to the device is under way: the program ends when the device "
+                                                "has taken it.")),
+                 qPrintable(logged));
     }
 
     // The device goes during a write and comes back on its port while the notice of the lost

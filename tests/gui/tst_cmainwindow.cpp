@@ -20,6 +20,8 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -267,6 +269,119 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
         window.reset();
         QCOMPARE(stored(SettingsTool, Size).toSize(), QSize(1100, 700));
+    }
+
+    // Two programs on one store: each activates a device, one changes the TCP address in its
+    // header. Whichever closes last, the store keeps both devices, newest first, and the change.
+    void twoProgramsOnOneStore_data()
+    {
+        QTest::addColumn<bool>("changerClosesFirst");
+        QTest::newRow("changer closes first") << true;
+        QTest::newRow("changer closes last") << false;
+    }
+    void twoProgramsOnOneStore()
+    {
+        QFETCH(bool, changerClosesFirst);
+        store(SettingsInterface, Protocol, 1);
+        store(SettingsInterface, Interface, 2);
+        store(SettingsInterface, TcpPort, QStringLiteral("127.0.0.1:502"));
+        open();
+        std::unique_ptr<CMainWindow> other(new CMainWindow);
+        other->show();
+        QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+        const QStringList first{"DT 4170", "1.00", "417001XX", "1", "127.0.0.1:502", "2"};
+        const QStringList second{"DT 4620", "1.05", "462001XX", "", "", "0"};
+        // What an activation adds; both programs share the one backend of this process.
+        const auto activate = [](CMainWindow *program, const QStringList &row) {
+            return QMetaObject::invokeMethod(program->findChild<CMainWidget *>(), "addNewDeviceSettings",
+                                             Q_ARG(QStringList, row));
+        };
+        QVERIFY(activate(window.get(), first));
+        QVERIFY(activate(other.get(), second));
+        auto *address = other->findChild<QLineEdit *>(QStringLiteral("le_com"));
+        address->selectAll();
+        QTest::keyClicks(address, QStringLiteral("127.0.0.1:1502"));
+        // Each close is followed at once by the end of its program, as main() does.
+        const auto end = [](std::unique_ptr<CMainWindow> &program) {
+            QVERIFY(program->close());
+            program.reset();
+        };
+        if (changerClosesFirst) {
+            end(other);
+            end(window);
+        } else {
+            end(window);
+            end(other);
+        }
+        QSettings settings;
+        QList<QStringList> rows;
+        const int size = settings.beginReadArray(LastDevices);
+        for (int i = 0; i < size; ++i) {
+            settings.setArrayIndex(i);
+            rows << QStringList{settings.value(LastDeviceName).toString(), settings.value(LastDeviceParaVersion).toString(),
+                                settings.value(LastDeviceOrderNumber).toString(), settings.value(LastDeviceAddress).toString(),
+                                settings.value(LastDeviceCom).toString(), settings.value(LastDeviceComType).toString()};
+        }
+        settings.endArray();
+        QCOMPARE(rows, (QList<QStringList>{second, first}));
+        QCOMPARE(stored(SettingsInterface, TcpPort).toString(), QStringLiteral("127.0.0.1:1502"));
+    }
+
+    // A store that cannot be written (its folder would lie below a file, which not even root
+    // can create) is told once, in a box and in the log, not dropped in silence.
+    void unwritableStoreTold()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("blocker/config")));
+        const auto restore = qScopeGuard([] {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+        });
+        const QString file = QDir::toNativeSeparators(QSettings().fileName());
+        QVERIFY(file.startsWith(blocker.fileName() + QLatin1Char('/')));
+        // Nothing reaches this store: the program starts in its default language, German.
+        open();
+        QStringList boxes;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&boxes] {
+            if (auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->reject();
+            }
+        });
+        answer.start(20);
+        // Minimised, then closed: both write the store, the notice comes once.
+        window->hide();
+        QTRY_COMPARE(boxes.size(), 1);
+        window->show();
+        QVERIFY(window->close());
+        const QString logged = child<QPlainTextEdit>("logOutputWidget")->toPlainText();
+        // In the language the window showed.
+        const auto tr = [](const char *text) { return QCoreApplication::translate("CMainWindow", text); };
+        const QString notice = tr("The settings could not be saved to %1.\nWhat was changed in this session is lost "
+                                  "when the program ends.")
+                                   .arg(file);
+        const QString title = tr("Settings");
+        window.reset();
+        QCOMPARE(boxes, QStringList{title + QLatin1Char('|') + notice});
+        QCOMPARE(logged.count(notice), 1);
+    }
+
+    // A write that a close had to cut short is told on the next start, once.
+    void interruptedWriteToldAtStart()
+    {
+        const QString text = QStringLiteral("2 blocks not written");
+        store(SettingsTool, InterruptedWrite, text);
+        store(SettingsTool, CommunicationLog, true);
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        open();
+        QTRY_VERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().text, text);
+        QVERIFY(child<QPlainTextEdit>("logOutputWidget")->toPlainText().contains(text));
+        QVERIFY(!stored(SettingsTool, InterruptedWrite).isValid());
     }
 
     void connectFails_data()

@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeView>
 
 #include "ctimeedit.h"
@@ -161,6 +163,42 @@ private slots:
         page.findChild<QPushButton *>("pb_expand_all")->click();
         QVERIFY(tree->isExpanded(top));
         QVERIFY(!tree->isExpanded(inner));
+    }
+
+    // A name the column cuts shows itself whole on hover; a whole one shows no tooltip.
+    void cutNameToldOnHover_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("room for the names") << 600 << false;
+        QTest::newRow("too narrow") << 180 << true;
+    }
+    void cutNameToldOnHover()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *item = PagesFixture::item(model, "Grenzwert1_Wiederanlaufsperre");
+        QVERIFY(item);
+        CTreeWidget page;
+        showExpanded(page, model);
+        page.resize(width, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTreeView *tree = view(page);
+        const QModelIndex index = PagesFixture::indexOf(model, item, 0);
+        tree->scrollTo(index);
+        const QString name = index.data().toString();
+        const int needed = QFontMetrics(tree->font()).horizontalAdvance(name);
+        if (!cut)
+            QTRY_VERIFY(tree->visualRect(index).width() > needed);
+        QHelpEvent hover(QEvent::ToolTip, tree->visualRect(index).center(),
+                         tree->viewport()->mapToGlobal(tree->visualRect(index).center()));
+        QApplication::sendEvent(tree->viewport(), &hover);
+        if (cut)
+            QTRY_COMPARE(QToolTip::text(), name);
+        else
+            QVERIFY(!QToolTip::isVisible() || QToolTip::text() != name);
+        QToolTip::hideText();
     }
 
     // Without a connected device every one-shot write button goes off, nothing else moves.

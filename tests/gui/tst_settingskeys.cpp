@@ -20,6 +20,7 @@ private slots:
             {&ParaPath, "ParaPath"}, {&ParaName, "ParaName"}, {&Language, "Language"},
             {&Size, "Size"}, {&Position, "Position"}, {&Geometry, "Geometry"}, {&State, "State"},
             {&CommunicationLog, "CommunicationLog"}, {&RecordingInterval, "RecordingInterval"},
+            {&InterruptedWrite, "InterruptedWrite"},
             {&LastDeviceName, "LastDeviceName"}, {&LastDeviceParaVersion, "LastDeviceParaVersion"},
             {&LastDeviceOrderNumber, "LastDeviceOrderNumber"},
             {&LastDeviceAddress, "LastDeviceAddress"}, {&LastDeviceCom, "LastDeviceCom"},
@@ -30,7 +31,7 @@ private slots:
             {&WirelessDeviceUuid, "WirelessDeviceUuid"}, {&WirelessDeviceName, "WirelessDeviceName"},
             {&WirelessDeviceClass, "WirelessDeviceClass"}, {&StatusZyklus, "StatusZyklus"},
             {&DeviceAddress, "DeviceAddress"}, {&DefaultLanguage, "deutsch"}};
-        QCOMPARE(all.size(), 37);
+        QCOMPARE(all.size(), 38);
         for (const auto &entry : all)
             QTest::newRow(entry.second) << *entry.first << QString::fromLatin1(entry.second);
     }

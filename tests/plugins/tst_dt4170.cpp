@@ -12,6 +12,7 @@
 #include "guitest.h"
 #include "pagesfixture.h"
 #include "pluginharness.h"
+#include "screenserver.h"
 #include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
@@ -25,6 +26,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -1082,6 +1086,82 @@ private slots:
         QVERIFY(!playButton(front.data())->isHidden());
         front->setConnected(true);
         QVERIFY(PluginHarness::grabToPng(front.data(), QStringLiteral("DT4170_front_type2")));
+        BackendRig::disconnect();
+    }
+
+    // At 1024x680, the smallest screen the program is used on, the parameter page beside the
+    // front shows every name and value whole (the alarm limits and the hystereses read
+    // apart), in German and English: the real window on an X server of that size.
+    void namesAt1024_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("deutsch") << "deutsch";
+        QTest::newRow("english") << "english";
+    }
+    void namesAt1024()
+    {
+        QFETCH(QString, language);
+        if (qEnvironmentVariableIsSet("KELVARA_SCREEN_RUN")) {
+            namesOnScreen(language);
+            return;
+        }
+        ScreenServer server;
+        if (!server.start(QSize(1024, 680)))
+            QSKIP("No X server (Xvfb) could be started");
+        QByteArray output;
+        QVERIFY2(server.runChild(QStringLiteral("namesAt1024"), QStringLiteral("KELVARA_SCREEN_RUN"), &output),
+                 output.constData());
+    }
+
+private:
+    void namesOnScreen(const QString &language)
+    {
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(device.start(QCoreApplication::applicationDirPath() + "/xml/dt4170.xml", {}, 60),
+                 qPrintable(device.errorString()));
+        GuiTest::clearSettings();
+        GuiTest::store(SettingsTool, Language, language);
+        std::unique_ptr<CMainWindow> window;
+        openWindow(window, device);
+        // Maximised: no window manager runs on the server, so the window takes the screen itself.
+        QScreen *screen = QGuiApplication::primaryScreen();
+        window->setGeometry(screen->availableGeometry());
+        QTRY_COMPARE(window->geometry(), screen->availableGeometry());
+        auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        tabs->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("Tab_Parameter")));
+        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
+        QVERIFY(page);
+        QSignalSpy read(page->treeModel(), SIGNAL(dataFinished(QByteArray)));
+        page->buttonBar()->button(CPushButton::BUTTON_READ)->click();
+        QVERIFY(read.wait(10000));
+        page->findChild<QPushButton *>(QStringLiteral("pb_expand_all"))->click();
+        auto *view = page->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        // Each text of a row with the room its column gives it.
+        const auto cutTexts = [view] {
+            QStringList cut;
+            for (QModelIndex row = view->model()->index(0, 0); row.isValid(); row = view->indexBelow(row)) {
+                for (int column = 0; column < 2; ++column) {
+                    const QModelIndex index = row.siblingAtColumn(column);
+                    const QString text = index.data().toString();
+                    QFont font = view->font();
+                    if (index.data(Qt::FontRole).canConvert<QFont>())
+                        font = index.data(Qt::FontRole).value<QFont>();
+                    // Across only: rows below the viewport are scrolled to, not cut.
+                    const QRect rect = view->visualRect(index);
+                    const int shown = qMin(rect.right(), view->viewport()->width() - 1) - qMax(rect.left(), 0) + 1;
+                    if (QFontMetrics(font).horizontalAdvance(text) + 6 > shown)
+                        cut << text;
+                }
+            }
+            return cut;
+        };
+        const bool whole = QTest::qWaitFor([&cutTexts] { return cutTexts().isEmpty(); }, 5000);
+        screen->grabWindow(0).save(GuiTest::screenshotPath(QStringLiteral("DT4170_names_1024_") + language.left(2)));
+        QVERIFY2(whole, qPrintable(cutTexts().join(QLatin1String("; "))));
+        window.reset();
         BackendRig::disconnect();
     }
 };
