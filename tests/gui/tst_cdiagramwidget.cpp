@@ -496,6 +496,16 @@ private slots:
         QCOMPARE(logger().type, CFunctionalFeature::FEATURE_DATA_LOGGER);
     }
 
+    // Each function starts from the same state: the tests through the main window end with
+    // the device deactivated and their own settings stored.
+    void init()
+    {
+        store(SettingsTool, Language, QStringLiteral("deutsch"));
+        store(SettingsTool, SavePath, temp.path());
+        QVERIFY(PagesFixture::activate());
+        QVERIFY(chartModel());
+    }
+
     void cleanup()
     {
         page.reset();
