@@ -94,14 +94,19 @@ bool CRecordFile::start(const QString &fileName)
     written = 0;
     fileStartTime = m_clock();
     const QString path = fileName.isEmpty() ? automaticFileName() : fileName;
-    if (wholeFile)
-        recordFile = new QSaveFile(path);
-    else
+    earlierContent.reset();
+    if (wholeFile) {
+        auto *save = new QSaveFile(path);
+        earlierContent = CGlobals::prepareWholeFile(save);
+        recordFile = save;
+    } else {
         recordFile = new QFile(path);
+    }
     if (!recordFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         // A file that was never created is not closed later: no "File closed" for it.
         delete recordFile;
         recordFile = nullptr;
+        earlierContent.reset();
         emit errorMessage(tr(RecordTitle), tr("Could not create file '%1'!").arg(QDir::toNativeSeparators(path)));
         return false;
     }
@@ -130,10 +135,11 @@ bool CRecordFile::stop()
 {
     if (recordFile) {
         const QString name = QDir::toNativeSeparators(recordFile->fileName());
-        if (closeFile(true))
+        const QString reason = closeFile(true);
+        if (reason.isNull())
             emit logMessage(tr("File closed: %1").arg(name));
         else
-            reportWriteError(name, recordFile->errorString());
+            reportWriteError(name, reason);
         delete recordFile;
         recordFile = nullptr;
     }
@@ -179,18 +185,26 @@ bool CRecordFile::writeLine(const QString &line)
     return false;
 }
 
-// Ends the file object. A whole file takes the place of its target only when keep is true
-// and everything reached the disk; otherwise any earlier file of that name stays as it was.
-bool CRecordFile::closeFile(bool keep)
+// Ends the file object; the reason when it failed, a null string when it closed well. A whole
+// file takes the place of its target only when keep is true and everything reached the disk;
+// otherwise any earlier file of that name stays as it was, or is put back where it was written
+// itself.
+QString CRecordFile::closeFile(bool keep)
 {
     if (auto *save = qobject_cast<QSaveFile *>(recordFile)) {
-        if (!keep)
-            save->cancelWriting();
-        // The commit alone would ignore a flush that failed.
-        return save->flush() && save->commit();
+        // The commit alone would ignore a flush that failed, and a file written itself
+        // reports no failed write there.
+        if (keep && save->flush() && save->commit()) {
+            earlierContent.reset();
+            return QString();
+        }
+        const QString reason = save->errorString();
+        CGlobals::restoreWholeFile(save, earlierContent);
+        earlierContent.reset();
+        return reason;
     }
     recordFile->close();
-    return recordFile->error() == QFileDevice::NoError;
+    return recordFile->error() == QFileDevice::NoError ? QString() : recordFile->errorString();
 }
 
 void CRecordFile::failWrite()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QFileDevice;
 
@@ -49,12 +50,14 @@ public slots:
 private:
     QString automaticFileName() const;
     bool writeLine(const QString &line);
-    bool closeFile(bool keep);
+    QString closeFile(bool keep);
     void failWrite();
     void reportWriteError(const QString &name, const QString &reason);
 
     QFileDevice *recordFile = nullptr;
     bool wholeFile = false;
+    // A whole file's earlier content, kept where the file is written itself.
+    std::optional<QByteArray> earlierContent;
     bool failed = false;
     // Bytes of complete lines in the file; a line cut short by a failed write is taken back.
     qint64 written = 0;

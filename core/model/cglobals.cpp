@@ -1,6 +1,8 @@
 #include "cglobals.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -60,10 +62,43 @@ QString CGlobals::fileSafeName(const QString &name)
 bool CGlobals::saveWholeFile(const QString &path, const QByteArray &bytes, bool text)
 {
     QSaveFile file(path);
+    const std::optional<QByteArray> earlier = prepareWholeFile(&file);
     if (!file.open(text ? QIODevice::WriteOnly | QIODevice::Text : QIODevice::WriteOnly))
         return false;
     // The commit alone would keep a copy that a full disk cut short: it ignores a failed flush.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    return file.commit();
+    if (file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return true;
+    restoreWholeFile(&file, earlier);
+    return false;
+}
+
+std::optional<QByteArray> CGlobals::prepareWholeFile(QSaveFile *file)
+{
+    file->setDirectWriteFallback(true);
+    // The save file empties a target that it writes itself as it opens it: what was there is
+    // kept first, as far as the folder already tells that no file may be created in it.
+    const QFileInfo target(file->fileName());
+    if (!target.isFile() || QFileInfo(target.absolutePath()).isWritable())
+        return std::nullopt;
+    QFile present(target.filePath());
+    if (!present.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = present.readAll();
+    if (present.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return std::optional<QByteArray>(std::move(bytes));
+}
+
+void CGlobals::restoreWholeFile(QSaveFile *file, const std::optional<QByteArray> &earlier)
+{
+    if (file->isOpen()) {
+        // A cancelled commit removes a file written beside the target and closes the target.
+        file->cancelWriting();
+        file->commit();
+    }
+    if (!earlier)
+        return;
+    QFile target(file->fileName());
+    if (target.open(QIODevice::WriteOnly))
+        target.write(*earlier);
 }

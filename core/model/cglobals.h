@@ -2,8 +2,13 @@
 
 #include "kelvara_global.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+class QSaveFile;
 
 // Names by which models, protocol masters and device-information items are found, the
 // order-number and device-id helpers, and the files' safe names and saving.
@@ -34,5 +39,13 @@ public:
     static QString fileSafeName(const QString &name);
     // Replaces the file at path with the bytes only when all of them reached the disk: written
     // beside it and renamed over it, so that a failed save leaves an existing file as it was.
+    // Where no file may be created beside it, the file itself is written (see prepareWholeFile).
     static bool saveWholeFile(const QString &path, const QByteArray &bytes, bool text);
+    // Lets a save file write its target itself where no file may be created beside it (a
+    // writable file in a folder of another owner). Returns, for that case only, the target's
+    // present content, which restoreWholeFile puts back should the save fail.
+    static std::optional<QByteArray> prepareWholeFile(QSaveFile *file);
+    // Ends a save that failed: a file written beside the target goes, and a target written
+    // itself gets its earlier content back where that content could be read.
+    static void restoreWholeFile(QSaveFile *file, const std::optional<QByteArray> &earlier);
 };

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -40,6 +41,8 @@ CMessageBox::CMessageBox(int icon, const QString &title, const QString &text,
     else
         ui.l_icon->setPixmap(pixmap);
     setStandardButtons(buttons);
+    // What a message names (a file's path, a device's answer) may have to be noted down.
+    ui.l_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui.l_text->setText(text);
     setWindowTitle(title);
     connect(ui.buttonbox, SIGNAL(clicked(QAbstractButton*)), this,
@@ -152,6 +155,23 @@ void CMessageBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+// The width that the text's widest unbreakable piece needs in the label (where the lines may
+// break, as the label's layout finds it), from the width of its widest line (the label's own
+// size hint, without wrapping).
+int CMessageBox::widestWord(int lineWidth) const
+{
+    const QFontMetrics metrics = ui.l_text->fontMetrics();
+    const QString plain = ui.l_text->text();
+    int line = 0;
+    for (const QString &part : plain.split(QLatin1Char('\n')))
+        line = qMax(line, metrics.horizontalAdvance(part));
+    int word = 0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, plain);
+    for (int start = 0, end = breaks.toNextBoundary(); end > start; start = end, end = breaks.toNextBoundary())
+        word = qMax(word, metrics.horizontalAdvance(plain.mid(start, end - start).trimmed()));
+    return lineWidth - line + word;
+}
+
 void CMessageBox::fitToScreen()
 {
     const QWidget *anchor = parentWidget() ? parentWidget()->window() : this;
@@ -168,13 +188,16 @@ void CMessageBox::fitToScreen()
     const QSize most = room - around;
     if (!area && text.width() <= most.width() && text.height() <= most.height())
         return;
-    // A line wider than the screen wraps at its words rather than scroll sideways.
+    // A line wider than the screen wraps at its words rather than scroll sideways. A word wider
+    // than the room (a long path) cannot wrap: the label keeps its width and scrolls sideways.
     if (text.width() > most.width()) {
+        const int width = qMax(most.width(), widestWord(text.width()));
         ui.l_text->setWordWrap(true);
-        text = QSize(most.width(), ui.l_text->heightForWidth(most.width()));
-        ui.l_text->setMinimumWidth(most.width());
+        text = QSize(width, ui.l_text->heightForWidth(width));
+        ui.l_text->setMinimumWidth(width);
     }
-    if (!area && text.height() > most.height()) {
+    const bool sideways = text.width() > most.width();
+    if (!area && (text.height() > most.height() || sideways)) {
         area = new QScrollArea(ui.frame);
         area->setObjectName(TextAreaName);
         area->setFrameShape(QFrame::NoFrame);
@@ -186,9 +209,11 @@ void CMessageBox::fitToScreen()
         area->show();
     }
     if (area) {
-        // Room for the bar beside the text; wrapped text gives the bar its width.
+        // Room for the bars beside and below the text; wrapped text gives the bar its width.
         const int bar = area->verticalScrollBar()->sizeHint().width();
-        if (ui.l_text->wordWrap())
+        if (sideways)
+            text.rheight() += area->horizontalScrollBar()->sizeHint().height();
+        else if (ui.l_text->wordWrap())
             ui.l_text->setMinimumWidth(most.width() - bar);
         else
             text.rwidth() += bar;

@@ -49,6 +49,7 @@ private:
     // A text taller or wider than the screen leaves scrolls inside the box, so that the box
     // and its buttons stay on the screen.
     void fitToScreen();
+    int widestWord(int lineWidth) const;
     static int run(int icon, const QString &iconPath, QWidget *parent, const QString &title,
                    const QString &text, QDialogButtonBox::StandardButtons buttons);
 

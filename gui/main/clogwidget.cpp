@@ -1,6 +1,7 @@
 #include "clogwidget.h"
 #include "ui_clogwidget.h"
 
+#include "cglobals.h"
 #include "cmessagebox.h"
 #include "pagesettings.h"
 #include "settingskeys.h"
@@ -11,10 +12,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTextStream>
 
 CLogWidget::CLogWidget(QWidget *parent)
     : QWidget(parent)
@@ -67,21 +66,13 @@ void CLogWidget::save()
     if (fileName.isEmpty())
         return;
 
-    // Through a save file: a failed write leaves any earlier file whole and is reported.
-    QSaveFile file(fileName);
-    bool written = false;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        stream << tr("%1, Version %2, Datum/Zeit: %3")
-                      .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                           QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, hh:mm:ss\n")))
-               << ui->logOutputWidget->toPlainText();
-        stream.flush();
-        // A failed flush must not let the commit keep a cut file.
-        written = stream.status() == QTextStream::Ok && file.flush() && file.commit();
-    }
+    // Whole or not at all: a failed write leaves any earlier file as it was and is reported.
+    const QString text = tr("%1, Version %2, Datum/Zeit: %3")
+                             .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                                  QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, hh:mm:ss\n")))
+                         + ui->logOutputWidget->toPlainText();
+    const bool written = CGlobals::saveWholeFile(fileName, text.toLocal8Bit(), true);
     if (!written) {
-        file.cancelWriting();
         CMessageBox::critical(this, caption,
                               tr("Could not open file '%1'!").arg(QDir::toNativeSeparators(fileName)),
                               QDialogButtonBox::Ok);

@@ -1,6 +1,7 @@
 #include "cparameterfile.h"
 #include "ctreemodel.h"
 #include "cxmlparser.h"
+#include "otheruser.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -592,6 +594,48 @@ private slots:
         // And the same saves succeed once the disk has room again.
         QVERIFY(CParameterFile::saveFile(prx, Header(), points));
         QVERIFY(TestEnv::readFile(prx).startsWith("<?xml"));
+    }
+
+    // A writable file in a folder where the user may not create files (a shared service
+    // folder): the save writes the file itself, and a write that fails half-way is no success
+    // and puts the earlier content back.
+    void saveInSharedFolder_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("parameter file") << false << false;
+        QTest::newRow("PDF") << true << false;
+        QTest::newRow("parameter file, disk full") << false << true;
+        QTest::newRow("PDF, disk full") << true << true;
+    }
+    void saveInSharedFolder()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, diskFull);
+        if (::geteuid() != 0)
+            QSKIP("Setting up a folder of another owner needs root rights.");
+        const auto model = mixedModel();
+        const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
+        QTemporaryDir shared(path(QStringLiteral("shared-XXXXXX")));
+        const QString file = shared.filePath(pdf ? QStringLiteral("para.pdf") : QStringLiteral("para.prx"));
+        QVERIFY(TestEnv::writeFile(file, "previous"));
+        QVERIFY(OtherUser::shareFile(file));
+        bool asUser = false;
+        bool saved = false;
+        {
+            // Nothing may be checked or printed in here: the test log is a file as well.
+            const OtherUser user;
+            const FileSizeLimit limit(diskFull ? 64 : RLIM_INFINITY);
+            asUser = user.isActive();
+            saved = pdf ? CParameterFile::savePdf(file, Header(), points) : CParameterFile::saveFile(file, Header(), points);
+        }
+        QVERIFY(asUser);
+        QCOMPARE(saved, !diskFull);
+        if (diskFull)
+            QCOMPARE(TestEnv::readFile(file), QByteArray("previous"));
+        else
+            QVERIFY(TestEnv::readFile(file).startsWith(pdf ? "%PDF" : "<?xml"));
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
     }
 
     // A device text may hold control characters that XML cannot carry: they are written coded

@@ -1,5 +1,6 @@
 #include "crecordfile.h"
 #include "filesizelimit.h"
+#include "otheruser.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -173,33 +176,53 @@ private slots:
     }
 
     // A whole file replaces an earlier one of its name only once it is complete: until then,
-    // and for good when a write fails, the earlier file stays as it was.
+    // and for good when a write fails, the earlier file stays as it was. In a folder where the
+    // user may not create files the file itself is written, and a failure puts it back.
     void wholeFile_data()
     {
         QTest::addColumn<bool>("diskFull");
-        QTest::newRow("complete") << false;
-        QTest::newRow("disk full") << true;
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("complete") << false << false;
+        QTest::newRow("disk full") << true << false;
+        QTest::newRow("shared folder, complete") << false << true;
+        QTest::newRow("shared folder, disk full") << true << true;
     }
     void wholeFile()
     {
         QFETCH(bool, diskFull);
+        QFETCH(bool, shared);
+        if (shared && ::geteuid() != 0)
+            QSKIP("Setting up a folder of another owner needs root rights.");
         QTemporaryDir dir;
         const QString path = dir.filePath("record.csv");
         QVERIFY(TestEnv::writeFile(path, "earlier record\n"));
+        QVERIFY(!shared || OtherUser::shareFile(path));
         CRecordFile file;
         QSignalSpy errors(&file, SIGNAL(errorMessage(QString, QString)));
         file.setHeaderNames(kColumns);
         file.setWholeFile(true);
+        bool started = false;
+        bool stopped = false;
+        QByteArray during;
         {
+            // Nothing may be checked or printed in here: the test log is a file as well.
+            std::unique_ptr<OtherUser> user(shared ? new OtherUser : nullptr);
             const FileSizeLimit limit(diskFull ? 300 : 1 << 20);
-            QVERIFY(file.start(path));
+            started = file.start(path);
             for (int i = 0; i < 10; ++i)
                 file.appendData({{"Time of day", "03.02.2024 14:05:10,000"}, {"Pab_T1", "21,5"}});
-            QCOMPARE(TestEnv::readFile(path), QByteArray("earlier record\n"));
-            QCOMPARE(file.stop(), !diskFull);
+            during = TestEnv::readFile(path);
+            stopped = file.stop();
+            started = started && (!user || user->isActive());
         }
+        QVERIFY(started);
+        if (!shared)
+            QCOMPARE(during, QByteArray("earlier record\n"));
+        QCOMPARE(stopped, !diskFull);
         QCOMPARE(errors.count(), diskFull ? 1 : 0);
         QCOMPARE(readLines(path).size(), diskFull ? 1 : 16);
+        if (diskFull)
+            QCOMPARE(TestEnv::readFile(path), QByteArray("earlier record\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.csv"});
     }
 

@@ -1,5 +1,6 @@
 #include "cdatabackend.h"
 #include "cflasher.h"
+#include "cglobals.h"
 #include "cmodbusmaster.h"
 #include "cparameterfile.h"
 #include "ctreemodel.h"
@@ -236,6 +237,58 @@ private slots:
         QVERIFY(anyContains(log, 0, QDir(QDir::tempPath()).filePath(files.first())));
         rig.stop();
         QCOMPARE(rig.image(), TestEnv::readFile(firmware));
+    }
+
+    // The parameters are gone when their copy is to be made, or the copy cannot be read back
+    // after the flash: the run ends with the message that says which.
+    void parameterFailures_data()
+    {
+        QTest::addColumn<bool>("beforeFlash");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("no parameter model")
+            << true << QStringList{"Could not find parameter of connected device!", "Nothing was flashed."};
+        QTest::newRow("copy spoilt during the flash")
+            << false << QStringList{"Could not load temporary parameter!",
+                                    "The firmware was flashed, but the parameters were not written back."};
+    }
+    void parameterFailures()
+    {
+        QFETCH(bool, beforeFlash);
+        QFETCH(QStringList, texts);
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"));
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start({}), qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+        CDataBackend *backend = CDataBackend::instance();
+        // The model goes while its parameters are read for the copy: under another name it is
+        // there no more for anyone who looks it up, once the read has ended (this connection
+        // comes before the process's own).
+        auto *parameter = backend->findChild<CTreeModel *>(CGlobals::ModelName_Parameter);
+        QVERIFY(parameter);
+        QObject context;
+        if (beforeFlash) {
+            connect(parameter, &CTreeModel::dataFinished, &context,
+                    [parameter] { parameter->setObjectName(QStringLiteral("Renamed")); });
+        }
+        bool spoilt = false;
+        connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
+            if (beforeFlash || spoilt)
+                return;
+            const QStringList files = temporaryFiles();
+            spoilt = files.size() == 1 && TestEnv::writeFile(QDir(QDir::tempPath()).filePath(files.first()), "<");
+        });
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QCOMPARE(spoilt, !beforeFlash);
+        QCOMPARE(error.count(), 1);
+        for (const QString &text : texts)
+            QVERIFY2(anyContains(error, 1, text), qPrintable(error.first().at(1).toString()));
+        QVERIFY(!backend->isDeviceActive());
+        QVERIFY(!flasher()->isRunning());
+        rig.stop();
+        QCOMPARE(rig.image().isEmpty(), beforeFlash);
     }
 
     // The device never answers the parameter read: the watchdog ends the run before any

@@ -540,6 +540,16 @@ private slots:
         QCOMPARE(logger().type, CFunctionalFeature::FEATURE_DATA_LOGGER);
     }
 
+    // Each function starts from the same state: the tests through the main window end with
+    // the device deactivated and their own settings stored.
+    void init()
+    {
+        store(SettingsTool, Language, QStringLiteral("deutsch"));
+        store(SettingsTool, SavePath, temp.path());
+        QVERIFY(PagesFixture::activate());
+        QVERIFY(chartModel());
+    }
+
     void cleanup()
     {
         page.reset();
@@ -971,6 +981,67 @@ private slots:
     }
 
     // A page without any item to chart writes no profile and asks for no file.
+    // What the page tells when the device's logger holds nothing, or nothing readable, and
+    // when a profile cannot be written: each through the real buttons against the device.
+    void pageMessages_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("logger erased") << QStringList{"--logger-record", "030f0e171e2d"}
+                                       << int(CPushButton::BUTTON_ERASE_RECORD) << QStringLiteral("Read data records")
+                                       << QStringLiteral("No data record to read!");
+        QTest::newRow("no valid stamp") << QStringList{"--logger-record", "ffffffffffff"}
+                                        << int(CPushButton::BUTTON_READ_RECORD) << QStringLiteral("Read data records")
+                                        << QStringLiteral("No valid data read!");
+        QTest::newRow("profile not written") << QStringList{"--logger-record", "030f0e171e2d"}
+                                             << int(CPushButton::BUTTON_SAVE_SETTINGS)
+                                             << QStringLiteral("Save diagram settings")
+                                             << QStringLiteral("Could not save diagram settings file '%1'!");
+    }
+    void pageMessages()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, button);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = qScopeGuard([backend] {
+            backend->deactivateDevice();
+            backend->closeInterface();
+        });
+        openWindow(window, device, options, dir.path(), &diagram);
+        QVERIFY(diagram);
+        clickCell(diagram, 0, 5);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CButtonBar *bar = barOf(diagram);
+        ModalWatch watch(true);
+        const QString missing = dir.filePath(QStringLiteral("missing/profile.dgx"));
+        if (button == CPushButton::BUTTON_SAVE_SETTINGS) {
+            DialogAnswerer answerer;
+            answerer.file(missing);
+            bar->button(CPushButton::BUTTON_SAVE_SETTINGS)->click();
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            text = text.arg(QDir::toNativeSeparators(missing));
+        } else {
+            if (button == CPushButton::BUTTON_ERASE_RECORD) {
+                bar->button(CPushButton::BUTTON_ERASE_RECORD)->click();
+                QTRY_COMPARE_WITH_TIMEOUT(watch.texts, QStringList{"Device record erased!"}, 10000);
+            }
+            bar->button(CPushButton::BUTTON_READ_RECORD)->click();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(watch.texts.value(button == CPushButton::BUTTON_ERASE_RECORD ? 1 : 0), text, 15000);
+        QCOMPARE(watch.titles.last(), title);
+        QCOMPARE(watch.texts.size(), button == CPushButton::BUTTON_ERASE_RECORD ? 2 : 1);
+        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(chartModel()->rowCount(), 0);
+    }
+
     void profileWithoutItems()
     {
         QVERIFY(openPage(QStringLiteral("Setup")));

@@ -565,6 +565,56 @@ private slots:
         QCOMPARE(int(port->flowControl()), int(QSerialPort::NoFlowControl));
     }
 
+    // An interface that does not open is told with its own caption; the header stays closed.
+    void connectionMessages_data()
+    {
+        QTest::addColumn<int>("interfaceType");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("serial port missing") << 0 << QStringLiteral("missing-tty") << QStringLiteral("Open Serial Port")
+                                             << QStringLiteral("Could not connect serial interface!");
+        QTest::newRow("no IP address") << 2 << QString() << QStringLiteral("Open TCP Connection")
+                                       << QStringLiteral("No IP address specified!");
+        // The reader's service is not there: its socket is named elsewhere.
+        QTest::newRow("no NFC service") << 3 << QString() << QStringLiteral("Open NFC Connection")
+                                        << QStringLiteral("Could not connect nfc interface!");
+    }
+    void connectionMessages()
+    {
+        if (!PluginFront)
+            QSKIP("runs once, in the suite with the plug-in front");
+        QFETCH(int, interfaceType);
+        QFETCH(QString, port);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QByteArray socket = qgetenv("PCSCLITE_CSOCK_NAME");
+        qputenv("PCSCLITE_CSOCK_NAME", QFile::encodeName(dir.filePath(QStringLiteral("no-pcscd.comm"))));
+        store(SettingsInterface, Protocol, interfaceType == 3 ? 2 : interfaceType == 2 ? 1 : 0);
+        store(SettingsInterface, Interface, interfaceType);
+        store(SettingsInterface, interfaceType == 0 ? SerialPort : TcpPort, port.isEmpty() ? port : dir.filePath(port));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        // The reader's own failure comes first, from the backend.
+        if (interfaceType == 3)
+            answerer.button(QDialogButtonBox::Ok);
+        // The reader opens as the window loads its settings; the others with the button.
+        open();
+        if (interfaceType != 3)
+            child<QPushButton>("pb_connect")->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done() || !answerer.error().isEmpty(), qPrintable(answerer.error()), 10000);
+        if (socket.isNull())
+            qunsetenv("PCSCLITE_CSOCK_NAME");
+        else
+            qputenv("PCSCLITE_CSOCK_NAME", socket);
+        QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QCOMPARE(answerer.last().title, title);
+        QCOMPARE(answerer.last().text, text);
+        QVERIFY(!CDataBackend::instance()->isConnected());
+        QVERIFY(!child<QPushButton>("pb_connect")->isChecked());
+    }
+
     void tabTextsFollowLanguage()
     {
         open();
@@ -800,11 +850,13 @@ private slots:
     void firmwareOffer_data()
     {
         QTest::addColumn<QString>("deviceVersion");
+        QTest::addColumn<bool>("files");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::newRow("1.50 is newer than 1.12")
-            << "1.12" << "Automatic Firmware Update" << "Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?";
-        QTest::newRow("1.6 installed") << "1.6" << "Firmware Update" << "Latest Version of Firmware installed. (Version: 1.6)";
+            << "1.12" << true << "Automatic Firmware Update" << "Use file fw_1_50.bin. Update firmware from version 1.12 to version 1.50?";
+        QTest::newRow("1.6 installed") << "1.6" << true << "Firmware Update" << "Latest Version of Firmware installed. (Version: 1.6)";
+        QTest::newRow("no firmware file") << "1.12" << false << "Firmware Update" << "No valid Firmware found!";
     }
 
     // Offers and refusals: nothing is flashed, and only the user's own start opens anything.
@@ -813,10 +865,11 @@ private slots:
         if (!PluginFront)
             QSKIP("runs once, in the suite with the plug-in front");
         QFETCH(QString, deviceVersion);
+        QFETCH(bool, files);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
-        QVERIFY(!makeFirmware(firmwareFolder() + "/fw_1_12.bin", "1.12").isEmpty());
+        QVERIFY(!files || !makeFirmware(firmwareFolder() + "/fw_1_50.bin", "1.50").isEmpty());
+        QVERIFY(!files || !makeFirmware(firmwareFolder() + "/fw_1_12.bin", "1.12").isEmpty());
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
         QVERIFY2(startDevice(device, {"--revision", "V" + deviceVersion}), qPrintable(device.errorString()));

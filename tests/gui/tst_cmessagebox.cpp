@@ -3,6 +3,7 @@
 #include "dialoganswerer.h"
 #include "guitest.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -114,26 +115,40 @@ private slots:
     }
 
     // Whatever the text, the box stays on the screen with its buttons: a line too wide for it
-    // wraps at its words, a text too tall scrolls, a short one shows as it is.
+    // wraps at its words, a word too wide for it (a long path) scrolls sideways, a text too tall
+    // scrolls, a short one shows as it is. Every text can be selected and copied.
     void staysOnScreen_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("wraps");
         QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<QString>("widestWord");
         QStringList lines{QStringLiteral("The device did not carry out 80 requests:")};
         for (int i = 0; i < 80; ++i)
             lines << QStringLiteral("Read Generic: Function denied! Function code 3, Register 0x7000, "
                                     "Exception code 2 (Illegal Data Address)");
-        QTest::newRow("short") << QStringLiteral("Connection to 127.0.0.1:502 lost.") << false << false;
-        QTest::newRow("wide") << lines.mid(0, 10).join(QLatin1Char(' ')) << true << false;
-        QTest::newRow("long list") << lines.join(QLatin1Char('\n')) << true << true;
-        QTest::newRow("long line") << lines.join(QLatin1Char(' ')) << true << true;
+        // A temporary folder of a company laptop, 200 characters to the file's name, most of
+        // them in one folder name that has no place to break.
+        QString folder = QStringLiteral("Kelvara_Zudozevi_Service_Session");
+        while (folder.size() < 150)
+            folder += QStringLiteral("_Fieldservice_Department_Europe");
+        const QString name = QStringLiteral("para_kept_XXXX.prx");
+        const QString path = QStringLiteral("/home/service.technician/") + folder.left(200 - 26 - name.size()) + QLatin1Char('/') + name;
+        QCOMPARE(path.size(), 200);
+        QTest::newRow("short") << QStringLiteral("Connection to 127.0.0.1:502 lost.") << false << false << QString();
+        QTest::newRow("wide") << lines.mid(0, 10).join(QLatin1Char(' ')) << true << false << QString();
+        QTest::newRow("long list") << lines.join(QLatin1Char('\n')) << true << true << QString();
+        QTest::newRow("long line") << lines.join(QLatin1Char(' ')) << true << true << QString();
+        QTest::newRow("long path")
+            << QStringLiteral("Firmware update aborted! The parameters of the device were kept in the file '%1'.").arg(path)
+            << true << true << folder.left(200 - 26 - name.size()) + QLatin1Char('/');
     }
     void staysOnScreen()
     {
         QFETCH(QString, text);
         QFETCH(bool, wraps);
         QFETCH(bool, scrolls);
+        QFETCH(QString, widestWord);
         CMessageBox box(2, QStringLiteral("Device communication"), text, QPixmap(QStringLiteral(":/svg-icons/icon_warnung.svg")),
                         QDialogButtonBox::Ok, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         box.show();
@@ -148,15 +163,34 @@ private slots:
         QCOMPARE(box.text(), text);
         auto *label = box.findChild<QLabel *>(QStringLiteral("l_text"));
         QCOMPARE(label->wordWrap(), wraps);
-        // All of the text's width in view.
+        // All of the text's width in view, or within reach of the sideways bar.
         QVERIFY(label->width() >= label->sizeHint().width() || wraps);
         auto *area = box.findChild<QScrollArea *>();
         QCOMPARE(area != nullptr, scrolls);
-        if (area) {
+        if (area && widestWord.isEmpty()) {
             QVERIFY(area->verticalScrollBar()->isVisible() && area->verticalScrollBar()->maximum() > 0);
             QVERIFY(!area->horizontalScrollBar()->isVisible());
         }
+        if (!widestWord.isEmpty()) {
+            // The word is laid out whole in the label, and the bar reaches both of its ends.
+            QVERIFY2(label->fontMetrics().horizontalAdvance(widestWord) <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 px word in a %2 px label")
+                                    .arg(label->fontMetrics().horizontalAdvance(widestWord))
+                                    .arg(label->contentsRect().width())));
+            QScrollBar *sideways = area->horizontalScrollBar();
+            QVERIFY(sideways->isVisible());
+            QCOMPARE(sideways->maximum(), label->width() - area->viewport()->width());
+            QVERIFY(area->viewport()->height() >= label->heightForWidth(label->width())
+                    || area->verticalScrollBar()->isVisible());
+        }
         QVERIFY(GuiTest::saveScreenshot(&box, QStringLiteral("cmessagebox_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
+        // Selected whole from the keyboard and copied as it stands.
+        QCOMPARE(label->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(label->selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), text);
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
     void progressRange()

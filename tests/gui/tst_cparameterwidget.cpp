@@ -393,16 +393,33 @@ private slots:
         QCOMPARE(setting(ParaName), QStringLiteral("set"));
     }
 
-    // Printing goes through the print dialog into a PDF file.
+    // Printing goes through the print dialog into a PDF file; a PDF export into a file that
+    // cannot be written is told.
+    void printToFile_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("printed") << false << QStringLiteral("printed.pdf") << QString();
+        QTest::newRow("PDF into a missing folder")
+            << true << QStringLiteral("missing/set.pdf") << QStringLiteral("Could not save pdf file '%1'!");
+    }
     void printToFile()
     {
+        QFETCH(bool, pdf);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
         QTemporaryDir dir;
-        const QString path = dir.filePath("printed.pdf");
+        const QString path = dir.filePath(name);
         CParameterWidget page(true);
         page.setModel(parameter());
         page.setConnected(false);
         DialogAnswerer answerer;
-        answerer.button(QDialogButtonBox::Ok);
+        answerer.button(pdf ? QDialogButtonBox::Yes : QDialogButtonBox::Ok);
+        if (pdf)
+            answerer.file(path);
+        if (!text.isEmpty())
+            answerer.button(QDialogButtonBox::Ok);
         bool printed = false;
         QTimer printDialog;
         connect(&printDialog, &QTimer::timeout, this, [&] {
@@ -416,14 +433,21 @@ private slots:
             printed = name != nullptr;
             dialog->accept();
         });
-        printDialog.start(20);
-        page.buttonBar()->button(CPushButton::BUTTON_PRINT)->click();
+        if (!pdf)
+            printDialog.start(20);
+        page.buttonBar()->button(pdf ? CPushButton::BUTTON_PRINT_PDF : CPushButton::BUTTON_PRINT)->click();
         QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+        QVERIFY(printed || pdf);
+        if (!text.isEmpty()) {
+            QCOMPARE(answerer.last().title, pdf ? QStringLiteral("Save Parameter to PDF") : QStringLiteral("Print Parameter"));
+            QCOMPARE(answerer.last().text, text.arg(path));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
         QCOMPARE(answerer.last().title, QStringLiteral("Print Parameter"));
-        QVERIFY(printed);
-        const QString text = pdfText(path);
-        QVERIFY2(text.contains("DT 4620") && text.contains("Number") && text.contains("Caption")
-                     && text.contains("Hysterese"), qPrintable(text));
+        const QString content = pdfText(path);
+        QVERIFY2(content.contains("DT 4620") && content.contains("Number") && content.contains("Caption")
+                     && content.contains("Hysterese"), qPrintable(content));
     }
 
     void screenshots_data()
