@@ -73,8 +73,8 @@ void CUpdateOption::aborted()
     if (progressOpen)
         CConsole::out(QString());
     progressOpen = false;
-    // Ended from here (a signal, the watchdog) the flash stops where it is: the old firmware
-    // is partly overwritten, and only a new flash brings the device back.
+    // A flash that stops (a lost block, a signal, the watchdog) leaves the old firmware partly
+    // overwritten: only a new flash brings the device back.
     if (flashing)
         CConsole::err(QStringLiteral("The firmware was not completely written: the device waits in its bootloader. "
                                      "Start the update again."));
@@ -116,15 +116,16 @@ void CUpdateOption::updateFinished(int result)
     if (isEnding())
         return;
     watchdog->stop();
-    flashing = false;
     switch (result) {
     case UpdateDone:
+        flashing = false;
         progressOpen = false;
         CConsole::out(QStringLiteral("]"));
         CConsole::out(QString());
         finished();
         break;
     case UpdateNotNeeded:
+        flashing = false;
         progressOpen = false;
         CConsole::out(QStringLiteral("Update not needed..."));
         CConsole::out(QString());

@@ -68,7 +68,9 @@ private slots:
 
         const CliRun::Result run = CliRun::run({"-u", "com=" + device.ptyPath(), "file=" + file}, 120000);
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errLines(), QStringList{"Update aborted!"});
+        QCOMPARE(run.errLines(), (QStringList{"The firmware was not completely written: the device waits in its "
+                                              "bootloader. Start the update again.",
+                                              "Update aborted!"}));
         const QStringList lines = run.outLines();
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(1).startsWith("["));
@@ -104,9 +106,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("deviceOptions");
         QTest::addColumn<QStringList>("errors");
-        QTest::newRow("block never answered")
-            << QStringList{"--drop-block", "1"} << QStringList{"Update aborted!"};
         // Ended in its bootloader, which the abort says.
+        QTest::newRow("block never answered")
+            << QStringList{"--drop-block", "1"}
+            << QStringList{"The firmware was not completely written: the device waits in its bootloader. Start the "
+                           "update again.",
+                           "Update aborted!"};
         QTest::newRow("slow device") << QStringList{"--no-goto-answer", "--delay-ms", "900"}
                                      << QStringList{"TIMEOUT!!!",
                                                     "The firmware was not completely written: the device waits in "
