@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,16 +24,29 @@ bool ScreenServer::start(const QSize &size)
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty())
         return false;
-    // The server names its display once it takes connections.
-    process.start(program, {QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-displayfd"), QStringLiteral("1")});
+    QStringList arguments{QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")};
+    const QString fixed = qEnvironmentVariable("KELVARA_TEST_DISPLAY");
+    if (fixed.isEmpty())
+        arguments << QStringLiteral("-displayfd") << QStringLiteral("1");
+    else
+        arguments.prepend(QLatin1Char(':') + fixed);
+    process.start(program, arguments);
     if (!process.waitForStarted(5000))
         return false;
     QDeadlineTimer deadline(15000);
-    while (!process.canReadLine() && !deadline.hasExpired() && process.state() == QProcess::Running)
-        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    display = QLatin1Char(':') + QString::fromLatin1(process.readLine()).trimmed();
+    if (fixed.isEmpty()) {
+        // The server names its display once it takes connections.
+        while (!process.canReadLine() && !deadline.hasExpired() && process.state() == QProcess::Running)
+            process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        display = QLatin1Char(':') + QString::fromLatin1(process.readLine()).trimmed();
+    } else {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + fixed;
+        while (!QFileInfo::exists(socket) && !deadline.hasExpired() && process.state() == QProcess::Running)
+            QTest::qWait(50);
+        display = QLatin1Char(':') + fixed;
+    }
     return display.size() > 1 && process.state() == QProcess::Running;
 }
 

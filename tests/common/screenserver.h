@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // An X server of a given screen size (Xvfb) for a child run of the suite on the xcb platform,
-// as the program runs on a technician's screen. Ended by the destructor.
+// as the program runs on a technician's screen: on the display KELVARA_TEST_DISPLAY names, or on
+// the first free one the server finds. Ended by the destructor.
 class ScreenServer
 {
 public:

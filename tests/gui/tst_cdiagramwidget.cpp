@@ -18,10 +18,12 @@
 #include "ctreemodel.h"
 #include "cdiagramprofile.h"
 #include "cmessagebox.h"
+#include "devicesettings.h"
 #include "dialoganswerer.h"
 #include "filesizelimit.h"
 #include "guitest.h"
 #include "pagesfixture.h"
+#include "screenserver.h"
 #include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
@@ -401,59 +403,6 @@ QStringList statusFragments(QStatusBar *bar)
     return fragments;
 }
 
-// An X server with one screen of the given size, for a child run of this suite: on the display
-// KELVARA_TEST_DISPLAY names, or on the first free one the server finds.
-class ScreenServer
-{
-public:
-    ~ScreenServer()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    bool start(const QSize &size)
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return false;
-        QStringList arguments{QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")};
-        const QString fixed = qEnvironmentVariable("KELVARA_TEST_DISPLAY");
-        if (fixed.isEmpty())
-            arguments << QStringLiteral("-displayfd") << QStringLiteral("1");
-        else
-            arguments.prepend(QLatin1Char(':') + fixed);
-        process.start(program, arguments);
-        if (!process.waitForStarted(5000))
-            return false;
-        QDeadlineTimer deadline(15000);
-        if (fixed.isEmpty()) {
-            // The server names its display once it takes connections.
-            while (!process.canReadLine() && !deadline.hasExpired())
-                process.waitForReadyRead(int(deadline.remainingTime()));
-            display = QLatin1Char(':') + QString::fromLatin1(process.readLine()).trimmed();
-        } else {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X") + fixed;
-            while (!QFileInfo::exists(socket) && !deadline.hasExpired() && process.state() == QProcess::Running)
-                QTest::qWait(50);
-            display = QLatin1Char(':') + fixed;
-        }
-        return display.size() > 1 && process.state() == QProcess::Running;
-    }
-
-    QString display;
-
-private:
-    QProcess process;
-};
-
 } // namespace
 
 // The process-data page: on the realistic description activated offline, and against the
@@ -488,6 +437,16 @@ private:
         return CDataBackend::instance()->feature(CFunctionalFeature::FEATURE_DATA_LOGGER);
     }
 
+    // Ends the device and its interface when the test function leaves, also after a failed check.
+    static auto closingDevice()
+    {
+        return qScopeGuard([] {
+            CDataBackend *backend = CDataBackend::instance();
+            backend->deactivateDevice();
+            backend->closeInterface();
+        });
+    }
+
     // The main window connected over TCP (or the serial line of a serial device) to the
     // simulated device started with options, the process-data page in front.
     void openWindow(CMainWindow &window, SimulatedDevice &device, const QStringList &options, const QString &savePath,
@@ -499,16 +458,7 @@ private:
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200), qPrintable(device.errorString()));
         store(SettingsTool, Language, language);
         store(SettingsTool, SavePath, savePath);
-        if (device.isSerial()) {
-            store(SettingsInterface, Protocol, 0);
-            store(SettingsInterface, Interface, 0);
-            store(SettingsInterface, SerialPort, device.portName());
-            store(SettingsInterface, Parity, 0);
-        } else {
-            store(SettingsInterface, Protocol, 1);
-            store(SettingsInterface, Interface, 2);
-            store(SettingsInterface, TcpPort, device.portName());
-        }
+        GuiTest::storeDevice(device);
         store(SettingsTool, Size, size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -1006,15 +956,11 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        CDataBackend *backend = CDataBackend::instance();
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
         CMainWindow window;
         CDiagramWidget *diagram = nullptr;
-        const auto closing = qScopeGuard([backend] {
-            backend->deactivateDevice();
-            backend->closeInterface();
-        });
+        const auto closing = closingDevice();
         openWindow(window, device, options, dir.path(), &diagram);
         QVERIFY(diagram);
         clickCell(diagram, 0, 5);
@@ -1179,15 +1125,11 @@ private slots:
         QFETCH(bool, deviceEnds);
         QFETCH(int, rows);
         QFETCH(QString, text);
-        CDataBackend *backend = CDataBackend::instance();
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
         CMainWindow window;
         CDiagramWidget *diagram = nullptr;
-        const auto closing = qScopeGuard([backend] {
-            backend->deactivateDevice();
-            backend->closeInterface();
-        });
+        const auto closing = closingDevice();
         openWindow(window, device, options, dir.path(), &diagram);
         QVERIFY(diagram);
         tabsOf(diagram)->setCurrentIndex(TabDiagram);
@@ -1359,15 +1301,11 @@ private slots:
     // is a point in the chart, a live value in the marker table and a row in the recording.
     void liveFromSlowDevice()
     {
-        CDataBackend *backend = CDataBackend::instance();
         QTemporaryDir dir;
         SimulatedDevice device(false, dir.path());
         CMainWindow window;
         CDiagramWidget *diagram = nullptr;
-        const auto closing = qScopeGuard([backend] {
-            backend->deactivateDevice();
-            backend->closeInterface();
-        });
+        const auto closing = closingDevice();
         openWindow(window, device, {"--live-values", "--delay-ms", "400"}, dir.path(), &diagram);
         QVERIFY(diagram);
         clickCell(diagram, 0, 5);
@@ -1639,25 +1577,9 @@ private slots:
         ScreenServer server;
         if (!server.start(size))
             QSKIP("No X server (Xvfb) could be started");
-        QTemporaryDir config;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), server.display);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        environment.insert(QStringLiteral("KELVARA_SCREEN_RUN"), QStringLiteral("1"));
-        // Pixels scaled to the server's resolution, as the program has them.
-        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("PassThrough"));
-        QProcess run;
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("screenSizes:") + QString::fromLatin1(QTest::currentDataTag())});
-        const bool ended = run.waitForFinished(120000);
-        if (!ended)
-            run.kill();
-        const QByteArray output = run.readAll();
-        QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+        QByteArray output;
+        QVERIFY2(server.runChild(QStringLiteral("screenSizes"), QStringLiteral("KELVARA_SCREEN_RUN"), &output),
+                 output.constData());
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "ptypair.h"
 #include "ctabwidget.h"
 #include "ctreemodel.h"
+#include "devicesettings.h"
 #include "dialoganswerer.h"
 #include "guitest.h"
 #include "settingskeys.h"
@@ -69,21 +70,7 @@ const QString DeviceId = CGlobals::createDeviceIdString(DeviceName, "462001XX", 
 
 using GuiTest::store;
 using GuiTest::stored;
-
-QList<QStringList> storedLastDevices()
-{
-    QList<QStringList> rows;
-    QSettings settings;
-    const int size = settings.beginReadArray(LastDevices);
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        rows << QStringList{settings.value(LastDeviceName).toString(), settings.value(LastDeviceParaVersion).toString(),
-                            settings.value(LastDeviceOrderNumber).toString(), settings.value(LastDeviceAddress).toString(),
-                            settings.value(LastDeviceCom).toString(), settings.value(LastDeviceComType).toString()};
-    }
-    settings.endArray();
-    return rows;
-}
+using GuiTest::storedLastDevices;
 
 void storeLastDevices(const QList<QStringList> &rows)
 {
@@ -307,16 +294,7 @@ private:
     {
         if (!device.start(QStringLiteral(KELVARA_DESCRIPTION), options, 200))
             return false;
-        if (device.isSerial()) {
-            store(SettingsInterface, Protocol, 0);
-            store(SettingsInterface, Interface, 0);
-            store(SettingsInterface, SerialPort, device.portName());
-            store(SettingsInterface, Parity, 0);
-        } else {
-            store(SettingsInterface, Protocol, 1);
-            store(SettingsInterface, Interface, 2);
-            store(SettingsInterface, TcpPort, device.portName());
-        }
+        GuiTest::storeDevice(device);
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "cmainwindow.h"
 #include "cmessagebox.h"
 #include "cprotocolmaster.h"
+#include "devicesettings.h"
 #include "dialoganswerer.h"
 #include "focuschain.h"
 #include "guitest.h"
@@ -83,21 +84,6 @@ private:
         return window->findChild<T *>(QLatin1String(name));
     }
     QAction *action(const char *name) const { return child<QAction>(name); }
-
-    // Stores what reaches the simulated device: its pty without parity, or its TCP port.
-    static void storeDevice(const SimulatedDevice &device)
-    {
-        if (device.isSerial()) {
-            store(SettingsInterface, Protocol, 0);
-            store(SettingsInterface, Interface, 0);
-            store(SettingsInterface, SerialPort, device.portName());
-            store(SettingsInterface, Parity, 0);
-        } else {
-            store(SettingsInterface, Protocol, 1);
-            store(SettingsInterface, Interface, 2);
-            store(SettingsInterface, TcpPort, device.portName());
-        }
-    }
 
     // Shows a new window as main does, with the store as the test left it.
     void open()
@@ -313,17 +299,7 @@ private slots:
             end(window);
             end(other);
         }
-        QSettings settings;
-        QList<QStringList> rows;
-        const int size = settings.beginReadArray(LastDevices);
-        for (int i = 0; i < size; ++i) {
-            settings.setArrayIndex(i);
-            rows << QStringList{settings.value(LastDeviceName).toString(), settings.value(LastDeviceParaVersion).toString(),
-                                settings.value(LastDeviceOrderNumber).toString(), settings.value(LastDeviceAddress).toString(),
-                                settings.value(LastDeviceCom).toString(), settings.value(LastDeviceComType).toString()};
-        }
-        settings.endArray();
-        QCOMPARE(rows, (QList<QStringList>{second, first}));
+        QCOMPARE(GuiTest::storedLastDevices(), (QList<QStringList>{second, first}));
         QCOMPARE(stored(SettingsInterface, TcpPort).toString(), QStringLiteral("127.0.0.1:1502"));
     }
 
@@ -453,17 +429,7 @@ private slots:
         QTemporaryDir dir;
         SimulatedDevice device(serial, dir.path());
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {}, 90), qPrintable(device.errorString()));
-        if (serial) {
-            store(SettingsInterface, Protocol, 0);
-            store(SettingsInterface, Interface, 0);
-            store(SettingsInterface, SerialPort, device.portName());
-            // A pty takes no parity.
-            store(SettingsInterface, Parity, 0);
-        } else {
-            store(SettingsInterface, Protocol, 1);
-            store(SettingsInterface, Interface, 2);
-            store(SettingsInterface, TcpPort, device.portName());
-        }
+        GuiTest::storeDevice(device);
         store(SettingsTool, CommunicationLog, true);
         open();
 
@@ -513,7 +479,7 @@ private slots:
         QTemporaryDir dir;
         SimulatedDevice device(serial, dir.path());
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {}, 90), qPrintable(device.errorString()));
-        storeDevice(device);
+        GuiTest::storeDevice(device);
         open();
         child<QPushButton>("pb_connect")->click();
         QVERIFY(child<QPushButton>("pb_connect")->isChecked());
@@ -750,7 +716,7 @@ private slots:
         // Slow answers keep a read under way when the device goes.
         QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), {"--delay-ms", "1500"}, 90),
                  qPrintable(device.errorString()));
-        storeDevice(device);
+        GuiTest::storeDevice(device);
         open();
         // The smallest screen the program is used on.
         window->resize(1024, 680);
