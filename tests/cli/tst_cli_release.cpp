@@ -253,7 +253,8 @@ private slots:
                                      : out.contains(underWay);
                 },
                 20000));
-            QVERIFY(!lockFiles(line).isEmpty());
+            // Looked for until it shows: one look at the instant of the output row once missed it.
+            QTRY_VERIFY_WITH_TIMEOUT(!lockFiles(line).isEmpty(), 10000);
             QCOMPARE(::kill(pid_t(process.processId()), stopSignal), 0);
         }
         QVERIFY(process.waitForFinished(30000));
