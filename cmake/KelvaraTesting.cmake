@@ -45,13 +45,13 @@ function(kelvara_test_code target)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# Run times in seconds (two cores) of the suites that wait longest on devices and time-outs.
+# Run times in seconds of the suites that wait longest on devices and time-outs.
 # CTest starts suites in falling order of cost, so these begin first and none is left alone at
 # the end of the run.
 set(KELVARA_TEST_COSTS
-  tst_cupdateprocess=142 tst_cmodbusmaster_lateanswers=95 tst_cdatabackend_links=84
-  tst_cli_update=58 tst_cli_scan=50 tst_cflasher_device=49 tst_cli_record=34
-  tst_cmodbusmaster_timing=33 tst_cli_release=32 tst_cmodbusmaster_device=31
+  tst_cmainwidget=160 tst_cupdateprocess=142 tst_cmodbusmaster_lateanswers=95 tst_cdiagramwidget=95
+  tst_cli_release=90 tst_cdatabackend_links=84 tst_cli_update=63 tst_cli_record=63 tst_cli_scan=50
+  tst_cflasher_device=49 tst_cli_parameter=48 tst_cmodbusmaster_timing=33 tst_cmodbusmaster_device=31
   tst_ccheckdidprocess=28 tst_cnfcmaster=25 tst_cmodeltransfer=19)
 
 # kelvara_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>]
