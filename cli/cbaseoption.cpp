@@ -41,7 +41,9 @@ extern "C" void onEndSignal(int signalNumber)
 }
 
 // Kept to the process's end, so that a repeat while the program ends (a terminal or `timeout`
-// signals the whole group) cannot kill it; a signal ignored by the caller (nohup) stays so.
+// signals the whole group) cannot kill it. SIGINT and SIGTERM are the documented ends even
+// where the caller left them ignored (a script's background job starts with SIGINT ignored);
+// a hang-up ignored by the caller (nohup) stays ignored.
 bool watchEndSignals()
 {
     if (endPipe[0] >= 0)
@@ -54,8 +56,10 @@ bool watchEndSignals()
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction previous = {};
-        if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-            ::sigaction(signalNumber, &action, nullptr);
+        if (signalNumber == SIGHUP && ::sigaction(signalNumber, nullptr, &previous) == 0
+            && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signalNumber, &action, nullptr);
     }
     return true;
 }

@@ -94,15 +94,20 @@ bool CRecordFile::start(const QString &fileName)
     written = 0;
     fileStartTime = m_clock();
     const QString path = fileName.isEmpty() ? automaticFileName() : fileName;
-    earlierContent.reset();
-    if (wholeFile) {
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text;
+    earlierContent = wholeFile ? CGlobals::prepareInPlace(path) : std::nullopt;
+    if (earlierContent) {
+        // A file written beside it could never take its place: the file itself is written.
+        recordFile = new QFile(path);
+        mode |= QIODevice::ExistingOnly;
+    } else if (wholeFile) {
         auto *save = new QSaveFile(path);
         earlierContent = CGlobals::prepareWholeFile(save);
         recordFile = save;
     } else {
         recordFile = new QFile(path);
     }
-    if (!recordFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    if (!recordFile->open(mode)) {
         // A file that was never created is not closed later: no "File closed" for it.
         delete recordFile;
         recordFile = nullptr;
@@ -204,7 +209,11 @@ QString CRecordFile::closeFile(bool keep)
         return reason;
     }
     recordFile->close();
-    return recordFile->error() == QFileDevice::NoError ? QString() : recordFile->errorString();
+    const QString reason = recordFile->error() == QFileDevice::NoError ? QString() : recordFile->errorString();
+    if (earlierContent && (!keep || !reason.isNull()))
+        CGlobals::restoreWholeFile(recordFile, earlierContent);
+    earlierContent.reset();
+    return reason;
 }
 
 void CRecordFile::failWrite()
@@ -213,9 +222,11 @@ void CRecordFile::failWrite()
     // A write that the disk cut short tells no reason; the attempt at the rest does.
     recordFile->flush();
     const QString reason = recordFile->errorString();
+    const bool restored = earlierContent.has_value();
     closeFile(false);
-    // The line cut short goes, so that the file ends with its last complete row.
-    if (qobject_cast<QFile *>(recordFile))
+    // The line cut short goes, so that the file ends with its last complete row (a file
+    // written in place has its earlier content back instead).
+    if (!restored && qobject_cast<QFile *>(recordFile))
         QFile::resize(recordFile->fileName(), written);
     delete recordFile;
     recordFile = nullptr;

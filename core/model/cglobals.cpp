@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 const QString CGlobals::ModelName_DeviceInfo = QStringLiteral("DeviceInfo");
 const QString CGlobals::ModelName_Parameter = QStringLiteral("Parameter");
 const QString CGlobals::ModelName_Pab = QStringLiteral("PabOut");
@@ -59,28 +62,21 @@ QString CGlobals::fileSafeName(const QString &name)
     return safe.replace(unsafe, QStringLiteral("_"));
 }
 
-bool CGlobals::saveWholeFile(const QString &path, const QByteArray &bytes, bool text)
+namespace {
+
+// The file a save of path writes, as the save file finds it: the end of a chain of links, so
+// that a link stays a link and what it names gets the content.
+QString wholeFileTarget(const QString &path)
 {
-    QSaveFile file(path);
-    const std::optional<QByteArray> earlier = prepareWholeFile(&file);
-    if (!file.open(text ? QIODevice::WriteOnly | QIODevice::Text : QIODevice::WriteOnly))
-        return false;
-    // The commit alone would keep a copy that a full disk cut short: it ignores a failed flush.
-    if (file.write(bytes) == bytes.size() && file.flush() && file.commit())
-        return true;
-    restoreWholeFile(&file, earlier);
-    return false;
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
 }
 
-std::optional<QByteArray> CGlobals::prepareWholeFile(QSaveFile *file)
+std::optional<QByteArray> presentContent(const QString &target)
 {
-    file->setDirectWriteFallback(true);
-    // The save file empties a target that it writes itself as it opens it: what was there is
-    // kept first, as far as the folder already tells that no file may be created in it.
-    const QFileInfo target(file->fileName());
-    if (!target.isFile() || QFileInfo(target.absolutePath()).isWritable())
-        return std::nullopt;
-    QFile present(target.filePath());
+    QFile present(target);
     if (!present.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = present.readAll();
@@ -89,16 +85,92 @@ std::optional<QByteArray> CGlobals::prepareWholeFile(QSaveFile *file)
     return std::optional<QByteArray>(std::move(bytes));
 }
 
-void CGlobals::restoreWholeFile(QSaveFile *file, const std::optional<QByteArray> &earlier)
+// A folder with the sticky bit lets only the owner of a file, or of the folder, replace it.
+bool replacementRefused(const QString &target)
 {
-    if (file->isOpen()) {
+    struct stat file = {};
+    struct stat folder = {};
+    if (::stat(QFile::encodeName(target).constData(), &file) != 0 || !S_ISREG(file.st_mode)
+        || ::stat(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &folder) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return (folder.st_mode & S_ISVTX) && user != 0 && file.st_uid != user && folder.st_uid != user;
+}
+
+// Not created: such a folder may refuse to open a file of another owner for creation.
+bool writeExisting(const QString &target, const QByteArray &bytes, bool text)
+{
+    QFile file(target);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly;
+    if (!file.open(text ? mode | QIODevice::Text : mode))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+bool saveInPlace(const QString &target, const QByteArray &bytes, bool text, const QByteArray &earlier)
+{
+    if (writeExisting(target, bytes, text))
+        return true;
+    writeExisting(target, earlier, false);
+    return false;
+}
+
+} // namespace
+
+bool CGlobals::saveWholeFile(const QString &path, const QByteArray &bytes, bool text)
+{
+    if (const std::optional<QByteArray> earlier = prepareInPlace(path))
+        return saveInPlace(wholeFileTarget(path), bytes, text, *earlier);
+    QSaveFile file(path);
+    const std::optional<QByteArray> earlier = prepareWholeFile(&file);
+    if (!file.open(text ? QIODevice::WriteOnly | QIODevice::Text : QIODevice::WriteOnly))
+        return false;
+    // The commit alone would keep a copy that a full disk cut short: it ignores a failed flush.
+    if (file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return true;
+    const bool replacementFailed = file.error() == QFileDevice::RenameError;
+    restoreWholeFile(&file, earlier);
+    if (!replacementFailed)
+        return false;
+    // Refused for a reason the folder does not show (an access list): a writable target is
+    // written itself all the same.
+    const QString target = wholeFileTarget(path);
+    const std::optional<QByteArray> present = QFileInfo(target).isWritable() ? presentContent(target) : std::nullopt;
+    return present && saveInPlace(target, bytes, text, *present);
+}
+
+std::optional<QByteArray> CGlobals::prepareWholeFile(QSaveFile *file)
+{
+    file->setDirectWriteFallback(true);
+    // The save file empties a target that it writes itself as it opens it: what was there is
+    // kept first, as far as the target's folder already tells that no file may be created in
+    // it (behind a link, the folder of the file it names, where the save file writes).
+    const QFileInfo target(wholeFileTarget(file->fileName()));
+    if (!target.isFile() || QFileInfo(target.absolutePath()).isWritable())
+        return std::nullopt;
+    return presentContent(target.filePath());
+}
+
+std::optional<QByteArray> CGlobals::prepareInPlace(const QString &path)
+{
+    const QString target = wholeFileTarget(path);
+    if (!replacementRefused(target) || !QFileInfo(target).isWritable())
+        return std::nullopt;
+    return presentContent(target);
+}
+
+void CGlobals::restoreWholeFile(QFileDevice *file, const std::optional<QByteArray> &earlier)
+{
+    auto *save = qobject_cast<QSaveFile *>(file);
+    if (save && save->isOpen()) {
         // A cancelled commit removes a file written beside the target and closes the target.
-        file->cancelWriting();
-        file->commit();
+        save->cancelWriting();
+        save->commit();
+    } else if (file->isOpen()) {
+        file->close();
     }
-    if (!earlier)
-        return;
-    QFile target(file->fileName());
-    if (target.open(QIODevice::WriteOnly))
-        target.write(*earlier);
+    if (earlier)
+        writeExisting(wholeFileTarget(file->fileName()), *earlier, false);
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QFileDevice;
 class QSaveFile;
 
 // Names by which models, protocol masters and device-information items are found, the
@@ -37,15 +38,23 @@ public:
     // A name from device data made fit to name a file: every one of * / \ ! | : ? < > and
     // every control character becomes "_", so the file stays in the folder it is meant for.
     static QString fileSafeName(const QString &name);
-    // Replaces the file at path with the bytes only when all of them reached the disk: written
-    // beside it and renamed over it, so that a failed save leaves an existing file as it was.
-    // Where no file may be created beside it, the file itself is written (see prepareWholeFile).
+    // Replaces the file at path (behind a link: the file the link names) with the bytes only
+    // when all of them reached the disk: written beside it and renamed over it, so that a failed
+    // save leaves an existing file as it was. Where no file may be created beside it, or one
+    // written there may not take its place (see prepareInPlace), the file itself is written,
+    // and a failure puts its earlier content back.
     static bool saveWholeFile(const QString &path, const QByteArray &bytes, bool text);
     // Lets a save file write its target itself where no file may be created beside it (a
     // writable file in a folder of another owner). Returns, for that case only, the target's
     // present content, which restoreWholeFile puts back should the save fail.
     static std::optional<QByteArray> prepareWholeFile(QSaveFile *file);
+    // A file written beside the target could never take its place: the target is a writable
+    // file of another owner in a folder with the sticky bit (as /tmp). Returns, for that case
+    // only, the target's present content: the target is then written itself (opened with
+    // QIODevice::ExistingOnly, as such a folder may refuse to create what exists), and the
+    // content is put back by restoreWholeFile should the save fail.
+    static std::optional<QByteArray> prepareInPlace(const QString &path);
     // Ends a save that failed: a file written beside the target goes, and a target written
     // itself gets its earlier content back where that content could be read.
-    static void restoreWholeFile(QSaveFile *file, const std::optional<QByteArray> &earlier);
+    static void restoreWholeFile(QFileDevice *file, const std::optional<QByteArray> &earlier);
 };

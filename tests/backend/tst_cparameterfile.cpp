@@ -225,6 +225,9 @@ const QByteArray GoldenNested = R"(<?xml version="1.0" encoding="UTF-8"?>
 </KCP_PARA>
 )";
 
+// How a file that the user may write but not replace is set up.
+enum SharedFolder { NoCreating, Sticky, Link };
+
 } // namespace
 
 class TestCParameterFile : public QObject
@@ -598,28 +601,46 @@ private slots:
 
     // A writable file in a folder where the user may not create files (a shared service
     // folder): the save writes the file itself, and a write that fails half-way is no success
-    // and puts the earlier content back.
+    // and puts the earlier content back. The same for another owner's file in a folder with the
+    // sticky bit (as /tmp), where a file written beside it may not take its place, and for a
+    // link in the user's folder to a file in a shared folder: the file it names is kept.
     void saveInSharedFolder_data()
     {
         QTest::addColumn<bool>("pdf");
         QTest::addColumn<bool>("diskFull");
-        QTest::newRow("parameter file") << false << false;
-        QTest::newRow("PDF") << true << false;
-        QTest::newRow("parameter file, disk full") << false << true;
-        QTest::newRow("PDF, disk full") << true << true;
+        QTest::addColumn<int>("folder");
+        QTest::newRow("parameter file") << false << false << int(NoCreating);
+        QTest::newRow("PDF") << true << false << int(NoCreating);
+        QTest::newRow("parameter file, disk full") << false << true << int(NoCreating);
+        QTest::newRow("PDF, disk full") << true << true << int(NoCreating);
+        QTest::newRow("sticky folder, parameter file") << false << false << int(Sticky);
+        QTest::newRow("sticky folder, PDF") << true << false << int(Sticky);
+        QTest::newRow("sticky folder, parameter file, disk full") << false << true << int(Sticky);
+        QTest::newRow("sticky folder, PDF, disk full") << true << true << int(Sticky);
+        QTest::newRow("link, parameter file") << false << false << int(Link);
+        QTest::newRow("link, parameter file, disk full") << false << true << int(Link);
+        QTest::newRow("link, PDF, disk full") << true << true << int(Link);
     }
     void saveInSharedFolder()
     {
         QFETCH(bool, pdf);
         QFETCH(bool, diskFull);
+        QFETCH(int, folder);
         if (::geteuid() != 0)
             QSKIP("Setting up a folder of another owner needs root rights.");
         const auto model = mixedModel();
         const QList<CDataPoint> points = CParameterFile::parameterData(model.get());
         QTemporaryDir shared(path(QStringLiteral("shared-XXXXXX")));
-        const QString file = shared.filePath(pdf ? QStringLiteral("para.pdf") : QStringLiteral("para.prx"));
+        QTemporaryDir own(path(QStringLiteral("own-XXXXXX")));
+        const QString name = pdf ? QStringLiteral("para.pdf") : QStringLiteral("para.prx");
+        const QString file = shared.filePath(name);
         QVERIFY(TestEnv::writeFile(file, "previous"));
-        QVERIFY(OtherUser::shareFile(file));
+        QVERIFY(folder == Sticky ? OtherUser::shareFileInStickyFolder(file) : OtherUser::shareFile(file));
+        const QString saveAs = folder == Link ? own.filePath(name) : file;
+        if (folder == Link) {
+            QVERIFY(QFile::link(file, saveAs));
+            QVERIFY(OtherUser::openFolder(own.path()));
+        }
         bool asUser = false;
         bool saved = false;
         {
@@ -627,7 +648,8 @@ private slots:
             const OtherUser user;
             const FileSizeLimit limit(diskFull ? 64 : RLIM_INFINITY);
             asUser = user.isActive();
-            saved = pdf ? CParameterFile::savePdf(file, Header(), points) : CParameterFile::saveFile(file, Header(), points);
+            saved = pdf ? CParameterFile::savePdf(saveAs, Header(), points)
+                        : CParameterFile::saveFile(saveAs, Header(), points);
         }
         QVERIFY(asUser);
         QCOMPARE(saved, !diskFull);
@@ -635,7 +657,11 @@ private slots:
             QCOMPARE(TestEnv::readFile(file), QByteArray("previous"));
         else
             QVERIFY(TestEnv::readFile(file).startsWith(pdf ? "%PDF" : "<?xml"));
-        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        if (folder == Link) {
+            QVERIFY(QFileInfo(saveAs).isSymLink());
+            QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+        }
     }
 
     // A device text may hold control characters that XML cannot carry: they are written coded

@@ -29,6 +29,10 @@ QStringList readLines(const QString &path)
 const QList<QPair<QString, QString>> kColumns{
     {"Time of day", "Time of day"}, {"Pab_T1", "Input - Temperature"}, {"Pab_R1", "Relay"}};
 
+// Where the earlier file lies: the test's own folder, or one that the user may write a file
+// in but not replace it, or a link to such a file.
+enum Folder { OwnFolder, NoCreating, Sticky, Link };
+
 } // namespace
 
 class TestCRecordFile : public QObject
@@ -177,26 +181,42 @@ private slots:
 
     // A whole file replaces an earlier one of its name only once it is complete: until then,
     // and for good when a write fails, the earlier file stays as it was. In a folder where the
-    // user may not create files the file itself is written, and a failure puts it back.
+    // user may not create files the file itself is written, and a failure puts it back; so too
+    // for another owner's file in a folder with the sticky bit (which a file written beside it
+    // may not replace), and for the file that a link in the user's own folder names.
     void wholeFile_data()
     {
         QTest::addColumn<bool>("diskFull");
-        QTest::addColumn<bool>("shared");
-        QTest::newRow("complete") << false << false;
-        QTest::newRow("disk full") << true << false;
-        QTest::newRow("shared folder, complete") << false << true;
-        QTest::newRow("shared folder, disk full") << true << true;
+        QTest::addColumn<int>("folder");
+        QTest::newRow("complete") << false << int(OwnFolder);
+        QTest::newRow("disk full") << true << int(OwnFolder);
+        QTest::newRow("shared folder, complete") << false << int(NoCreating);
+        QTest::newRow("shared folder, disk full") << true << int(NoCreating);
+        QTest::newRow("sticky folder, complete") << false << int(Sticky);
+        QTest::newRow("sticky folder, disk full") << true << int(Sticky);
+        QTest::newRow("link, complete") << false << int(Link);
+        QTest::newRow("link, disk full") << true << int(Link);
     }
     void wholeFile()
     {
         QFETCH(bool, diskFull);
-        QFETCH(bool, shared);
+        QFETCH(int, folder);
+        const bool shared = folder != OwnFolder;
         if (shared && ::geteuid() != 0)
             QSKIP("Setting up a folder of another owner needs root rights.");
         QTemporaryDir dir;
+        QTemporaryDir own;
         const QString path = dir.filePath("record.csv");
         QVERIFY(TestEnv::writeFile(path, "earlier record\n"));
-        QVERIFY(!shared || OtherUser::shareFile(path));
+        if (folder == Sticky)
+            QVERIFY(OtherUser::shareFileInStickyFolder(path));
+        else if (shared)
+            QVERIFY(OtherUser::shareFile(path));
+        const QString recordAs = folder == Link ? own.filePath("record.csv") : path;
+        if (folder == Link) {
+            QVERIFY(QFile::link(path, recordAs));
+            QVERIFY(OtherUser::openFolder(own.path()));
+        }
         CRecordFile file;
         QSignalSpy errors(&file, SIGNAL(errorMessage(QString, QString)));
         file.setHeaderNames(kColumns);
@@ -208,7 +228,7 @@ private slots:
             // Nothing may be checked or printed in here: the test log is a file as well.
             std::unique_ptr<OtherUser> user(shared ? new OtherUser : nullptr);
             const FileSizeLimit limit(diskFull ? 300 : 1 << 20);
-            started = file.start(path);
+            started = file.start(recordAs);
             for (int i = 0; i < 10; ++i)
                 file.appendData({{"Time of day", "03.02.2024 14:05:10,000"}, {"Pab_T1", "21,5"}});
             during = TestEnv::readFile(path);
@@ -224,6 +244,8 @@ private slots:
         if (diskFull)
             QCOMPARE(TestEnv::readFile(path), QByteArray("earlier record\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.csv"});
+        if (folder == Link)
+            QVERIFY(QFileInfo(recordAs).isSymLink());
     }
 
     void renewal_data()

@@ -2,6 +2,7 @@
 #include "simdevice.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -264,6 +265,69 @@ private slots:
         if (err.endsWith('\n'))
             err.chop(1);
         QCOMPARE(err.split('\n'), errLines);
+        QCOMPARE(lockFiles(line), QStringList());
+    }
+
+    // A script's background job starts with SIGINT ignored, and a caller may leave SIGTERM
+    // ignored too: either still ends a recording as its own end, with exit code 0, the file
+    // closed with every printed row and the line given back. A hang-up that the caller ignores
+    // (nohup) stays ignored: the recording runs on until SIGINT ends it.
+    void ignoredSignalAtStart_data()
+    {
+        QTest::addColumn<QString>("ignored");
+        QTest::addColumn<int>("stopSignal");
+        QTest::newRow("SIGINT ignored, SIGINT") << "INT" << int(SIGINT);
+        QTest::newRow("SIGTERM ignored, SIGTERM") << "TERM" << int(SIGTERM);
+        QTest::newRow("all three ignored, SIGINT") << "INT TERM HUP" << int(SIGINT);
+        QTest::newRow("SIGHUP ignored (nohup), SIGHUP") << "HUP" << int(SIGHUP);
+    }
+    void ignoredSignalAtStart()
+    {
+        QFETCH(QString, ignored);
+        QFETCH(int, stopSignal);
+        QTemporaryDir rig(dir.filePath("ignored-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {}, 60), qPrintable(device.errorString()));
+        const QString line = QFileInfo(device.ptyPath()).canonicalFilePath();
+        removeStaleLocks(line);
+
+        // The shell leaves the signals ignored for the program it becomes, as for a background job.
+        QProcess process;
+        process.setProcessEnvironment(CliRun::environment());
+        process.start("/bin/sh", {"-c", "trap '' " + ignored + "; exec \"$0\" \"$@\"", CliRun::program(), "-r",
+                                  "cycle=200", "com=" + line, "path=" + rig.path()});
+        QByteArray out;
+        const auto samplesAtLeast = [&](int count) {
+            return QTest::qWaitFor(
+                [&] {
+                    out += process.readAllStandardOutput();
+                    return CliRun::timeStamps(QString::fromLocal8Bit(out)).size() >= count;
+                },
+                20000);
+        };
+        QVERIFY2(samplesAtLeast(2), out.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!lockFiles(line).isEmpty(), 10000);
+        QCOMPARE(::kill(pid_t(process.processId()), stopSignal), 0);
+        if (stopSignal == SIGHUP) {
+            const int before = CliRun::timeStamps(QString::fromLocal8Bit(out)).size();
+            QVERIFY2(samplesAtLeast(before + 2), out.constData());
+            QCOMPARE(process.state(), QProcess::Running);
+            QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+        }
+        QVERIFY(process.waitForFinished(30000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList files = QDir(rig.path()).entryList({"DT 4620_*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(rig.path()).filePath(files.first());
+        QVERIFY2(out.contains(("Read process data finished! Recorded process data in file '" + file + "'.").toLocal8Bit()),
+                 out.constData());
+        QStringList lines = QString::fromUtf8(TestEnv::readFile(file)).split('\n');
+        QCOMPARE(lines.takeLast(), QString());
+        // The header's six lines, then one row for every sample printed.
+        QCOMPARE(lines.size() - 6, CliRun::timeStamps(QString::fromLocal8Bit(out)).size());
         QCOMPARE(lockFiles(line), QStringList());
     }
 };

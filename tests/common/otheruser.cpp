@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +47,26 @@ OtherUser::~OtherUser()
     (void)::setresgid(0, 0, 0);
 }
 
+namespace {
+
+// Every folder on the way may be passed (a temporary folder is its owner's only).
+bool passable(const QDir &folder)
+{
+    for (QDir dir = folder; !dir.isRoot(); dir.cdUp()) {
+        const QFile::Permissions permissions = QFileInfo(dir.absolutePath()).permissions();
+        if (!(permissions & QFile::ExeOther)
+            && !QFile::setPermissions(dir.absolutePath(), permissions | QFile::ExeGroup | QFile::ExeOther))
+            return false;
+    }
+    return true;
+}
+
+const QFile::Permissions WritableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                         | QFile::ReadOther | QFile::WriteOther;
+const QFile::Permissions FolderOpenToAll = WritableByAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+} // namespace
+
 bool OtherUser::shareFile(const QString &path)
 {
     const QFileInfo file(path);
@@ -53,15 +74,22 @@ bool OtherUser::shareFile(const QString &path)
         return false;
     const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    // Every folder on the way may be passed (a temporary folder is its owner's only).
-    QDir folder = file.absoluteDir();
-    for (QDir dir = folder; !dir.isRoot(); dir.cdUp()) {
-        const QFile::Permissions permissions = QFileInfo(dir.absolutePath()).permissions();
-        if (!(permissions & QFile::ExeOther)
-            && !QFile::setPermissions(dir.absolutePath(), permissions | QFile::ExeGroup | QFile::ExeOther))
-            return false;
-    }
-    return QFile::setPermissions(folder.absolutePath(), everyone)
-           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                              | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+    const QDir folder = file.absoluteDir();
+    return passable(folder) && QFile::setPermissions(folder.absolutePath(), everyone)
+           && QFile::setPermissions(path, WritableByAll);
+}
+
+bool OtherUser::shareFileInStickyFolder(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || !passable(file.absoluteDir()))
+        return false;
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    return ::chmod(folder.constData(), S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO) == 0
+           && QFile::setPermissions(path, WritableByAll);
+}
+
+bool OtherUser::openFolder(const QString &path)
+{
+    return passable(QDir(path)) && QFile::setPermissions(path, FolderOpenToAll);
 }

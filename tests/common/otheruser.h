@@ -21,6 +21,11 @@ public:
     // as shared service folders are often set up: the folder and the path to it are open to
     // every user, the folder stays root's. False when it could not be set up.
     static bool shareFile(const QString &path);
+    // A folder in which every user may create files but only a file's owner may replace or
+    // remove it (the sticky bit, as /tmp), holding a file of root's that every user may write.
+    static bool shareFileInStickyFolder(const QString &path);
+    // A folder in which every user may create files, and the path to it open to every user.
+    static bool openFolder(const QString &path);
 
 private:
     bool active = false;
