@@ -322,8 +322,8 @@ private slots:
         const QStringList files = QDir(rig.path()).entryList({"DT 4620_*.csv"}, QDir::Files);
         QCOMPARE(files.size(), 1);
         const QString file = QDir(rig.path()).filePath(files.first());
-        QVERIFY2(out.contains(("Read process data finished! Recorded process data in file '" + file + "'.").toLocal8Bit()),
-                 out.constData());
+        const QString finishedLine = "Read process data finished! Recorded process data in file '" + file + "'.";
+        QVERIFY2(out.contains(finishedLine.toLocal8Bit()), out.constData());
         QStringList lines = QString::fromUtf8(TestEnv::readFile(file)).split('\n');
         QCOMPARE(lines.takeLast(), QString());
         // The header's six lines, then one row for every sample printed.
