@@ -59,9 +59,10 @@ QTabWidget *deviceTabs(CMainWindow *window)
 
 } // namespace
 
-// Every device plug-in's window on the smallest screens the program is used on: the front
-// beside each page, the page's tree and its buttons reachable, in both languages. Each row
-// is a run of this suite in an X server of that screen size, one server per size.
+// Every device plug-in's window on the smallest screens the program is used on, and on a
+// large one: the front beside each page, the page's tree and its buttons reachable, in both
+// languages. Each row is a run of this suite in an X server of that screen size, one server
+// per size.
 class TestScreenFit : public QObject
 {
     Q_OBJECT
@@ -103,7 +104,7 @@ private slots:
             {"Brakko", "brakko.xml", {}, 1, ""},
             {"fallback", "unknown.xml", {}, 1, ""},
         };
-        for (const QSize &size : {QSize(1024, 680), QSize(1366, 768)}) {
+        for (const QSize &size : {QSize(1024, 680), QSize(1366, 768), QSize(1920, 1080)}) {
             for (const Device &device : devices) {
                 const QByteArray tag = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + ' '
                                        + device.name;
