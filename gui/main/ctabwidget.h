@@ -28,13 +28,21 @@ public:
     void retranslateChildren();
     void setConnected(bool state) override;
     void setCycleTime(int ms) override;
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The width the front needs to be shown whole.
     static int frontWidth(QWidget *shown);
+    // The width the screen gives this tab, 0 when it is on none.
+    int screenRoom() const;
+    // Gives the front column the width of the front it shows.
+    void fitFrontColumn();
+    // The most the front column may take so that the page beside it is shown whole.
+    int frontRoom() const;
     Ui::CTabWidget *ui;
     CBaseWidget *front = nullptr;
 };

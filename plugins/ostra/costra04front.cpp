@@ -12,6 +12,7 @@ COstra04Front::COstra04Front(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("%1_04Front").arg(COstraPlugin::Name));
     fitDisplay();
+    centrePicture();
 }
 
 COstra04Front::~COstra04Front()

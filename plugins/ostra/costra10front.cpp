@@ -12,6 +12,7 @@ COstra10Front::COstra10Front(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("%1_10Front").arg(COstraPlugin::Name));
     fitDisplay();
+    centrePicture();
 }
 
 COstra10Front::~COstra10Front()

@@ -3,6 +3,9 @@
 #include "cpluginwidgets.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariant>
 
 COstraBaseFront::COstraBaseFront(QWidget *parent)
     : QWidget(parent)
@@ -28,4 +31,20 @@ void COstraBaseFront::fitDisplay()
 {
     if (auto *lcd = findChild<QLabel *>(QStringLiteral("l_lcd")))
         fitSevenSegment(lcd, lcd->text());
+}
+
+void COstraBaseFront::centrePicture()
+{
+    auto *area = findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    if (!area)
+        return;
+    // Across only: display and LEDs lie in the middle of both pictures and in their upper half.
+    // The range changes with every new width of the area; once the user has moved the bar it
+    // stays where he put it.
+    QScrollBar *bar = area->horizontalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int min, int max) {
+        if (!bar->property("userMoved").toBool())
+            bar->setValue(min + (max - min) / 2);
+    });
+    connect(bar, &QScrollBar::actionTriggered, bar, [bar] { bar->setProperty("userMoved", true); });
 }

@@ -17,4 +17,6 @@ protected:
     // What both pages do with their forms' elements of the same names.
     void showDpElements(bool on);
     void fitDisplay();
+    // Keeps the middle of the picture in view while the picture is wider than its area.
+    void centrePicture();
 };
