@@ -92,13 +92,27 @@ CItem *CTemperatureRule::firstDataItem(const QString &pattern) const
     return items.isEmpty() ? nullptr : items.first();
 }
 
-bool CTemperatureRule::isDifference(const CItem *item) const
+namespace {
+
+bool matchesAny(const QStringList &patterns, const CItem *item)
 {
-    for (const QString &pattern : m_table.differenceItems) {
+    for (const QString &pattern : patterns) {
         if (QRegularExpression(pattern).match(item->objectName()).hasMatch())
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool CTemperatureRule::isDifference(const CItem *item) const
+{
+    return matchesAny(m_table.differenceItems, item);
+}
+
+bool CTemperatureRule::followsUnit(const CItem *item) const
+{
+    return matchesAny(m_table.unitItems, item);
 }
 
 double CTemperatureRule::convert(const CItem *item, double value, const QString &unit) const
@@ -137,11 +151,11 @@ QStringList CTemperatureRule::applyInputType(const QVariant &fallback, bool clam
             break;
         }
     }
-    // The unit the items are in, not a list index the unit rule could not follow.
-    const bool fahrenheit = m_unit == Fahrenheit;
-
     for (const QString &pattern : qAsConst(m_table.rangeItems)) {
         for (CItem *item : temperatureItems(pattern)) {
+            // The range in the unit the item holds: the unit rule's last unit (not a list index
+            // it could not follow) for the items it converts, °C for those it leaves alone.
+            const bool fahrenheit = m_unit == Fahrenheit && followsUnit(item);
             const double f = item->decimalFactor();
             double minimum = low * f;
             double maximum = high * f;

@@ -103,6 +103,8 @@ private:
     QList<CItem *> temperatureItems(const QString &pattern) const;
     CItem *firstDataItem(const QString &pattern) const;
     bool isDifference(const CItem *item) const;
+    // Converted by the unit rule; the other items keep the description's °C.
+    bool followsUnit(const CItem *item) const;
     double convert(const CItem *item, double value, const QString &unit) const;
     QString unitKey(const QVariant &fallback) const;
     // Pending changes live until control returns to the event loop: an edit's notice comes
