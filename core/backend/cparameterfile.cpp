@@ -467,7 +467,7 @@ Entries applyEntries(Entries pending)
             // (adding 0 turns a rounded -0 into 0, which shows without a sign).
             if (CItem::registerBounds(item->type(), &low, &high))
                 value = std::round(value.toDouble()) + 0.0;
-            item->setValue(value);
+            item->setValueFrom(value, CItem::ORIGIN_FILE);
         }
         pending = again;
     }

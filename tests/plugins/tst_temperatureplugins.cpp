@@ -925,6 +925,102 @@ private slots:
         QVERIFY(!header.value("le_version").isEmpty());
     }
 
+    void originTable_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("orderNumber");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("dependent");
+        QTest::addColumn<QString>("measure");
+        QTest::addColumn<double>("before");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<double>("after");
+        struct Rule
+        {
+            const char *device;
+            const char *orderNumber;
+            const char *unit;
+            int entry;
+            const char *dependent;
+            const char *measure;
+            double before;
+            double moved;
+        };
+        // Each plug-in's unit item with an item that follows it: a temperature or a pressure
+        // limit (its value) or a pressure shown by a divider (its decimal factor).
+        const Rule rules[] = {
+            {"DT4590", "4590XXXX", "Sensor_TemperatureUnit_Type", 1, "Sensor_PV_MAX", "value", 1000, 2120},
+            {"DT4620", "46205XXX", "Sensor_Unit", 1, "Limits_GrenzwertMax", "value", 1000, 2120},
+            {"DT 4170", "41701234", "Bereich_Einheit", 1, "Grenzen_GrenzwertMaxAlarm", "value", 200, 20000},
+            {"DT 4180", "41800001", "Anzeige_Einheit", 0, "Anzeige_dpMessbereich", "factor", 1, 100},
+        };
+        const QList<QPair<const char *, int>> origins{
+            {"read", CItem::ORIGIN_READ}, {"file", CItem::ORIGIN_FILE}, {"edit", CItem::ORIGIN_EDIT}};
+        for (const Rule &rule : rules) {
+            for (const auto &origin : origins) {
+                QTest::addRow("%s, %s", rule.device, origin.first)
+                    << rule.device << rule.orderNumber << rule.unit << rule.entry << rule.dependent << rule.measure
+                    << rule.before << origin.second << (origin.second == CItem::ORIGIN_READ ? rule.before : rule.moved);
+            }
+        }
+    }
+
+    // One shape for every plug-in's unit rule: the code that hands over the unit says where it
+    // comes from, and the rule acts on that alone. A read's unit moves no value (the read brings
+    // its values in it); the user's unit and a parameter file's take the values held along.
+    // The editor's notice and the model's notice of a file's choices play no part.
+    void originTable()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, orderNumber);
+        QFETCH(QString, unit);
+        QFETCH(int, entry);
+        QFETCH(QString, dependent);
+        QFETCH(QString, measure);
+        QFETCH(double, before);
+        QFETCH(int, origin);
+        QFETCH(double, after);
+        QVERIFY(PluginHarness::activate(device, orderNumber));
+        CItem *unitItem = need(unit);
+        CItem *item = need(dependent);
+        QVERIFY(unitItem && item);
+        if (CItem *curve = PluginHarness::item("Bereich_Kennlinie"))
+            curve->setValue(0);
+        if (measure == "value")
+            item->setValue(before);
+        const auto measured = [&] { return measure == "value" ? item->value().toDouble() : item->decimalFactor(); };
+        EXACT(measured(), before);
+        QVERIFY(unitItem->value().toInt() != entry);
+        QSignalSpy edited(unitItem, &CItem::valueEdited);
+        switch (origin) {
+        case CItem::ORIGIN_READ: {
+            // As a reply decodes it.
+            uchar bytes[2];
+            qToBigEndian<quint16>(quint16(entry), bytes);
+            unitItem->setData(QByteArray(reinterpret_cast<const char *>(bytes), 2));
+            break;
+        }
+        case CItem::ORIGIN_FILE: {
+            // As both programs load a file: through the model's choices first.
+            CDataPoint point;
+            point.parameter = unitItem->objectName();
+            point.id = unitItem->id();
+            point.type = unitItem->type();
+            point.value = entry;
+            QVERIFY(CParameterFile::applyValues({point}, PagesFixture::model("Parameter")).isEmpty());
+            break;
+        }
+        default:
+            unitItem->setValueFrom(entry, CItem::ENUM_VALUE_ORIGIN(origin));
+            break;
+        }
+        QCOMPARE(unitItem->value().toInt(), entry);
+        QCOMPARE(int(unitItem->valueOrigin()), origin);
+        QCOMPARE(edited.count(), 0);
+        EXACT(measured(), after);
+    }
+
     // The realistic DT 4620 description has neither "InputType" nor "Unit": the plug-in
     // binds and changes nothing, also when its own unit item is edited.
     void realisticDescription()
