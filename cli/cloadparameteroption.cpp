@@ -102,7 +102,7 @@ void CLoadParameterOption::loadParameter()
 
     const QString device = backend()->currentDescription().name;
     const QString fileDevice = header.value(QStringLiteral("le_device"));
-    if (fileDevice != device && fileDevice != CGlobals::fileSafeName(device)) {
+    if (!CParameterFile::deviceMatches(backend(), fileDevice)) {
         CConsole::err(QStringLiteral("Parameter file '") + file + QStringLiteral("' does not match to device '")
                       + device + QStringLiteral("'! (<") + device + QStringLiteral("> != <") + fileDevice
                       + QStringLiteral(">)"));
@@ -110,10 +110,10 @@ void CLoadParameterOption::loadParameter()
         return;
     }
 
-    const QString deviceVersion =
-        CParameterFile::parameter(CGlobals::Item_Parameterversion, treeModel(CGlobals::ModelName_DeviceInfo));
+    // The GUI's page judges the version by the same rule (it only warns, and applies).
+    const QString deviceVersion = CParameterFile::deviceValue(backend(), CGlobals::Item_Parameterversion);
     const QString fileVersion = header.value(QStringLiteral("le_version"));
-    if (deviceVersion != fileVersion) {
+    if (!CParameterFile::versionMatches(backend(), fileVersion)) {
         CConsole::err(QStringLiteral("Parameter version missmatch with parameter version from file '") + file
                       + QStringLiteral("'! (<") + deviceVersion + QStringLiteral("> != <") + fileVersion
                       + QStringLiteral(">)"));

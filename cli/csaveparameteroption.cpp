@@ -111,15 +111,11 @@ void CSaveParameterOption::saveParameter()
         aborted();
         return;
     }
-    CTreeModel *infoModel = treeModel(CGlobals::ModelName_DeviceInfo);
     const QList<CDataPoint> points = CParameterFile::parameterData(parameterModel);
 
     const QString deviceName = backend()->currentDescription().name;
-    QMap<QString, QString> header;
-    header.insert(QStringLiteral("le_device"), deviceName);
-    header.insert(QStringLiteral("le_order_number"), CParameterFile::parameter(CGlobals::Item_Bestellnummer, infoModel));
-    header.insert(QStringLiteral("le_serial_number"), CParameterFile::parameter(CGlobals::Item_Seriennummer, infoModel));
-    header.insert(QStringLiteral("le_version"), CParameterFile::parameter(CGlobals::Item_Parameterversion, infoModel));
+    // What the GUI's page writes of the device, so that either program loads the other's file.
+    QMap<QString, QString> header = CParameterFile::deviceHeader(backend());
     header.insert(QStringLiteral("le_date"), QDateTime::currentDateTime().toString(CItem::dateTimeFormat(false)));
 
     file = path + QLatin1Char('/') + CGlobals::fileSafeName(deviceName) + QLatin1Char('.') + type;

@@ -70,6 +70,13 @@ QString CPluginBackend::listEntry(const CItem *item)
     return entries.at(int(index));
 }
 
+CItem::ENUM_VALUE_ORIGIN CPluginBackend::senderOrigin() const
+{
+    // The core's items are of another copy of the class: only dynamic_cast recognises them.
+    const auto *item = dynamic_cast<const CItem *>(sender());
+    return item ? item->valueOrigin() : CItem::ORIGIN_READ;
+}
+
 void CPluginBackend::appendItemRows(QList<QStringList> &table, const QString &pattern,
                                     const QList<QPair<QString, QString>> &pairs) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "citem.h"
 #include "crequest.h"
 
 #include <QList>
@@ -8,8 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class CItem;
 
 // Base of every plug-in backend. It lives below the core's data backend object, finds the
 // core's objects there by object name, wires them from connection tables of signature
@@ -57,6 +56,12 @@ public:
     // skipped. Returns the number of connections made.
     int connectByPattern(const QList<QStringList> &table);
     int connectByName(const QList<QStringList> &table);
+
+    // Where the value of the item whose signal is being handled comes from, as the code that
+    // handed it over said: the user's editor, a parameter file, or the device (also every value
+    // that names no origin, and a call that no item's signal made). Each rule decides by it
+    // which values move; no rule guesses it from the order of signals.
+    CItem::ENUM_VALUE_ORIGIN senderOrigin() const;
 
     // A connection that goes when this backend is released.
     bool link(QObject *sender, const char *signal, QObject *receiver, const char *method);

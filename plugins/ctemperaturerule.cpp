@@ -3,7 +3,6 @@
 #include "citem.h"
 #include "cpluginbackend.h"
 
-#include <QMetaObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -92,13 +91,27 @@ CItem *CTemperatureRule::firstDataItem(const QString &pattern) const
     return items.isEmpty() ? nullptr : items.first();
 }
 
-bool CTemperatureRule::isDifference(const CItem *item) const
+namespace {
+
+bool matchesAny(const QStringList &patterns, const CItem *item)
 {
-    for (const QString &pattern : m_table.differenceItems) {
+    for (const QString &pattern : patterns) {
         if (QRegularExpression(pattern).match(item->objectName()).hasMatch())
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool CTemperatureRule::isDifference(const CItem *item) const
+{
+    return matchesAny(m_table.differenceItems, item);
+}
+
+bool CTemperatureRule::followsUnit(const CItem *item) const
+{
+    return matchesAny(m_table.unitItems, item);
 }
 
 double CTemperatureRule::convert(const CItem *item, double value, const QString &unit) const
@@ -115,8 +128,10 @@ QString CTemperatureRule::unitKey(const QVariant &fallback) const
     return fallback.toString();
 }
 
-QStringList CTemperatureRule::applyInputType(const QVariant &fallback, bool clampValues)
+QStringList CTemperatureRule::applyInputType(const QVariant &fallback, CItem::ENUM_VALUE_ORIGIN origin)
 {
+    // A read or a file brings values that belong to its sensor; only the user's choice moves them.
+    const bool clampValues = origin == CItem::ORIGIN_EDIT;
     QStringList clamped;
     // The key comes from the untranslated list: translated texts would match no row.
     QString typeText = fallback.toString();
@@ -137,11 +152,11 @@ QStringList CTemperatureRule::applyInputType(const QVariant &fallback, bool clam
             break;
         }
     }
-    // The unit the items are in, not a list index the unit rule could not follow.
-    const bool fahrenheit = m_unit == Fahrenheit;
-
     for (const QString &pattern : qAsConst(m_table.rangeItems)) {
         for (CItem *item : temperatureItems(pattern)) {
+            // The range in the unit the item holds: the unit rule's last unit (not a list index
+            // it could not follow) for the items it converts, °C for those it leaves alone.
+            const bool fahrenheit = m_unit == Fahrenheit && followsUnit(item);
             const double f = item->decimalFactor();
             double minimum = low * f;
             double maximum = high * f;
@@ -164,25 +179,8 @@ QStringList CTemperatureRule::applyInputType(const QVariant &fallback, bool clam
     return clamped;
 }
 
-void CTemperatureRule::inputTypeChanged(const QVariant &fallback)
+void CTemperatureRule::applyUnits(const QVariant &fallback, CItem::ENUM_VALUE_ORIGIN origin)
 {
-    applyInputType(fallback, false);
-    m_sensorChanged = true;
-    endAssignmentLater();
-}
-
-QStringList CTemperatureRule::inputTypeEdited()
-{
-    // An editor confirmed without a new sensor, or after a read's, clamps nothing.
-    if (!m_sensorChanged)
-        return QStringList();
-    m_sensorChanged = false;
-    return applyInputType(QVariant(), true);
-}
-
-void CTemperatureRule::applyUnits(const QVariant &fallback)
-{
-    m_pending.clear();
     const CItem *unitItem = firstDataItem(m_table.unitItem);
     if (!unitItem && !fallback.isValid())
         return;
@@ -194,7 +192,9 @@ void CTemperatureRule::applyUnits(const QVariant &fallback)
     m_unit = key;
     // Items show the text the user sees; the conversion goes by the description's key.
     const QString text = unitItem ? unitItem->toValueString() : fallback.toString();
-    m_pendingUnit = key;
+    // A read's values are in its unit already; the user's and a file's unit take the values
+    // held now along.
+    const bool withValues = origin != CItem::ORIGIN_READ;
 
     for (const QString &pattern : qAsConst(m_table.unitItems)) {
         for (CItem *item : temperatureItems(pattern)) {
@@ -203,73 +203,26 @@ void CTemperatureRule::applyUnits(const QVariant &fallback)
             item->setRange(onGrid(item, convert(item, item->min(), key)),
                            onGrid(item, convert(item, item->max(), key)));
             item->setUnit(text);
-            m_pending.append(item);
+            if (withValues)
+                item->setValue(QVariant(onGrid(item, convert(item, numberOf(item), key))));
         }
     }
-    if (!m_pending.isEmpty())
-        endAssignmentLater();
     if (!m_table.unitOnlyItem.isEmpty()) {
         for (CItem *item : temperatureItems(m_table.unitOnlyItem))
             item->setUnit(text);
     }
 }
 
-void CTemperatureRule::unitsEdited()
-{
-    const QList<QPointer<QObject>> pending = m_pending;
-    m_pending.clear();
-    for (const QPointer<QObject> &object : pending) {
-        auto *item = dynamic_cast<CItem *>(object.data());
-        if (item)
-            item->setValue(QVariant(onGrid(item, convert(item, numberOf(item), m_pendingUnit))));
-    }
-}
-
-void CTemperatureRule::choicesLoaded()
-{
-    // The file's unit came with its ranges; what the items hold now was in the former unit.
-    unitsEdited();
-    m_sensorChanged = false;
-}
-
-void CTemperatureRule::endAssignment()
-{
-    m_pending.clear();
-    m_sensorChanged = false;
-}
-
-void CTemperatureRule::endAssignmentLater()
-{
-    if (m_endQueued)
-        return;
-    m_endQueued = true;
-    QMetaObject::invokeMethod(
-        m_backend,
-        [this]() {
-            m_endQueued = false;
-            endAssignment();
-        },
-        Qt::QueuedConnection);
-}
-
 void CTemperatureRule::appendItemRows(QList<QStringList> &table) const
 {
     const QString receiver = m_backend->objectName();
     if (const CItem *sensor = firstDataItem(m_table.sensorItem)) {
-        table.append({sensor->objectName(), QStringLiteral("2newValue(QVariant)"), receiver,
-                      QStringLiteral("1sensorAssigned()")});
         table.append({sensor->objectName(), QStringLiteral("2valueChanged(QVariant)"), receiver,
                       QStringLiteral("1setInputType(QVariant)")});
-        table.append({sensor->objectName(), QStringLiteral("2valueEdited()"), receiver,
-                      QStringLiteral("1inputTypeEdited()")});
     }
     if (const CItem *unit = firstDataItem(m_table.unitItem)) {
-        table.append({unit->objectName(), QStringLiteral("2newValue(QVariant)"), receiver,
-                      QStringLiteral("1unitAssigned()")});
         table.append({unit->objectName(), QStringLiteral("2valueChanged(QVariant)"), receiver,
                       QStringLiteral("1setUnits(QVariant)")});
-        table.append({unit->objectName(), QStringLiteral("2valueEdited()"), receiver,
-                      QStringLiteral("1unitsEdited()")});
     }
 }
 
@@ -290,8 +243,6 @@ void CTemperatureBackend::connectItems()
     const QString self = objectName();
     const QString core = dataBackend() ? dataBackend()->objectName() : QString();
     connectByName({
-        {QStringLiteral("Parameter"), QStringLiteral("2dataFinished(QByteArray)"), self, QStringLiteral("1readFinished()")},
-        {QStringLiteral("Parameter"), QStringLiteral("2choicesLoaded()"), self, QStringLiteral("1choicesLoaded()")},
         {self, QStringLiteral("2logMessage(QString)"), core, QStringLiteral("2logMessage(QString)")},
         {self, QStringLiteral("2warningMessage(QString,QString)"), core,
          QStringLiteral("2warningMessage(QString,QString)")},
@@ -305,12 +256,7 @@ void CTemperatureBackend::appendRuleRows(QList<QStringList> &table) const
 
 void CTemperatureBackend::setInputType(QVariant value)
 {
-    m_rule.inputTypeChanged(value);
-}
-
-void CTemperatureBackend::inputTypeEdited()
-{
-    const QStringList clamped = m_rule.inputTypeEdited();
+    const QStringList clamped = m_rule.applyInputType(value, senderOrigin());
     if (clamped.isEmpty())
         return;
     // A limit of a safety device never changes without a word.
@@ -322,33 +268,7 @@ void CTemperatureBackend::inputTypeEdited()
                             .arg(clamped.join(QLatin1Char('\n'))));
 }
 
-void CTemperatureBackend::sensorAssigned()
-{
-    m_rule.sensorAssigned();
-}
-
 void CTemperatureBackend::setUnits(QVariant value)
 {
-    m_rule.applyUnits(value);
-}
-
-void CTemperatureBackend::unitAssigned()
-{
-    m_rule.unitAssigned();
-}
-
-void CTemperatureBackend::unitsEdited()
-{
-    m_rule.unitsEdited();
-}
-
-void CTemperatureBackend::readFinished()
-{
-    // What a read brought is in the device's unit already: nothing of it waits for an edit.
-    m_rule.endAssignment();
-}
-
-void CTemperatureBackend::choicesLoaded()
-{
-    m_rule.choicesLoaded();
+    m_rule.applyUnits(value, senderOrigin());
 }

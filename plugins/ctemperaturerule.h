@@ -3,12 +3,9 @@
 #include "cpluginbackend.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class CItem;
 
 // One row of a sensor table: the list key of the sensor and its range in degrees Celsius.
 struct CSensorRange
@@ -30,10 +27,10 @@ struct CTemperatureRuleTable
     QList<CSensorRange> sensors;
 };
 
-// The sensor-range and °C/°F rules of the temperature devices. Reads and parameter files
-// bring values in the unit they were stored in: they only set ranges and unit texts. Values
-// move only on the user's edit of the sensor or the unit item, and on a parameter file's
-// unit, which the file's own values then overwrite.
+// The sensor-range and °C/°F rules of the temperature devices. Reads bring values in the
+// unit they were stored in: they only set ranges and unit texts. Values move only on the
+// user's edit of the sensor or the unit item, and on a parameter file's unit, which the
+// file's own values then overwrite.
 class CTemperatureRule
 {
 public:
@@ -67,31 +64,16 @@ public:
     }
 
     // Range rule for the sensor item's current entry; values are clamped into the new range
-    // only for a user's edit. Returns a line per clamped value (caption, old and new value).
-    QStringList applyInputType(const QVariant &fallback, bool clampValues);
-    void refreshInputType() { applyInputType(QVariant(), false); }
-    // The sensor item took another entry; an edit that follows within the same assignment
-    // clamps the values.
-    void inputTypeChanged(const QVariant &fallback);
-    // The user chose the sensor: the values are clamped when it was really changed.
-    QStringList inputTypeEdited();
+    // only for a user's choice of sensor. Returns a line per clamped value (caption, old and
+    // new value).
+    QStringList applyInputType(const QVariant &fallback, CItem::ENUM_VALUE_ORIGIN origin);
+    void refreshInputType() { applyInputType(QVariant(), CItem::ORIGIN_READ); }
 
-    // Unit rule without the values: ranges converted, unit texts set. The items it changed
-    // are remembered for the edit that may follow within the same assignment. An index the
-    // list does not name leaves everything as it was.
-    void applyUnits(const QVariant &fallback);
-    void refreshUnits() { applyUnits(QVariant()); }
-    // The user chose the unit: the values of the items just changed follow.
-    void unitsEdited();
-    // A new assignment of the unit item begins: nothing is pending from an earlier one.
-    void unitAssigned() { m_pending.clear(); }
-    // The same for the sensor item.
-    void sensorAssigned() { m_sensorChanged = false; }
-    // A parameter file's choices are in: the values held now follow its unit, so that those
-    // the file leaves out or that it cannot take keep their meaning.
-    void choicesLoaded();
-    // An assignment (a read, a load, an edit) is over: what it left pending is dropped.
-    void endAssignment();
+    // Unit rule: ranges converted and unit texts set; the values follow for the user's choice
+    // and for a parameter file's unit (so that those the file leaves out or cannot take keep
+    // their meaning). An index the list does not name leaves everything as it was.
+    void applyUnits(const QVariant &fallback, CItem::ENUM_VALUE_ORIGIN origin);
+    void refreshUnits() { applyUnits(QVariant(), CItem::ORIGIN_READ); }
 
     // Rows of the item table: the sensor and unit items' signals to the backend's slots of
     // CTemperatureBackend.
@@ -103,20 +85,15 @@ private:
     QList<CItem *> temperatureItems(const QString &pattern) const;
     CItem *firstDataItem(const QString &pattern) const;
     bool isDifference(const CItem *item) const;
+    // Converted by the unit rule; the other items keep the description's °C.
+    bool followsUnit(const CItem *item) const;
     double convert(const CItem *item, double value, const QString &unit) const;
     QString unitKey(const QVariant &fallback) const;
-    // Pending changes live until control returns to the event loop: an edit's notice comes
-    // right after its assignment, a read's or a load's never does.
-    void endAssignmentLater();
 
     CPluginBackend *m_backend;
     CTemperatureRuleTable m_table;
-    QList<QPointer<QObject>> m_pending;
-    QString m_pendingUnit;
-    // The unit the ranges are given in: the last one the list named.
+    // The unit the converted items' ranges are given in: the last one the list named.
     QString m_unit = Celsius;
-    bool m_sensorChanged = false;
-    bool m_endQueued = false;
 };
 
 // A backend of a temperature device: the rules wired to its sensor and unit items. The
@@ -144,16 +121,9 @@ signals:
     void warningMessage(QString title, QString text);
 
 protected slots:
+    // The sensor and unit items' new values, with the origin their items carry.
     void setInputType(QVariant value);
     void setUnits(QVariant value);
-    // The user's edits: only these move values.
-    void inputTypeEdited();
-    void sensorAssigned();
-    void unitAssigned();
-    void unitsEdited();
-    // The end of a parameter read or of a parameter file's choices.
-    void readFinished();
-    void choicesLoaded();
 
 protected:
     // The item rows of the sensor and unit items.

@@ -1,5 +1,6 @@
 #include "cparameterfile.h"
 
+#include "cdatabackend.h"
 #include "cglobals.h"
 #include "citem.h"
 #include "ckelvaramodel.h"
@@ -466,7 +467,7 @@ Entries applyEntries(Entries pending)
             // (adding 0 turns a rounded -0 into 0, which shows without a sign).
             if (CItem::registerBounds(item->type(), &low, &high))
                 value = std::round(value.toDouble()) + 0.0;
-            item->setValue(value);
+            item->setValueFrom(value, CItem::ORIGIN_FILE);
         }
         pending = again;
     }
@@ -712,6 +713,61 @@ bool CParameterFile::valueFits(const CItem *item, const QVariant &value)
         return CItem::registerBounds(item->type(), &low, &high) && numberOf(value, &number)
                && integerFits(item, number, low, high);
     }
+}
+
+namespace {
+
+CTreeModel *deviceInfoModel(CDataBackend *backend)
+{
+    return backend ? backend->findChild<CTreeModel *>(CGlobals::ModelName_DeviceInfo) : nullptr;
+}
+
+// An order number or version of 0 is the value of an item the device has not filled.
+bool namesSomething(const QString &text)
+{
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return !text.isEmpty() && (!number || value != 0.0);
+}
+
+} // namespace
+
+QString CParameterFile::deviceValue(CDataBackend *backend, const QString &itemName)
+{
+    CTreeModel *model = deviceInfoModel(backend);
+    const QString read = model ? parameter(itemName, model) : QString();
+    if (model && model->isValid() && namesSomething(read))
+        return read;
+    QString scanned;
+    if (backend && itemName == CGlobals::Item_Bestellnummer)
+        scanned = backend->scannedOrderNumber();
+    else if (backend && itemName == CGlobals::Item_Parameterversion)
+        scanned = backend->scannedParaVersion();
+    return namesSomething(scanned) ? scanned : read;
+}
+
+QMap<QString, QString> CParameterFile::deviceHeader(CDataBackend *backend)
+{
+    QMap<QString, QString> header;
+    header.insert(QStringLiteral("le_device"), backend ? backend->currentDescription().name : QString());
+    header.insert(QStringLiteral("le_order_number"), deviceValue(backend, CGlobals::Item_Bestellnummer));
+    header.insert(QStringLiteral("le_serial_number"), deviceValue(backend, CGlobals::Item_Seriennummer));
+    header.insert(QStringLiteral("le_version"), deviceValue(backend, CGlobals::Item_Parameterversion));
+    return header;
+}
+
+bool CParameterFile::deviceMatches(CDataBackend *backend, const QString &fileDevice)
+{
+    const QString name = backend ? backend->currentDescription().name : QString();
+    return fileDevice == name || fileDevice == CGlobals::fileSafeName(name);
+}
+
+bool CParameterFile::versionMatches(CDataBackend *backend, const QString &fileVersion)
+{
+    if (fileVersion == deviceValue(backend, CGlobals::Item_Parameterversion))
+        return true;
+    CTreeModel *model = deviceInfoModel(backend);
+    return fileVersion == (model ? parameter(CGlobals::Item_Parameterversion, model) : QString());
 }
 
 QList<CDataPoint> CParameterFile::applyValues(const QList<CDataPoint> &points, CTreeModel *model)

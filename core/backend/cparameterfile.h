@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 
+class CDataBackend;
 class CTreeModel;
 class QDomElement;
 class QPrinter;
@@ -45,6 +46,18 @@ public:
     // The value text of the first object below the model whose name matches the pattern;
     // empty when that object is no item or nothing matches.
     static QString parameter(const QString &pattern, CTreeModel *model);
+
+    // What a file's header says of the backend's device ("le_device", "le_order_number",
+    // "le_serial_number", "le_version"): the description's name, and each device-information
+    // item's text once the device has filled it, else what the device named in its scan.
+    // Both programs write these, so that a file either one saved loads in the other.
+    static QMap<QString, QString> deviceHeader(CDataBackend *backend);
+    static QString deviceValue(CDataBackend *backend, const QString &itemName);
+    // Whether a header's "le_device" names the backend's device (as is or file-safe).
+    static bool deviceMatches(CDataBackend *backend, const QString &fileDevice);
+    // Whether a header's "le_version" is the device's parameter version: the one deviceHeader
+    // gives, or the device-information item's own text, which files saved before carry.
+    static bool versionMatches(CDataBackend *backend, const QString &fileVersion);
 
     // A text with characters that XML cannot carry (control characters from a device text) is
     // written percent-coded and marked so, and read back as it was. Saving replaces an

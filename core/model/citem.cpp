@@ -407,6 +407,12 @@ void CItem::setPrecision(double precision)
 
 void CItem::setValue(QVariant value)
 {
+    setValueFrom(value, ORIGIN_READ);
+}
+
+void CItem::setValueFrom(const QVariant &value, ENUM_VALUE_ORIGIN origin)
+{
+    m_valueOrigin = origin;
     if (m_type != TYPE_NONE && m_type != TYPE_CLASS && m_type != TYPE_ELEMENT) {
         emit newValue(value);
 
@@ -427,7 +433,7 @@ void CItem::setValue(QVariant value)
         if (m_type == TYPE_BIT8_T || m_type == TYPE_BIT16_T || m_type == TYPE_BIT32_T) {
             const quint32 v = toUInt32(value);
             for (CItem *child : childItems())
-                child->setValue(QVariant(uint(fieldOf(v, child->bitPosition(), child->bitLength()))));
+                child->setValueFrom(QVariant(uint(fieldOf(v, child->bitPosition(), child->bitLength()))), origin);
         }
     }
 
@@ -883,6 +889,7 @@ void CItem::setData(QByteArray bytes)
     // saved and written back as the device's number and never as another entry. Editors and
     // files still choose entries of the list only (setValue).
     if ((m_type == TYPE_LIST16_T || m_type == TYPE_LIST32_T) && outsideList(value, texte().size())) {
+        m_valueOrigin = ORIGIN_READ;
         emit newValue(value);
         if (m_value == value)
             return;
@@ -893,10 +900,10 @@ void CItem::setData(QByteArray bytes)
     // Date-time bytes that give no date are kept as they came (shown as "?"), so that the
     // next write of the block does not put zeros over what the device holds.
     if (m_type == TYPE_DATETIME && !value.toDateTime().isValid() && bytes.size() >= typeLength(m_type)) {
-        setValue(QVariant(bytes.left(typeLength(m_type))));
+        setValueFrom(QVariant(bytes.left(typeLength(m_type))), ORIGIN_READ);
         return;
     }
-    setValue(value);
+    setValueFrom(value, ORIGIN_READ);
 }
 
 int CItem::dataLength() const

@@ -91,6 +91,12 @@ public:
     };
     Q_ENUM(ENUM_DATA_TYPES)
 
+    // Where a value comes from, as the code that hands it to the item says: the device's
+    // answer (and whatever does not say), a parameter file, or the user's editor. The
+    // plug-ins' rules read it while the item tells of its new value.
+    enum ENUM_VALUE_ORIGIN : int { ORIGIN_READ = 0, ORIGIN_FILE = 1, ORIGIN_EDIT = 2 };
+    Q_ENUM(ENUM_VALUE_ORIGIN)
+
     static const QString PARA_ATTRIBUTE_DATA_ID;
     static const QString PARA_ATTRIBUTE_DATATYPE;
     static const QString PARA_ATTRIBUTE_READ_ONLY;
@@ -153,6 +159,10 @@ public:
     int yAxis() const { return m_yAxis; }
     QList<FeatureElement> features() const { return m_features; }
     bool isChartVisible() const { return m_chartVisible; }
+    // The origin of the last value handed to the item.
+    ENUM_VALUE_ORIGIN valueOrigin() const { return m_valueOrigin; }
+    // setValue with the value's origin; setValue itself hands on a value of ORIGIN_READ.
+    void setValueFrom(const QVariant &value, ENUM_VALUE_ORIGIN origin);
 
     // Configures the item from the attribute table of its description element. Returns true
     // only when "Datatype" names no data type.
@@ -273,6 +283,7 @@ private:
     int m_yAxis = 0;
     QList<FeatureElement> m_features;
     bool m_chartVisible = false;
+    ENUM_VALUE_ORIGIN m_valueOrigin = ORIGIN_READ;
 };
 
 // Sort order of items by data id.

@@ -26,41 +26,10 @@ QString activeName()
     return CDataBackend::instance()->currentDescription().name;
 }
 
-CTreeModel *deviceInfoModel()
-{
-    return CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_DeviceInfo);
-}
-
-// An order number or version of 0 is the value of an item the device has not filled.
-bool namesSomething(const QString &text)
-{
-    bool number = false;
-    const double value = text.toDouble(&number);
-    return !text.isEmpty() && (!number || value != 0.0);
-}
-
-// The device-information item's text, read or not.
-QString itemText(const QString &itemName)
-{
-    CTreeModel *model = deviceInfoModel();
-    return model ? CParameterFile::parameter(itemName, model) : QString();
-}
-
-// What the program knows of the device: its device-information item once that has been read
-// and names something, else what the device gave in its scan.
+// What a file's header says of the active device: the same rule as the command line's.
 QString deviceInfo(const QString &itemName)
 {
-    CTreeModel *model = deviceInfoModel();
-    const QString read = itemText(itemName);
-    if (model && model->isValid() && namesSomething(read))
-        return read;
-    CDataBackend *backend = CDataBackend::instance();
-    QString scanned;
-    if (itemName == CGlobals::Item_Bestellnummer)
-        scanned = backend->scannedOrderNumber();
-    else if (itemName == CGlobals::Item_Parameterversion)
-        scanned = backend->scannedParaVersion();
-    return namesSomething(scanned) ? scanned : read;
+    return CParameterFile::deviceValue(CDataBackend::instance(), itemName);
 }
 
 QString setting(const QString &key, const QString &fallback)
@@ -174,10 +143,11 @@ void CParameterWidget::rememberParameterPath(const QString &filePath)
 
 void CParameterWidget::fillDeviceFields(CParameterDialog *dialog) const
 {
-    dialog->setDeviceName(activeName());
-    dialog->setSerialNumber(deviceInfo(CGlobals::Item_Seriennummer));
-    dialog->setOrderNumber(deviceInfo(CGlobals::Item_Bestellnummer));
-    dialog->setParameterVersion(deviceInfo(CGlobals::Item_Parameterversion));
+    const QMap<QString, QString> device = CParameterFile::deviceHeader(CDataBackend::instance());
+    dialog->setDeviceName(device.value(QStringLiteral("le_device")));
+    dialog->setSerialNumber(device.value(QStringLiteral("le_serial_number")));
+    dialog->setOrderNumber(device.value(QStringLiteral("le_order_number")));
+    dialog->setParameterVersion(device.value(QStringLiteral("le_version")));
 }
 
 QString CParameterWidget::defaultFilePath(const QString &extension) const
@@ -266,7 +236,7 @@ void CParameterWidget::load()
     }
     const QString name = activeName();
     const QString fileDevice = fileHeader.value(QStringLiteral("le_device"));
-    if (fileDevice != name && fileDevice != CGlobals::fileSafeName(name)) {
+    if (!CParameterFile::deviceMatches(CDataBackend::instance(), fileDevice)) {
         CMessageBox::critical(this, title,
                               tr("Parameter file '%1' does not match to device '%2'! (<%2> != <%3>")
                                   .arg(path, name, fileDevice),
@@ -275,8 +245,7 @@ void CParameterWidget::load()
     }
     const QString fileVersion = fileHeader.value(QStringLiteral("le_version"));
     const QString deviceVersion = deviceInfo(CGlobals::Item_Parameterversion);
-    // Files of the command line and of the update name the version as the item gave it.
-    if (fileVersion != deviceVersion && fileVersion != itemText(CGlobals::Item_Parameterversion)) {
+    if (!CParameterFile::versionMatches(CDataBackend::instance(), fileVersion)) {
         CMessageBox::warning(this, title,
                              tr("Parameter version missmatch with parameter version from file '%1'! (<%2> != <%3>)")
                                  .arg(path, deviceVersion, fileVersion),

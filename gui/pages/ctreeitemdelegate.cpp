@@ -444,16 +444,16 @@ void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
         // The text as it stands: leaving the cell commits before the editor has read it.
         double typed = 0.0;
         if (spin->typedValue(&typed))
-            item->setValue(typed * scaleOf(item));
+            item->setValueFrom(typed * scaleOf(item), CItem::ORIGIN_EDIT);
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        item->setValue(combo->currentIndex());
+        item->setValueFrom(combo->currentIndex(), CItem::ORIGIN_EDIT);
     } else if (auto *time = qobject_cast<CTimeEdit *>(editor)) {
         // Without a text for it, no time would reach the device as a time the tree shows as 32:00.
         if (time->value() == CTimeEdit::NO_TIME && item->specialValueText().isEmpty())
             return;
-        item->setValue(double(time->value()));
+        item->setValueFrom(double(time->value()), CItem::ORIGIN_EDIT);
     } else if (auto *dateTime = qobject_cast<QDateTimeEdit *>(editor)) {
-        item->setValue(dateTime->dateTime());
+        item->setValueFrom(dateTime->dateTime(), CItem::ORIGIN_EDIT);
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         if (item->type() == CItem::TYPE_PASSWORD) {
             bool ok = false;
@@ -461,15 +461,16 @@ void CTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
             // A number beyond 16 bits is no PIN; storing 0 in its place would write PIN 0.
             if (!ok && !line->text().isEmpty())
                 return;
-            item->setValue(int(pin));
+            item->setValueFrom(int(pin), CItem::ORIGIN_EDIT);
         } else {
             // A text put into the editor past its validator is not taken either.
             if (!CParameterFile::valueFits(item, line->text()))
                 return;
-            item->setValue(line->text());
+            item->setValueFrom(line->text(), CItem::ORIGIN_EDIT);
         }
     } else {
         return;
     }
+    // The value carried its origin; the notice stays for those who only ask whether it was edited.
     emit item->valueEdited();
 }

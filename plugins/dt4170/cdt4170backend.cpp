@@ -124,7 +124,7 @@ void CDT4170Backend::connectItems()
     const QString valueChanged = QStringLiteral("2valueChanged(QVariant)");
     const QString visibleChanged = QStringLiteral("2visibleChanged(bool)");
     QList<QStringList> items;
-    appendItemRows(items, Einheit, {{valueChanged, "1setUnits(QVariant)"}, {"2valueEdited()", "1setCurrentValues()"}});
+    appendItemRows(items, Einheit, {{valueChanged, "1unitChanged(QVariant)"}});
     appendItemRows(items, Typ, {{valueChanged, "1setDeviceType()"}});
     appendItemRows(items, Kennlinie,
                    {{valueChanged, "1setUnits()"},
@@ -149,8 +149,7 @@ void CDT4170Backend::connectItems()
                    {self, "2buildRequest(CRequest)", "ModbusMaster", "1buildRequest(CRequest)"},
                    {"ModbusMaster", "2dataResponse(QByteArray)", self, "1decodeData(QByteArray)"},
                    {"ModbusMaster", "2requestFailed(CRequest,QString)", self, "1requestFailed(CRequest)"},
-                   {"ModbusMaster", "2requestRefused(CRequest,QString)", self, "1requestRefused(CRequest)"},
-                   {"Parameter", "2choicesLoaded()", self, "1fileChoicesLoaded()"}});
+                   {"ModbusMaster", "2requestRefused(CRequest,QString)", self, "1requestRefused(CRequest)"}});
 }
 
 QString CDT4170Backend::entryOf(const QString &pattern) const
@@ -216,26 +215,34 @@ void CDT4170Backend::convertLimits(bool withValues)
     }
 }
 
-void CDT4170Backend::setCurrentValues()
-{
-    convertLimits(true);
-}
-
 void CDT4170Backend::recalcValues()
 {
+    // A complete read: the ranges follow the unit it brought, its limits are in that unit.
     convertLimits(false);
 }
 
-void CDT4170Backend::fileChoicesLoaded()
+void CDT4170Backend::unitChanged(QVariant value)
 {
-    // A file's unit arrives without the user's edit, and the file's limits are judged right
-    // after: the ranges follow the unit as after a read, and the limits held now are converted
-    // too, so that one the file leaves out or brings outside its range keeps its pressure.
-    // Under a root or table curve the limits are display values, which owe nothing to the unit.
-    const bool pressures = !item(Kennlinie) || entryOf(Kennlinie) == CurveLinear;
-    convertLimits(pressures);
-    if (!pressures)
-        setGrenzwertLimits();
+    setUnits(value);
+    switch (senderOrigin()) {
+    case CItem::ORIGIN_EDIT:
+        convertLimits(true);
+        break;
+    case CItem::ORIGIN_FILE: {
+        // The file's limits are judged right after: the ranges follow the unit, and the limits
+        // held now are converted too, so that one the file leaves out or brings outside its
+        // range keeps its pressure. Under a root or table curve the limits are display values,
+        // which owe nothing to the unit.
+        const bool pressures = !item(Kennlinie) || entryOf(Kennlinie) == CurveLinear;
+        convertLimits(pressures);
+        if (!pressures)
+            setGrenzwertLimits();
+        break;
+    }
+    case CItem::ORIGIN_READ:
+        // The ranges follow once the whole read is in (recalcValues).
+        break;
+    }
 }
 
 void CDT4170Backend::setUnits(QVariant value)

@@ -38,7 +38,6 @@ private slots:
     void setDeviceType();
     void setDisplay();
     void setCurrentFactor();
-    void setCurrentValues();
     void setStuetpunkteMode(QVariant value);
     void setUnits();
     void setUnits(QVariant value);
@@ -55,8 +54,9 @@ private slots:
     void decodeData(QByteArray data);
     void requestFailed(CRequest request);
     void requestRefused(CRequest request);
-    // A parameter file's choices are in, its numbers follow.
-    void fileChoicesLoaded();
+    // The unit item's new value: its text for the limits, and by the value's origin their
+    // numbers (the user's choice, a parameter file's) or, for a read, nothing yet.
+    void unitChanged(QVariant value);
 
 private:
     // The untranslated entry of a list item found by pattern; empty when missing.

@@ -24,15 +24,20 @@ CDT4180Backend::CDT4180Backend(QObject *dataBackend)
 void CDT4180Backend::connectItems()
 {
     QList<QStringList> items;
-    appendItemRows(items, UnitItem,
-                   {{QStringLiteral("2valueChanged(QVariant)"), QStringLiteral("1setUnits(QVariant)")},
-                    {QStringLiteral("2valueEdited()"), QStringLiteral("1reorganizeUnits()")}});
+    appendItemRows(items, UnitItem, {{QStringLiteral("2valueChanged(QVariant)"), QStringLiteral("1unitChanged(QVariant)")}});
     connectByPattern(items);
-    // A file's unit arrives without an edit or a read: its divider follows as after a read.
+    // A complete read applies its unit as a whole, also one that stayed as it was.
     connectByName({{QStringLiteral("Parameter"), QStringLiteral("2dataFinished(QByteArray)"), objectName(),
-                    QStringLiteral("1reorganizeUnits()")},
-                   {QStringLiteral("Parameter"), QStringLiteral("2choicesLoaded()"), objectName(),
                     QStringLiteral("1reorganizeUnits()")}});
+}
+
+void CDT4180Backend::unitChanged(QVariant value)
+{
+    // The user's and a file's unit take their divider at once; a read's at its end.
+    if (senderOrigin() == CItem::ORIGIN_READ)
+        setUnits(value);
+    else
+        reorganizeUnits();
 }
 
 void CDT4180Backend::setCurrentDivider()

@@ -19,6 +19,8 @@ private slots:
     void setCurrentDivider();
     void setUnits(QVariant value);
     void reorganizeUnits();
+    // The unit item's new value, handled by its origin.
+    void unitChanged(QVariant value);
 
 private:
     int currentDivider = 1;

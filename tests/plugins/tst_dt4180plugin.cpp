@@ -149,8 +149,8 @@ private slots:
         addLanguageRows("Pa to mbar");
     }
 
-    // On a parameter page the new text comes first, with the old divider; the edit notice
-    // then sets the divider of the new unit.
+    // On a parameter page the user's unit comes with its text and the divider of the new
+    // unit at once, and so does the way back.
     void userEdit()
     {
         QFETCH(QString, language);
@@ -159,11 +159,10 @@ private slots:
         activate(language);
         deviceRead(Pa);
         CItem *unit = find("Einheit");
-        unit->setValue(Mbar);
-        checkPressure(mbarText, 1, 0);
-        emit unit->valueEdited();
+        PluginHarness::userEdit(unit, Mbar);
         checkPressure(mbarText, 100, 2);
-        Q_UNUSED(paText)
+        PluginHarness::userEdit(unit, Pa);
+        checkPressure(paText, 1, 0);
     }
 
     // A file saved in mbar loaded on the parameter page of the simulated device in Pa: page

@@ -1,4 +1,5 @@
 #include "cbuttonbar.h"
+#include "clirun.h"
 #include "cdatabackend.h"
 #include "citem.h"
 #include "cparameterfile.h"
@@ -12,16 +13,21 @@
 #include "pluginharness.h"
 #include "ptypair.h"
 #include "simdevice.h"
+#include "testenv.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
+
+#include <memory>
 
 #include <cmath>
 
@@ -101,6 +107,15 @@ QList<int> dt4590Registers()
         words << (data.size() == 2 ? int(qFromBigEndian<qint16>(data.constData())) : 99999);
     }
     return words;
+}
+
+// The write telegrams the simulated device received.
+int writeFrames(const SimulatedDevice &device)
+{
+    int count = 0;
+    for (const QByteArray &frame : device.receivedFrames())
+        count += frame.startsWith("01 10 ") ? 1 : 0;
+    return count;
 }
 
 // Closes every message box the product opens and keeps its texts.
@@ -652,6 +667,358 @@ private slots:
         EXACT(limit->min(), pt100F.first);
         EXACT(limit->max(), pt100F.second);
         QCOMPARE(limit->unit(), F);
+    }
+
+    void faultValueRange_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("heldLater");
+        // Entries chosen on the page in this order: "unit=1" is °F, "sensor=1" Pt1000.
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<int>("written");
+        // Registers: 4096 sensor, 4097 unit, 4098 "FaultValue" (tenths of °C).
+        QTest::newRow("read, °F, Pt1000, back to °C, 1500 typed")
+            << QStringList() << QStringList() << QStringList{"unit=1", "sensor=1", "unit=0"} << "1500" << -2000.0
+            << 8500.0 << 8500;
+        QTest::newRow("read in °F, read again in °C with Pt100, 1500 typed")
+            << QStringList{"4096=1", "4097=1"} << QStringList{"4096=0", "4097=0"} << QStringList() << "1500"
+            << -2000.0 << 8500.0 << 8500;
+        QTest::newRow("device in °F, thermocouple chosen")
+            << QStringList{"4096=0", "4097=1", "4098=1000"} << QStringList() << QStringList{"sensor=4"} << QString()
+            << 0.0 << 0.0 << 0;
+    }
+
+    // "FaultValue" stays in °C whatever the unit: its range is the sensor's in °C, after a
+    // read in °F, a later read in °C and a unit or sensor chosen on the page, and what the
+    // page writes is judged against that.
+    void faultValueRange()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, heldLater);
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, typed);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(int, written);
+        QTemporaryDir dir;
+        const QString dump = dir.filePath("dump.json");
+        const auto options = [&dump](const QStringList &registers) {
+            QStringList list{"--dump", dump};
+            for (const QString &word : registers)
+                list << "--set" << word;
+            return list;
+        };
+        SimulatedDevice device(true, dir.path());
+        const QString description = QCoreApplication::applicationDirPath() + "/xml/dt4590.xml";
+        QVERIFY2(device.start(description, options(held), 60), qPrintable(device.errorString()));
+        QVERIFY(BackendRig::connect(device));
+        QVERIFY(BackendRig::activate(1));
+        QCOMPARE(backend->pluginName(), QStringLiteral("DT 4590"));
+        CTreeModel *model = PagesFixture::model("Parameter");
+        CItem *fault = need("Sensor_FaultValue");
+        QVERIFY(model && fault);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        page.show();
+        CPushButton *read = page.buttonBar()->button(CPushButton::BUTTON_READ);
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        QVERIFY(read && write);
+        QSignalSpy finished(model, SIGNAL(dataFinished(QByteArray)));
+        read->click();
+        QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled() && finished.count() >= 1, 10000);
+        if (!heldLater.isEmpty()) {
+            QVERIFY2(device.restart(options(heldLater), 60), qPrintable(device.errorString()));
+            finished.clear();
+            read->click();
+            QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
+            QCOMPARE(need(DT4590.unit)->value().toInt(), 0);
+        }
+        auto *view = page.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        const auto choose = [&](const QString &name, int entry) {
+            view->expandAll();
+            const QModelIndex index = PagesFixture::indexOf(model, need(name), 1);
+            view->scrollTo(index);
+            view->edit(index);
+            auto *combo = view->viewport()->findChild<QComboBox *>();
+            QVERIFY(combo);
+            combo->setCurrentIndex(entry);
+            QTest::keyClick(combo, Qt::Key_Enter);
+            QTRY_COMPARE(need(name)->value().toInt(), entry);
+        };
+        for (const QString &choice : chosen) {
+            choose(choice.startsWith("unit") ? DT4590.unit : DT4590.sensor, choice.section('=', 1).toInt());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        EXACT(fault->min(), minimum);
+        EXACT(fault->max(), maximum);
+        QCOMPARE(fault->unit(), C);
+        if (!typed.isEmpty()) {
+            auto *spin = PagesFixture::editNumber(&page, model, fault);
+            QVERIFY(spin);
+            spin->selectAll();
+            QTest::keyClicks(spin, typed);
+            QTest::keyClick(spin, Qt::Key_Enter);
+            QTRY_COMPARE(fault->value().toInt(), written);
+        }
+        QCOMPARE(fault->value().toInt(), written);
+
+        write->click();
+        QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 10000);
+        // A read after the write brings back what the device now holds.
+        fault->setValue(-1);
+        finished.clear();
+        read->click();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
+        QCOMPARE(fault->value().toInt(), written);
+        BackendRig::disconnect();
+        device.stop();
+        const QJsonObject registers =
+            QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+        QCOMPARE(registers.value("4098").toInt(), written);
+    }
+
+    void filesBetweenPrograms_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<bool>("guiSaves");
+        // Values apart from the descriptions' defaults; the DT4590's information names no
+        // parameter version, the realistic DT 4620's does.
+        const QStringList dt4590{"4098=1234", "4099=65486", "4103=100", "4105=25"};
+        const QStringList dt4620{"4096=1350", "4097=35", "4100=990"};
+        for (const bool gui : {true, false}) {
+            const char *way = gui ? "saved on the page, loaded by the command line" : "saved by the command line, loaded on the page";
+            QTest::addRow("DT4590, %s", way) << "dt4590.xml" << "plugin_DT4590.so" << 1 << dt4590 << gui;
+            QTest::addRow("DT 4620, %s", way) << "Morvane_DT4620_P105.xml" << "plugin_DT4620.so" << 5 << dt4620 << gui;
+        }
+    }
+
+    // A parameter file one program saved loads in the other for the same kind of device, and
+    // the device then holds the registers of the device the file came from; both programs
+    // write the same device fields into the file's header.
+    void filesBetweenPrograms()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, plugin);
+        QFETCH(int, blocks);
+        QFETCH(QStringList, changed);
+        QFETCH(bool, guiSaves);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString xml = QCoreApplication::applicationDirPath() + "/xml/" + description;
+        const QString program = CliRun::stageAppDir(dir.filePath("app"), {xml});
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/plugins/" + plugin,
+                            dir.filePath("app/plugins/" + plugin)));
+        const QProcessEnvironment env = CliRun::environment(dir.filePath("app"));
+        const auto parameters = [](const QString &dump) {
+            QMap<int, int> registers;
+            const QJsonObject words =
+                QJsonDocument::fromJson(TestEnv::readFile(dump)).object().value("registers").toObject();
+            for (auto it = words.begin(); it != words.end(); ++it) {
+                if (it.key().toInt() >= 4096 && it.key().toInt() < 8192)
+                    registers.insert(it.key().toInt(), it.value().toInt());
+            }
+            return registers;
+        };
+        // The page on the backend against the device: read, and what the page shows is the device's.
+        const auto openPage = [&](CParameterWidget &page, QSignalSpy **finished) {
+            CTreeModel *model = PagesFixture::model("Parameter");
+            QVERIFY(model);
+            page.setModel(model);
+            page.setConnected(true);
+            page.show();
+            *finished = new QSignalSpy(model, SIGNAL(dataFinished(QByteArray)));
+            page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+            QTRY_VERIFY_WITH_TIMEOUT((*finished)->count() >= blocks
+                                         && page.buttonBar()->button(CPushButton::BUTTON_WRITE)->isEnabled(),
+                                     10000);
+        };
+        QString file = dir.filePath("gui.prx");
+        QMap<int, int> source;
+        QMap<QString, QString> deviceFields;
+        {
+            const QString rig = dir.filePath("source");
+            QVERIFY(QDir().mkpath(rig));
+            QStringList options{"--dump", rig + "/dump.json"};
+            for (const QString &word : changed)
+                options << "--set" << word;
+            SimulatedDevice device(true, rig);
+            QVERIFY2(device.start(xml, options, 60), qPrintable(device.errorString()));
+            if (guiSaves) {
+                QVERIFY(BackendRig::connect(device));
+                QVERIFY(BackendRig::activate(blocks));
+                CParameterWidget page(true);
+                QSignalSpy *finished = nullptr;
+                openPage(page, &finished);
+                std::unique_ptr<QSignalSpy> owned(finished);
+                DialogAnswerer answerer;
+                answerer.button(QDialogButtonBox::Save).file(file);
+                page.buttonBar()->button(CPushButton::BUTTON_SAVE)->click();
+                QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+                deviceFields = CParameterFile::deviceHeader(backend);
+                BackendRig::disconnect();
+            } else {
+                const CliRun::Result save =
+                    CliRun::run({"-p", "com=" + device.ptyPath(), "type=prx", "path=" + dir.path()}, 30000, env, program);
+                QVERIFY2(save.exitCode == 0, save.err.constData());
+                const QStringList saved = QDir(dir.path()).entryList({"*.prx"});
+                QCOMPARE(saved.size(), 1);
+                file = dir.filePath(saved.first());
+            }
+            device.stop();
+            source = parameters(rig + "/dump.json");
+        }
+        for (const QString &word : changed)
+            QCOMPARE(source.value(word.section('=', 0, 0).toInt()), word.section('=', 1).toInt());
+
+        const QString rig = dir.filePath("target");
+        QVERIFY(QDir().mkpath(rig));
+        SimulatedDevice device(true, rig);
+        QVERIFY2(device.start(xml, {"--dump", rig + "/dump.json"}, 60), qPrintable(device.errorString()));
+        if (guiSaves) {
+            const CliRun::Result load =
+                CliRun::run({"-l", "com=" + device.ptyPath(), "file=" + file}, 30000, env, program);
+            QVERIFY2(load.exitCode == 0, (load.out + load.err).constData());
+            QVERIFY2(load.err.isEmpty(), load.err.constData());
+        } else {
+            QVERIFY(BackendRig::connect(device));
+            QVERIFY(BackendRig::activate(blocks));
+            CParameterWidget page(true);
+            QSignalSpy *finished = nullptr;
+            openPage(page, &finished);
+            std::unique_ptr<QSignalSpy> owned(finished);
+            deviceFields = CParameterFile::deviceHeader(backend);
+            BoxCatcher boxes;
+            {
+                DialogAnswerer answerer;
+                answerer.file(file);
+                page.buttonBar()->button(CPushButton::BUTTON_LOAD)->click();
+                QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            }
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
+            page.buttonBar()->button(CPushButton::BUTTON_WRITE)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(writeFrames(device) >= blocks, 10000);
+            // A read after the writes comes after their answers.
+            finished->clear();
+            page.buttonBar()->button(CPushButton::BUTTON_READ)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(finished->count() >= blocks, 10000);
+            BackendRig::disconnect();
+        }
+        device.stop();
+        QCOMPARE(parameters(rig + "/dump.json"), source);
+
+        // Both programs say the same of the device in the file's header.
+        QMap<QString, QString> header;
+        QList<CDataPoint> points;
+        QVERIFY(CParameterFile::loadFile(file, &header, &points));
+        for (const QString &key : QStringList{"le_device", "le_order_number", "le_serial_number", "le_version"})
+            QCOMPARE(header.value(key), deviceFields.value(key));
+        QVERIFY(!header.value("le_version").isEmpty());
+    }
+
+    void originTable_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("orderNumber");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("dependent");
+        QTest::addColumn<QString>("measure");
+        QTest::addColumn<double>("before");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<double>("after");
+        struct Rule
+        {
+            const char *device;
+            const char *orderNumber;
+            const char *unit;
+            int entry;
+            const char *dependent;
+            const char *measure;
+            double before;
+            double moved;
+        };
+        // Each plug-in's unit item with an item that follows it: a temperature or a pressure
+        // limit (its value) or a pressure shown by a divider (its decimal factor).
+        const Rule rules[] = {
+            {"DT4590", "4590XXXX", "Sensor_TemperatureUnit_Type", 1, "Sensor_PV_MAX", "value", 1000, 2120},
+            {"DT4620", "46205XXX", "Sensor_Unit", 1, "Limits_GrenzwertMax", "value", 1000, 2120},
+            {"DT 4170", "41701234", "Bereich_Einheit", 1, "Grenzen_GrenzwertMaxAlarm", "value", 200, 20000},
+            {"DT 4180", "41800001", "Anzeige_Einheit", 0, "Anzeige_dpMessbereich", "factor", 1, 100},
+        };
+        const QList<QPair<const char *, int>> origins{
+            {"read", CItem::ORIGIN_READ}, {"file", CItem::ORIGIN_FILE}, {"edit", CItem::ORIGIN_EDIT}};
+        for (const Rule &rule : rules) {
+            for (const auto &origin : origins) {
+                QTest::addRow("%s, %s", rule.device, origin.first)
+                    << rule.device << rule.orderNumber << rule.unit << rule.entry << rule.dependent << rule.measure
+                    << rule.before << origin.second << (origin.second == CItem::ORIGIN_READ ? rule.before : rule.moved);
+            }
+        }
+    }
+
+    // One shape for every plug-in's unit rule: the code that hands over the unit says where it
+    // comes from, and the rule acts on that alone. A read's unit moves no value (the read brings
+    // its values in it); the user's unit and a parameter file's take the values held along.
+    // The editor's notice and the model's notice of a file's choices play no part.
+    void originTable()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, orderNumber);
+        QFETCH(QString, unit);
+        QFETCH(int, entry);
+        QFETCH(QString, dependent);
+        QFETCH(QString, measure);
+        QFETCH(double, before);
+        QFETCH(int, origin);
+        QFETCH(double, after);
+        QVERIFY(PluginHarness::activate(device, orderNumber));
+        CItem *unitItem = need(unit);
+        CItem *item = need(dependent);
+        QVERIFY(unitItem && item);
+        if (CItem *curve = PluginHarness::item("Bereich_Kennlinie"))
+            curve->setValue(0);
+        if (measure == "value")
+            item->setValue(before);
+        const auto measured = [&] { return measure == "value" ? item->value().toDouble() : item->decimalFactor(); };
+        EXACT(measured(), before);
+        QVERIFY(unitItem->value().toInt() != entry);
+        QSignalSpy edited(unitItem, &CItem::valueEdited);
+        switch (origin) {
+        case CItem::ORIGIN_READ: {
+            // As a reply decodes it.
+            uchar bytes[2];
+            qToBigEndian<quint16>(quint16(entry), bytes);
+            unitItem->setData(QByteArray(reinterpret_cast<const char *>(bytes), 2));
+            break;
+        }
+        case CItem::ORIGIN_FILE: {
+            // As both programs load a file: through the model's choices first.
+            CDataPoint point;
+            point.parameter = unitItem->objectName();
+            point.id = unitItem->id();
+            point.type = unitItem->type();
+            point.value = entry;
+            QVERIFY(CParameterFile::applyValues({point}, PagesFixture::model("Parameter")).isEmpty());
+            break;
+        }
+        default:
+            unitItem->setValueFrom(entry, CItem::ENUM_VALUE_ORIGIN(origin));
+            break;
+        }
+        QCOMPARE(unitItem->value().toInt(), entry);
+        QCOMPARE(int(unitItem->valueOrigin()), origin);
+        QCOMPARE(edited.count(), 0);
+        EXACT(measured(), after);
     }
 
     // The realistic DT 4620 description has neither "InputType" nor "Unit": the plug-in

@@ -23,7 +23,7 @@ CItem *item(const QString &objectName)
 
 void userEdit(CItem *item, const QVariant &value)
 {
-    item->setValue(value);
+    item->setValueFrom(value, CItem::ORIGIN_EDIT);
     emit item->valueEdited();
 }
 

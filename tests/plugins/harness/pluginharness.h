@@ -16,7 +16,7 @@ namespace PluginHarness {
 bool activate(const QString &name, const QString &orderNumber, const QString &paraVersion = QStringLiteral("1.00"));
 // The item of the active device with exactly that object name; null when missing.
 CItem *item(const QString &objectName);
-// What the GUI's editor does: the new value, then the notice that the user edited it.
+// What the GUI's editor does: the new value as the user's, then the notice that the user edited it.
 void userEdit(CItem *item, const QVariant &value);
 // Renders the widget offscreen into <build>/review/plugins/<name>.png for review.
 bool grabToPng(QWidget *widget, const QString &name);
