@@ -482,6 +482,41 @@ private slots:
         driver.dialog->reject();
     }
 
+    // The device stops answering after the first block: the dialog names the parameters that
+    // reached the device (the unit) and those that did not (the limits in the old unit's
+    // numbers), and the write's end holds the same blocks for the page.
+    void partWayWriteNamesParameters()
+    {
+        QVERIFY(startDevice({"--pin-lock", "--drop-write-number", "2"}));
+        auto *model = backend->findChild<CTreeModel *>("Parameter");
+        QVERIFY(model);
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        CModelTransfer transfer(model, CModelTransfer::Write);
+        QSignalSpy finished(&transfer, SIGNAL(finished(bool)));
+        QVERIFY(transfer.start(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(driver.label("l_write_para_result"), QStringLiteral("1/3 completed."));
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
+        const QStringList lines = driver.label("l_blocks_result").split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith("Written to the device: ") && lines.at(0).contains("Temperatureinheit")
+                     && !lines.at(0).contains("Grenzwert Maximum"),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith("Not written to the device: ") && lines.at(1).contains("Grenzwert Maximum")
+                     && lines.at(1).contains("Filterbandbreite") && !lines.at(1).contains("Temperatureinheit"),
+                 qPrintable(lines.at(1)));
+        QCOMPARE(transfer.writtenBlocks().size(), 1);
+        QCOMPARE(transfer.writtenBlocks().at(0).writeAddress, quint16(0x1000));
+        QCOMPARE(transfer.unwrittenBlocks().size(), 2);
+        // The dialog and the write's end name the same parameters.
+        QCOMPARE(lines.at(0), "Written to the device: " + transfer.itemNames(transfer.writtenBlocks()).join(", "));
+        QCOMPARE(lines.at(1), "Not written to the device: " + transfer.itemNames(transfer.unwrittenBlocks()).join(", "));
+        QVERIFY(PluginHarness::grabToPng(driver.dialog, "CDT4620ParameterDialog_partway"));
+        driver.dialog->reject();
+    }
+
     // A whole-model write that the plug-in takes over ends with the plug-in's outcome: only
     // after the read-back and the comparison, and failed by a refused block or a closed dialog.
     void transferFollowsVerifiedWrite_data()
