@@ -84,6 +84,9 @@ bool CModelTransfer::start(int timeoutMs)
     failedBlock = -1;
     refusalSeen = false;
     blockUnanswered = false;
+    acknowledgedMeanwhile.clear();
+    pluginSent = false;
+    pluginOutcome = -1;
     this->timeoutMs = timeoutMs;
 
     if (!model) {
@@ -134,6 +137,13 @@ bool CModelTransfer::start(int timeoutMs)
     // A plug-in's procedure runs nested event loops, in which the owner may have let go.
     if (!alive)
         return false;
+    if (takenOver) {
+        for (const CRequest &request : qAsConst(acknowledgedMeanwhile))
+            settle(pendingBlock(request), BlockWritten);
+        acknowledgedMeanwhile.clear();
+        if (pluginOutcome >= 0)
+            pluginWriteFinished(pluginOutcome == 1);
+    }
     starting = false;
 
     if (!running) {
@@ -162,7 +172,7 @@ bool CModelTransfer::isWriting() const
 {
     if (!running || direction != Write)
         return false;
-    return !takenOver || failedBlock >= 0 || outcomes.contains(BlockWritten) || outcomes.contains(BlockNotWritten);
+    return !takenOver || pluginSent;
 }
 
 QString CModelTransfer::failure() const
@@ -356,12 +366,26 @@ QString CModelTransfer::refusalText() const
         .arg(expected);
 }
 
+// The requests a parameter model builds for its blocks, not a plug-in's own (its PIN).
+static bool isBlockWrite(const CRequest &request)
+{
+    return request.type == REQUEST_WRITE_PARA || request.type == REQUEST_WRITE_GENERIC_SINGLE;
+}
+
 void CModelTransfer::blockAcknowledged(CRequest request)
 {
     ackNamed = true;
     failureNamed = false;
-    if (running)
-        settle(pendingBlock(request), BlockWritten);
+    if (!running)
+        return;
+    if (takenOver && isBlockWrite(request)) {
+        pluginSent = true;
+        if (starting) {
+            acknowledgedMeanwhile << request;
+            return;
+        }
+    }
+    settle(pendingBlock(request), BlockWritten);
 }
 
 void CModelTransfer::blockFailed(CRequest request, QString text)
@@ -369,6 +393,8 @@ void CModelTransfer::blockFailed(CRequest request, QString text)
     failureNamed = true;
     if (!running)
         return;
+    if (takenOver && isBlockWrite(request))
+        pluginSent = true;
     const int block = pendingBlock(request);
     if (block < 0)
         return;
@@ -432,6 +458,11 @@ void CModelTransfer::pluginWriteFinished(bool success)
 {
     if (!running)
         return;
+    // Ended inside the model's signal: its blocks come after, then the end is taken.
+    if (starting && pluginOutcome < 0) {
+        pluginOutcome = success ? 1 : 0;
+        return;
+    }
     if (success) {
         finish(true);
         return;

@@ -126,5 +126,10 @@ private:
     bool failedRefused = false;
     bool refusalSeen = false;
     bool blockUnanswered = false;
+    // A plug-in runs its whole write inside the model's signal, before the blocks reach this
+    // transfer: the writes the master settled meanwhile are matched to them afterwards.
+    QList<CRequest> acknowledgedMeanwhile;
+    bool pluginSent = false;
+    int pluginOutcome = -1;
     QPointer<CProtocolMaster> claimedAt;
 };

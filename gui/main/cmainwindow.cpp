@@ -254,14 +254,13 @@ void CMainWindow::watchWrites()
     if (!writeWatch) {
         writeWatch = new QObject(this);
         CDataBackend *backend = CDataBackend::instance();
-        // Queued: each of these comes from inside the master's handling of an answer.
-        connect(backend, &CDataBackend::deviceAckResponse, writeWatch, [this] { writesChanged(); }, Qt::QueuedConnection);
-        connect(backend, &CDataBackend::deviceNackResponse, writeWatch, [this] { writesChanged(); },
-                Qt::QueuedConnection);
+        // Told later: each of these comes from inside the master's handling of an answer.
+        const auto later = [this] { QMetaObject::invokeMethod(this, &CMainWindow::writesChanged, Qt::QueuedConnection); };
+        connect(backend, &CDataBackend::deviceAckResponse, writeWatch, later);
+        connect(backend, &CDataBackend::deviceNackResponse, writeWatch, later);
         const QList<CProtocolMaster *> masters = backend->findChildren<CProtocolMaster *>(QString(), Qt::FindDirectChildrenOnly);
         for (CProtocolMaster *master : masters)
-            connect(master, &CProtocolMaster::requestFailed, writeWatch, [this] { writesChanged(); },
-                    Qt::QueuedConnection);
+            connect(master, &CProtocolMaster::requestFailed, writeWatch, later);
     }
     for (CModelTransfer *transfer : CModelTransfer::runningWrites()) {
         if (watchedWrites.contains(transfer))

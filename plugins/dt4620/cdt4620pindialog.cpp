@@ -5,6 +5,7 @@
 #include "ui_cdt4620pindialog.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -215,6 +216,12 @@ void CDT4620ParameterDialog::showBlocks()
         + QLatin1Char('\n')
         + tr("Not written to the device: %1").arg(m_unwrittenNames.isEmpty() ? none : m_unwrittenNames.join(separator)));
     ui->l_blocks_result->show();
+    // The names take the lines they need: the dialog grows downwards, never cuts them.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void CDT4620ParameterDialog::changeEvent(QEvent *event)

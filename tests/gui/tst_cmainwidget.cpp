@@ -1395,9 +1395,9 @@ private slots:
         write->click();
         QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 15000);
         const QString text = answerer.last().text;
-        QVERIFY2(text.contains(QStringLiteral("Written to the device: Grenzwert 1 (Grenzwert, Hysterese")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Not written to the device: Fühler (Fühlertyp, Anschlussart, "
-                                              "Leitungswiderstand)")),
+        QVERIFY2(text.contains(QStringLiteral("Written to the device: Limit 1 (Limit value, Hysteresis")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Not written to the device: Sensor (Sensor type, Connection, "
+                                              "Lead resistance)")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("0x1010")), qPrintable(text));
         QCOMPARE(warnings.size(), 1);
@@ -1408,8 +1408,18 @@ private slots:
         QVERIFY(delegate);
         QVERIFY(delegate->isUnwritten(valueIndex(model, left)));
         QVERIFY(!delegate->isUnwritten(valueIndex(model, taken)));
-        view->scrollTo(valueIndex(model, left));
-        QVERIFY(GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_write_stopped_page")));
+        int tab = -1;
+        for (int i = 0; i < tabWidget()->count(); ++i) {
+            if (tabWidget()->widget(i)->isAncestorOf(page))
+                tab = i;
+        }
+        QVERIFY(tab >= 0);
+        tabWidget()->setCurrentIndex(tab);
+        for (const QSize &size : {QSize(1024, 680), QSize(1366, 768)}) {
+            window->resize(size);
+            view->scrollTo(valueIndex(model, left), QAbstractItemView::PositionAtCenter);
+            QVERIFY(GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_write_stopped_page_%1").arg(size.width())));
+        }
         // The device's own values replace the marked ones.
         parameterButton(CPushButton::BUTTON_READ)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!delegate->isUnwritten(valueIndex(model, left)), 10000);
@@ -1471,8 +1481,8 @@ private slots:
 
         const QString notice = stored(SettingsTool, InterruptedWrite).toString();
         QVERIFY2(notice.contains(QStringLiteral("did not take all of it")), qPrintable(notice));
-        QVERIFY2(notice.contains(QStringLiteral("Not written to the device: Fühler (Fühlertyp")), qPrintable(notice));
-        QVERIFY2(notice.contains(QStringLiteral("Written to the device: Grenzwert 1 (Grenzwert")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("Not written to the device: Sensor (Sensor type")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("Written to the device: Limit 1 (Limit value")), qPrintable(notice));
         QVERIFY2(StandardError::lines().contains(notice), qPrintable(StandardError::lines().join('\n')));
         QVERIFY2(logged.contains(notice), qPrintable(logged));
         if (byWindow) {
