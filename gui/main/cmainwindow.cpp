@@ -292,7 +292,9 @@ void CMainWindow::endWriteWait(bool expired)
         return;
     writeWaitOver = true;
     writeWait->stop();
-    delete writeWatch;
+    // Later: this may run in one of its own connections.
+    if (writeWatch)
+        writeWatch->deleteLater();
     writeWatch = nullptr;
     watchedWrites.clear();
     const QString device = CDataBackend::instance()->currentDescription().name;

@@ -4,6 +4,11 @@
 #include "cmainwindow.h"
 #include "ctabwidget.h"
 #include "cmodeltransfer.h"
+#include "cbuttonbar.h"
+#include "citem.h"
+#include "cparameterwidget.h"
+#include "cpushbutton.h"
+#include "ctreeitemdelegate.h"
 #include "ctreemodel.h"
 #include "cupdateprocess.h"
 #include "dialoganswerer.h"
@@ -30,6 +35,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
 
@@ -156,6 +162,20 @@ private:
 
     QTimer timer;
 };
+
+// The value cell of an item on a tree view.
+QModelIndex valueIndex(const QAbstractItemModel *model, const QObject *item, const QModelIndex &parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.internalPointer() == item)
+            return model->index(row, 1, parent);
+        const QModelIndex below = valueIndex(model, item, index);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}
 
 // The PDUs of the frames the device received over TCP: the frame without its 7-byte header.
 QStringList pdus(const QList<QByteArray> &frames)
@@ -514,6 +534,32 @@ private slots:
         QCOMPARE(lines.at(0), "Written to the device: " + transfer.itemNames(transfer.writtenBlocks()).join(", "));
         QCOMPARE(lines.at(1), "Not written to the device: " + transfer.itemNames(transfer.unwrittenBlocks()).join(", "));
         QVERIFY(PluginHarness::grabToPng(driver.dialog, "CDT4620ParameterDialog_partway"));
+        driver.dialog->reject();
+    }
+
+    // The same stop from the parameter page: the page marks the values the device did not take
+    // (the limits, in the old unit's numbers on the device), not the unit it took.
+    void partWayWriteMarksPage()
+    {
+        QVERIFY(startDevice({"--pin-lock", "--drop-write-number", "2"}));
+        auto *model = backend->findChild<CTreeModel *>("Parameter");
+        QVERIFY(model);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        QTRY_VERIFY(write->isEnabled());
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        write->click();
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
+        auto *delegate = qobject_cast<CTreeItemDelegate *>(page.findChild<QTreeView *>()->itemDelegate());
+        QVERIFY(delegate);
+        QObject *limit = PluginHarness::item("Limits_GrenzwertMax");
+        QObject *unit = PluginHarness::item("Sensor_Unit");
+        QVERIFY(limit && unit);
+        QTRY_VERIFY(delegate->isUnwritten(valueIndex(model, limit)));
+        QVERIFY(!delegate->isUnwritten(valueIndex(model, unit)));
         driver.dialog->reject();
     }
 
