@@ -636,6 +636,7 @@ bool CModbusMaster::handleReadResponse(const Modbus::UNION_MODBUS_RD_WR &body, i
 
 void CModbusMaster::handleWriteResponse()
 {
+    emit requestAcknowledged(currentRequest);
     emit ack();
 }
 

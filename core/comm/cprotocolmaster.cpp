@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ShortTimeoutMs = 1000;
@@ -112,8 +114,41 @@ int CProtocolMaster::pendingWrites() const
     return count;
 }
 
+bool CProtocolMaster::sameRequest(const CRequest &a, const CRequest &b)
+{
+    return a.type == b.type && a.functionCode == b.functionCode && a.readAddress == b.readAddress
+           && a.readLength == b.readLength && a.writeAddress == b.writeAddress && a.writeLength == b.writeLength
+           && a.data == b.data;
+}
+
+void CProtocolMaster::claimFailures(const QList<CRequest> &requests)
+{
+    claimed += requests;
+}
+
+void CProtocolMaster::releaseFailures(const QList<CRequest> &requests)
+{
+    for (const CRequest &request : requests) {
+        for (int i = 0; i < claimed.size(); ++i) {
+            if (sameRequest(claimed.at(i), request)) {
+                claimed.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
+bool CProtocolMaster::isClaimed(const CRequest &request) const
+{
+    return std::any_of(claimed.cbegin(), claimed.cend(),
+                       [&request](const CRequest &entry) { return sameRequest(entry, request); });
+}
+
 void CProtocolMaster::noteFailure(const QString &text)
 {
+    // Every failure is noted while its request is the current one.
+    if (isClaimed(currentRequest))
+        return;
     failures << text;
 }
 

@@ -45,6 +45,12 @@ public:
     int pendingWrites() const;
     static bool isUserRequest(ENUM_REQUEST_TYPE type);
     static bool isWriteRequest(ENUM_REQUEST_TYPE type);
+    // The same telegram would go out for both (the retry count aside).
+    static bool sameRequest(const CRequest &a, const CRequest &b);
+    // The sender of these requests tells their failures itself, with what depends on them:
+    // the master logs them but leaves them out of its own notice until they are released.
+    void claimFailures(const QList<CRequest> &requests);
+    void releaseFailures(const QList<CRequest> &requests);
 
     static QString requestTypeText(ENUM_REQUEST_TYPE type);
     static QString requestToString(ENUM_REQUEST_TYPE type);
@@ -72,6 +78,9 @@ signals:
     // The device answered a request with an exception: it refused it, where a failed request
     // may also be an answer lost or garbled on the way. Emitted right after requestFailed.
     void requestRefused(CRequest request, QString text);
+    // The device took a write: emitted right before ack(), so who sent several writes knows
+    // which one it was.
+    void requestAcknowledged(CRequest request);
 
 public slots:
     void buildRequests(QList<CRequest> requests);
@@ -107,6 +116,10 @@ protected:
     QStringList failures;
 
 private:
+    bool isClaimed(const CRequest &request) const;
+
+    QList<CRequest> claimed;
+
     void sendNext();
     void resendCurrent();
 };

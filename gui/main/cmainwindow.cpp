@@ -7,6 +7,8 @@
 #include "clogwidget.h"
 #include "cmessagebox.h"
 #include "cmainwidget.h"
+#include "cmodeltransfer.h"
+#include "cprotocolmaster.h"
 #include "cquitsignals.h"
 #include "ctextbrowserdialog.h"
 #include "settingskeys.h"
@@ -20,12 +22,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -50,7 +54,6 @@ const int ExitDelayMs = 500;
 // How long a close waits for the device to take a write under way: every block of a
 // parameter set, even from a device that leaves some unanswered.
 const int WriteWaitMs = 30000;
-const int WriteCheckMs = 100;
 // The border and title bar a window manager typically puts around a window; until the window
 // is decorated its frame is unknown, so this much room is kept for it.
 const QMargins FrameAllowance(4, 30, 4, 4);
@@ -135,8 +138,9 @@ CMainWindow::CMainWindow(QWidget *parent)
     connect(mainWidget, &CMainWidget::settingsNotStored, this, &CMainWindow::tellSettingsNotStored,
             Qt::QueuedConnection);
     writeWait = new QTimer(this);
-    writeWait->setInterval(WriteCheckMs);
-    connect(writeWait, &QTimer::timeout, this, &CMainWindow::waitForWrites);
+    writeWait->setSingleShot(true);
+    writeWait->setInterval(WriteWaitMs);
+    connect(writeWait, &QTimer::timeout, this, [this] { endWriteWait(true); });
     // Queued: the update's end is told from inside the slot that ran it.
     connect(mainWidget, &CMainWidget::firmwareUpdateEnded, this, [this] {
         if (closeRequested)
@@ -238,21 +242,84 @@ void CMainWindow::tellSettingsNotStored()
         CMessageBox::warning(this, tr("Settings"), text, QDialogButtonBox::Ok);
 }
 
-void CMainWindow::waitForWrites()
+bool CMainWindow::writesUnderWay()
 {
-    const int pending = CDataBackend::instance()->pendingWrites();
-    if (pending > 0 && writeWaitStarted.elapsed() < WriteWaitMs)
+    const QList<CModelTransfer *> writes = CModelTransfer::runningWrites();
+    return CDataBackend::instance()->pendingWrites() > 0
+           || std::any_of(writes.cbegin(), writes.cend(), [](const CModelTransfer *write) { return write->isWriting(); });
+}
+
+void CMainWindow::watchWrites()
+{
+    if (!writeWatch) {
+        writeWatch = new QObject(this);
+        CDataBackend *backend = CDataBackend::instance();
+        // Told later: each of these comes from inside the master's handling of an answer.
+        const auto later = [this] { QMetaObject::invokeMethod(this, &CMainWindow::writesChanged, Qt::QueuedConnection); };
+        connect(backend, &CDataBackend::deviceAckResponse, writeWatch, later);
+        connect(backend, &CDataBackend::deviceNackResponse, writeWatch, later);
+        const QList<CProtocolMaster *> masters = backend->findChildren<CProtocolMaster *>(QString(), Qt::FindDirectChildrenOnly);
+        for (CProtocolMaster *master : masters)
+            connect(master, &CProtocolMaster::requestFailed, writeWatch, later);
+    }
+    for (CModelTransfer *transfer : CModelTransfer::runningWrites()) {
+        if (watchedWrites.contains(transfer))
+            continue;
+        watchedWrites << transfer;
+        QPointer<CModelTransfer> ended(transfer);
+        connect(transfer, &CModelTransfer::finished, writeWatch, [this, ended](bool success) {
+            if (!success && ended)
+                shortWrites << ended->writeReport();
+            writesChanged();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void CMainWindow::writesChanged()
+{
+    if (writeWaitOver)
         return;
+    if (writesUnderWay()) {
+        watchWrites();
+        return;
+    }
+    endWriteWait(false);
+}
+
+void CMainWindow::endWriteWait(bool expired)
+{
+    if (writeWaitOver)
+        return;
+    writeWaitOver = true;
     writeWait->stop();
-    if (pending > 0) {
-        writeWaitOver = true;
-        const QString text = tr("The program was ended while a write to the device %1 was under way: %2 of its "
-                                "blocks were not written. Read the device's parameters and write them again.")
-                                 .arg(CDataBackend::instance()->currentDescription().name)
-                                 .arg(pending);
+    // Later: this may run in one of its own connections.
+    if (writeWatch)
+        writeWatch->deleteLater();
+    writeWatch = nullptr;
+    watchedWrites.clear();
+    const QString device = CDataBackend::instance()->currentDescription().name;
+    QStringList told;
+    for (const QString &report : qAsConst(shortWrites))
+        told << tr("The program was ended while a write to the device %1 was under way, and the device did not "
+                   "take all of it. Read the device's parameters and write them again.")
+                    .arg(device)
+                    + QLatin1Char('\n') + report;
+    shortWrites.clear();
+    const int pending = CDataBackend::instance()->pendingWrites();
+    if (expired && pending > 0) {
+        told << tr("The program was ended while a write to the device %1 was under way: %2 of its "
+                   "blocks were not written. Read the device's parameters and write them again.")
+                    .arg(device)
+                    .arg(pending);
+    }
+    if (!told.isEmpty()) {
+        const QString text = told.join(QStringLiteral("\n\n"));
         logLine(text);
         QSettings settings;
         settings.setValue(SettingsTool + QLatin1Char('/') + InterruptedWrite, text);
+        // The user who closed the window still sees it; a close by signal has nobody to answer.
+        if (!closeRequested)
+            CMessageBox::warning(this, tr("Write parameter"), text, QDialogButtonBox::Ok);
     }
     close();
 }
@@ -413,14 +480,15 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     // Ending the process in the middle of a write leaves half a parameter set in the device.
-    if (!writeWaitOver && CDataBackend::instance()->pendingWrites() > 0) {
+    if (!writeWaitOver && writesUnderWay()) {
         event->ignore();
-        if (!writeWait->isActive()) {
+        // One bound for the whole close, also when it is asked for again meanwhile.
+        if (!writeWatch) {
             logLine(tr("A write to the device is under way: the program ends when the device has taken it."));
-            // One bound for the whole close, also when it is asked for again meanwhile.
-            if (!writeWaitStarted.isValid())
-                writeWaitStarted.start();
+            // The write's end is told here, once, with what the device holds; not by the pages.
+            mainWidget->silenceMessages();
             writeWait->start();
+            watchWrites();
         }
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPair>
@@ -56,7 +55,10 @@ private slots:
     void on_actionTool_About_triggered();
     // Once per run: the store refused what the program wrote.
     void tellSettingsNotStored();
-    void waitForWrites();
+    // A write the close waits for has ended, or another write's block has been settled.
+    void writesChanged();
+    // The close's wait for the writes is over: told what the device did not take, then closed.
+    void endWriteWait(bool expired);
 
 private:
     using StatusKey = QPair<QLabel *, const char *>;
@@ -73,6 +75,10 @@ private:
     void logLine(const QString &text);
     // A write that a close cut short, told on the start after.
     void tellInterruptedWrite();
+    // Writes to the device in flight or queued: the model writes and any other.
+    static bool writesUnderWay();
+    // Hears of the end of every write under way.
+    void watchWrites();
 
     Ui::CMainWindow *ui;
     CMainWidget *mainWidget;
@@ -81,9 +87,13 @@ private:
     QList<StatusKey> statusOrder;
     bool closeRequested = false;
     bool settingsFailureTold = false;
-    // A close waits for the device to take a write under way, at most until this runs out.
+    // A close waits for the writes under way to end, at most until this runs out.
     QTimer *writeWait = nullptr;
-    QElapsedTimer writeWaitStarted;
     bool writeWaitOver = false;
+    // The connections of the close's wait, dropped together when it ends.
+    QObject *writeWatch = nullptr;
+    QList<QObject *> watchedWrites;
+    // What the writes that ended during the close did not bring to the device.
+    QStringList shortWrites;
     bool started = false;
 };

@@ -2,13 +2,18 @@
 
 #include "cbuttonbar.h"
 #include "cdatabackend.h"
+#include "cfunctionalfeature.h"
 #include "cglobals.h"
 #include "citem.h"
 #include "cmessagebox.h"
+#include "cmodeltransfer.h"
 #include "cparameterdialog.h"
 #include "cparameterfile.h"
 #include "cpushbutton.h"
+#include "cprotocolmaster.h"
+#include "ctreeitemdelegate.h"
 #include "ctreemodel.h"
+#include "ui_ctreewidget.h"
 #include "settingskeys.h"
 
 #include <QDir>
@@ -17,6 +22,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QIcon>
+#include <QSet>
 #include <QSpacerItem>
 
 namespace {
@@ -31,6 +37,10 @@ QString deviceInfo(const QString &itemName)
 {
     return CParameterFile::deviceValue(CDataBackend::instance(), itemName);
 }
+
+// The longest a block of a write may wait for its end: behind a read that is asked three
+// times, and its own answer time.
+const int WriteAnswerWaitMs = 15000;
 
 QString setting(const QString &key, const QString &fallback)
 {
@@ -53,6 +63,8 @@ void CParameterWidget::setModel(QAbstractItemModel *model)
     if (!treeModel())
         return;
     addDataButtons(tr("Read parameter"), tr("Write parameter"), tr("ReadWrite parameter"));
+    if (disconnect(buttonBar(), SIGNAL(writeTriggered()), treeModel(), SLOT(writeData())))
+        connect(buttonBar(), SIGNAL(writeTriggered()), this, SLOT(write()));
     if (!withFileButtons)
         return;
     buttonBar()->addItem(new QSpacerItem(18, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
@@ -129,6 +141,103 @@ void CParameterWidget::retranslate()
             break;
         }
     }
+}
+
+void CParameterWidget::write()
+{
+    // One write at a time: its end tells what the device holds.
+    if (writeTransfer && writeTransfer->isRunning())
+        return;
+    CDataBackend *backend = CDataBackend::instance();
+    if (!backend->isConnected()) {
+        // What the backend drops, as ever.
+        treeModel()->writeData();
+        return;
+    }
+    if (writeTransfer)
+        writeTransfer->deleteLater();
+    auto *transfer = new CModelTransfer(treeModel(), CModelTransfer::Write, this);
+    writeTransfer = transfer;
+    transfer->setTellsFailures(true);
+    connect(transfer, &CMessageSender::warningMessage, backend, &CDataBackend::warningMessage);
+    connect(transfer, &CModelTransfer::finished, this, &CParameterWidget::writeEnded);
+    transfer->start(WriteAnswerWaitMs);
+}
+
+void CParameterWidget::writeEnded(bool success)
+{
+    const CModelTransfer *transfer = writeTransfer;
+    if (!transfer)
+        return;
+    const QList<CRequest> written = transfer->writtenBlocks();
+    for (const CRequest &request : written)
+        markBlock(transfer, request, false);
+    // Stopped part-way: the device holds some of the new values and the old ones of the rest.
+    if (!success && !written.isEmpty()) {
+        for (const CRequest &request : transfer->unwrittenBlocks())
+            markBlock(transfer, request, true);
+    }
+    showUnwritten();
+}
+
+void CParameterWidget::markBlock(const CModelTransfer *transfer, const CRequest &request, bool unwritten)
+{
+    for (int i = unwrittenBlocks.size() - 1; i >= 0; --i) {
+        if (unwrittenBlocks.at(i).writeAddress == request.writeAddress)
+            unwrittenBlocks.removeAt(i);
+    }
+    if (!unwritten)
+        return;
+    UnwrittenBlock entry;
+    entry.writeAddress = request.writeAddress;
+    if (const CItem *block = transfer->blockOf(request)) {
+        for (const QString &name : {CFunctionalFeature::Feature_Attribute_Addr_RD,
+                                    CFunctionalFeature::Feature_Attribute_Addr_RW}) {
+            if (!entry.readable && block->hasFeature(name)) {
+                entry.readable = true;
+                entry.readAddress = quint16(block->feature(name).toUInt());
+            }
+        }
+    }
+    for (CItem *item : transfer->blockItems(request))
+        entry.items << item;
+    unwrittenBlocks << entry;
+}
+
+void CParameterWidget::blockRead(QByteArray data)
+{
+    if (data.size() < 2)
+        return;
+    const quint16 address = quint16((uchar(data.at(0)) << 8) | uchar(data.at(1)));
+    bool changed = false;
+    for (int i = unwrittenBlocks.size() - 1; i >= 0; --i) {
+        if (unwrittenBlocks.at(i).readable && unwrittenBlocks.at(i).readAddress == address) {
+            unwrittenBlocks.removeAt(i);
+            changed = true;
+        }
+    }
+    if (changed)
+        showUnwritten();
+}
+
+void CParameterWidget::showUnwritten()
+{
+    QSet<const void *> items;
+    for (const UnwrittenBlock &block : qAsConst(unwrittenBlocks)) {
+        for (const QPointer<CItem> &item : block.items) {
+            if (item)
+                items.insert(item.data());
+        }
+    }
+    if (auto *delegate = qobject_cast<CTreeItemDelegate *>(ui->treeView->itemDelegate()))
+        delegate->setUnwritten(items);
+    ui->treeView->viewport()->update();
+    // A read of the device's values takes the marks off their blocks.
+    disconnect(readWatch);
+    CDataBackend *backend = CDataBackend::instance();
+    const QList<CProtocolMaster *> masters = backend->findChildren<CProtocolMaster *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!items.isEmpty() && !masters.isEmpty())
+        readWatch = connect(masters.last(), &CProtocolMaster::dataResponse, this, &CParameterWidget::blockRead);
 }
 
 void CParameterWidget::rememberParameterPath(const QString &filePath)

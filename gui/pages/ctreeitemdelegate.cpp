@@ -6,6 +6,7 @@
 #include "ctimeedit.h"
 #include "ctreemodel.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -18,6 +19,8 @@
 #include <limits>
 
 namespace {
+
+const QColor UnwrittenColor(0xc0, 0x00, 0x00);
 
 const char *const LineEditStyle =
     "QLineEdit { border: 1px solid #a3a3a3; background-color: #ffffff; "
@@ -292,7 +295,20 @@ void CTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(CKelvaraModel::TABLE_CAPTION_COLOR);
     painter->drawRect(option.rect);
     painter->restore();
+    if (isUnwritten(index)) {
+        QStyleOptionViewItem marked = option;
+        marked.font.setItalic(true);
+        marked.palette.setColor(QPalette::Text, UnwrittenColor);
+        marked.palette.setColor(QPalette::HighlightedText, UnwrittenColor);
+        QItemDelegate::paint(painter, marked, index);
+        return;
+    }
     QItemDelegate::paint(painter, option, index);
+}
+
+bool CTreeItemDelegate::isUnwritten(const QModelIndex &index) const
+{
+    return index.column() == 1 && !unwritten.isEmpty() && unwritten.contains(index.internalPointer());
 }
 
 QSize CTreeItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

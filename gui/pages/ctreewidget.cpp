@@ -181,6 +181,17 @@ bool CTreeWidget::showCutName(const QPoint &pos, const QPoint &globalPos)
     return true;
 }
 
+bool CTreeWidget::showUnwritten(const QPoint &pos, const QPoint &globalPos)
+{
+    const QModelIndex index = ui->treeView->indexAt(pos);
+    const auto *delegate = qobject_cast<CTreeItemDelegate *>(ui->treeView->itemDelegate());
+    if (!delegate || !delegate->isUnwritten(index))
+        return false;
+    QToolTip::showText(globalPos, tr("Not written to the device: the device still holds its own value."),
+                       ui->treeView->viewport(), ui->treeView->visualRect(index));
+    return true;
+}
+
 bool CTreeWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->treeView->viewport()) {
@@ -188,7 +199,7 @@ bool CTreeWidget::eventFilter(QObject *watched, QEvent *event)
             fitColumnsLater();
         if (event->type() == QEvent::ToolTip) {
             const auto *help = static_cast<QHelpEvent *>(event);
-            if (showCutName(help->pos(), help->globalPos()))
+            if (showCutName(help->pos(), help->globalPos()) || showUnwritten(help->pos(), help->globalPos()))
                 return true;
         }
     }

@@ -50,6 +50,8 @@ private:
     void fitColumns();
     // A name the column shows cut, told whole on hover.
     bool showCutName(const QPoint &pos, const QPoint &globalPos);
+    // A value a write did not bring to the device, told as such on hover.
+    bool showUnwritten(const QPoint &pos, const QPoint &globalPos);
     void applyModelTranslation();
 
     CTreeModel *m_treeModel = nullptr;

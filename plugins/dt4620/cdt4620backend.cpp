@@ -1,6 +1,7 @@
 #include "cdt4620backend.h"
 
 #include "cdt4620pindialog.h"
+#include "cfunctionalfeature.h"
 #include "citem.h"
 #include "cmessagebox.h"
 #include "cpluginwidgets.h"
@@ -255,6 +256,8 @@ bool CDT4620Backend::writeVerified(const QList<CRequest> &requests, const QPoint
         if (!dialog->writeOk(i)) {
             dialog->showWriteProgress();
             dialog->showResult();
+            // The blocks before this one are on the device; the requests sent are not undone.
+            dialog->showBlocks(parameterNames(requests.mid(0, i)), parameterNames(requests.mid(i)));
             break;
         }
     }
@@ -297,6 +300,56 @@ bool CDT4620Backend::writeVerified(const QList<CRequest> &requests, const QPoint
     dialog->showReadProgress();
     dialog->showResult();
     return verified;
+}
+
+QStringList CDT4620Backend::parameterNames(const QList<CRequest> &requests) const
+{
+    QStringList names;
+    QObject *model = dataBackend() ? dataBackend()->findChild<QObject *>(QStringLiteral("Parameter")) : nullptr;
+    if (!model)
+        return names;
+    const QStringList addressNames{CFunctionalFeature::Feature_Attribute_Addr_WR,
+                                   CFunctionalFeature::Feature_Attribute_Addr_WRS,
+                                   CFunctionalFeature::Feature_Attribute_Addr_RW};
+    const QList<QObject *> objects = model->findChildren<QObject *>(QString(), Qt::FindChildrenRecursively);
+    for (const CRequest &request : requests) {
+        for (QObject *object : objects) {
+            auto *block = dynamic_cast<CItem *>(object);
+            if (!block)
+                continue;
+            bool same = false;
+            for (const QString &name : addressNames)
+                same = same || (block->hasFeature(name) && block->feature(name).toUInt() == request.writeAddress);
+            if (!same)
+                continue;
+            // The values the block carries by group, as the page names them; bit-field members
+            // go with their field.
+            const CItem *group = nullptr;
+            QStringList members;
+            const auto flush = [&] {
+                if (!members.isEmpty())
+                    names << (group ? QStringLiteral("%1 (%2)").arg(group->caption(), members.join(QStringLiteral(", ")))
+                                    : members.join(QStringLiteral(", ")));
+                members.clear();
+            };
+            for (QObject *below : block->findChildren<QObject *>(QString(), Qt::FindChildrenRecursively)) {
+                auto *item = dynamic_cast<CItem *>(below);
+                auto *owner = item ? dynamic_cast<CItem *>(item->parent()) : nullptr;
+                if (!item || !item->isVisible() || item->type() <= CItem::TYPE_ELEMENT
+                    || (owner && owner->type() > CItem::TYPE_ELEMENT))
+                    continue;
+                const CItem *itemGroup = owner == block ? nullptr : owner;
+                if (itemGroup != group) {
+                    flush();
+                    group = itemGroup;
+                }
+                members << item->caption();
+            }
+            flush();
+            break;
+        }
+    }
+    return names;
 }
 
 void CDT4620Backend::setReadData(QByteArray data)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 class CDT4620ParameterDialog;
@@ -78,6 +79,8 @@ private:
     bool writeVerified(const QList<CRequest> &requests, const QPointer<CDT4620ParameterDialog> &dialog);
     void guardedWrite(const QString &title, quint16 address, bool clearing);
     static bool widgetApplication();
+    // The parameters these write requests carry, named as the parameter page shows them.
+    QStringList parameterNames(const QList<CRequest> &requests) const;
     bool parameterWritesSpecial() const;
 
     QPointer<CDT4620ParameterDialog> m_parameterDialog;

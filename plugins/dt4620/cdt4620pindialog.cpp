@@ -5,6 +5,7 @@
 #include "ui_cdt4620pindialog.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -95,6 +96,7 @@ CDT4620ParameterDialog::CDT4620ParameterDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setupPinRow(ui->le_pin, ui->pb_pin, ui->l_pin_result);
+    ui->l_blocks_result->hide();
 }
 
 CDT4620ParameterDialog::~CDT4620ParameterDialog()
@@ -113,6 +115,9 @@ void CDT4620ParameterDialog::prepare()
     m_verifyCounter = 0;
     ui->le_pin->setEnabled(true);
     ui->pb_pin->setEnabled(true);
+    m_blocksShown = false;
+    ui->l_blocks_result->clear();
+    ui->l_blocks_result->hide();
 }
 
 void CDT4620ParameterDialog::setWriteCount(int n)
@@ -192,9 +197,39 @@ void CDT4620ParameterDialog::showResult()
     ui->l_end_result->setText(ok ? tr("Success.") : tr("Failed!"));
 }
 
+void CDT4620ParameterDialog::showBlocks(const QStringList &written, const QStringList &unwritten)
+{
+    m_writtenNames = written;
+    m_unwrittenNames = unwritten;
+    m_blocksShown = true;
+    showBlocks();
+}
+
+void CDT4620ParameterDialog::showBlocks()
+{
+    if (!m_blocksShown)
+        return;
+    const QString none = tr("none");
+    const QString separator = QStringLiteral(", ");
+    ui->l_blocks_result->setText(
+        tr("Written to the device: %1").arg(m_writtenNames.isEmpty() ? none : m_writtenNames.join(separator))
+        + QLatin1Char('\n')
+        + tr("Not written to the device: %1").arg(m_unwrittenNames.isEmpty() ? none : m_unwrittenNames.join(separator)));
+    ui->l_blocks_result->show();
+    // The names take the lines they need: the dialog grows downwards, never cuts them.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
+}
+
 void CDT4620ParameterDialog::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The parameters' own names stay as they were given; the frame follows the language.
+        showBlocks();
+    }
     QDialog::changeEvent(event);
 }

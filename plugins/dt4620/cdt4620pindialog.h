@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QEvent;
 class QKeyEvent;
@@ -94,6 +95,8 @@ public:
     bool allWritten() const { return !m_write.contains(false); }
     bool allRead() const { return !m_read.contains(false); }
     void showResult();
+    // After writes that stopped part-way: the parameters the device took and those it did not.
+    void showBlocks(const QStringList &written, const QStringList &unwritten);
 
 public slots:
     void writeAckReceived();
@@ -107,6 +110,7 @@ private:
     static void restart(QList<bool> &results, int &counter, int n);
     static void mark(QList<bool> &results, int &counter);
     void showProgress(QLabel *label, const QList<bool> &results, int counter);
+    void showBlocks();
 
     Ui::CDT4620ParameterDialog *ui;
     // Each step counts on its own, so the read-back still shows its count once the
@@ -117,4 +121,7 @@ private:
     QList<bool> m_write;
     QList<bool> m_read;
     QList<bool> m_verify;
+    QStringList m_writtenNames;
+    QStringList m_unwrittenNames;
+    bool m_blocksShown = false;
 };

@@ -144,6 +144,48 @@ private slots:
         QCOMPARE(registers.value("4176").toInt(), 44);
     }
 
+    // The device leaves the second block of a write unanswered: the write ends once the master
+    // has given that block up and written the rest, and it says which blocks, and which
+    // parameters, the device took. Its owner tells that in place of the master's notice.
+    void writeStoppedPartWay()
+    {
+        QTemporaryDir dir;
+        DeviceRig rig(false, dir.path());
+        QVERIFY2(rig.start({"--drop-write", "4112"}), qPrintable(rig.errorString()));
+        QVERIFY(rig.activate());
+        CTreeModel *model = DeviceRig::parameter();
+        CDataBackend *backend = CDataBackend::instance();
+        QSignalSpy notices(backend, SIGNAL(warningMessage(QString,QString)));
+        CModelTransfer transfer(model, CModelTransfer::Write);
+        transfer.setTellsFailures(true);
+        QSignalSpy told(&transfer, SIGNAL(warningMessage(QString,QString)));
+        QSignalSpy finished(&transfer, SIGNAL(finished(bool)));
+        QVERIFY(transfer.start(10000));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY(transfer.answersStopped());
+        QList<int> written;
+        for (const CRequest &request : transfer.writtenBlocks())
+            written << request.writeAddress;
+        QList<int> unwritten;
+        for (const CRequest &request : transfer.unwrittenBlocks())
+            unwritten << request.writeAddress;
+        QCOMPARE(written, (QList<int>{4096, 4128, 4144, 4176}));
+        QCOMPARE(unwritten, QList<int>{4112});
+
+        QCOMPARE(told.count(), 1);
+        const QStringList lines = told.at(0).at(1).toString().split('\n');
+        QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
+        QVERIFY2(lines.at(0).contains("4 of 5"), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).contains("Grenzwert 1 (Grenzwert, Hysterese"), qPrintable(lines.at(1)));
+        QVERIFY2(!lines.at(1).contains("Fühler"), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).contains("Fühler (Fühlertyp, Anschlussart, Leitungswiderstand)"), qPrintable(lines.at(2)));
+        QVERIFY2(lines.at(2).contains("Messbereich (Messbereichsanfang"), qPrintable(lines.at(2)));
+        QVERIFY2(lines.at(3).contains("0x1010"), qPrintable(lines.at(3)));
+        // One notice: the master left this write's failure to its owner.
+        QCOMPARE(notices.count(), 0);
+    }
+
     // The device stops answering at the third block: the transfer gives up after the time
     // without an answer, counting what came.
     void timeout()

@@ -12,6 +12,7 @@
 #include "cpushbutton.h"
 #include "ptypair.h"
 #include "ctabwidget.h"
+#include "ctreeitemdelegate.h"
 #include "ctreemodel.h"
 #include "devicesettings.h"
 #include "dialoganswerer.h"
@@ -71,6 +72,42 @@ const QString DeviceId = CGlobals::createDeviceIdString(DeviceName, "462001XX", 
 using GuiTest::store;
 using GuiTest::stored;
 using GuiTest::storedLastDevices;
+
+// The lines the program writes to standard error (its warnings) while it lives.
+class StandardError
+{
+public:
+    StandardError() : previous(qInstallMessageHandler(&StandardError::handler)) { lines().clear(); }
+    ~StandardError() { qInstallMessageHandler(previous); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            lines() << text;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    QtMessageHandler previous;
+};
+
+// The value cell of an item on a tree view.
+QModelIndex valueIndex(const QAbstractItemModel *model, const CItem *item, const QModelIndex &parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.internalPointer() == item)
+            return model->index(row, 1, parent);
+        const QModelIndex below = valueIndex(model, item, index);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}
 
 void storeLastDevices(const QList<QStringList> &rows)
 {
@@ -1324,6 +1361,137 @@ private slots:
         QVERIFY2(logged.contains(QStringLiteral("A write to the device is under way: the program ends when the device "
                                                 "has taken it.")),
                  qPrintable(logged));
+    }
+
+    // The device leaves the second block of "Write parameter" unanswered: one notice names the
+    // parameters it took and those it did not, and the page marks the values it did not take
+    // until they are read from the device again.
+    void writeStoppedPartWay()
+    {
+#ifndef MAINWIDGET_NO_PLUGIN
+        QSKIP("the program's own parameter page: run where no plug-in is bound");
+#endif
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--drop-write", "4112"}), qPrintable(device.errorString()));
+        open();
+        connectAndScan();
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        QVERIFY(write);
+        QTRY_VERIFY(write->isEnabled());
+        QVERIFY(idleMaster());
+        CDataBackend *backend = CDataBackend::instance();
+        auto *model = backend->findChild<CTreeModel *>(QStringLiteral("Parameter"));
+        CItem *taken = model->findChild<CItem *>(QStringLiteral("Grenzwert1_Hysterese"));
+        CItem *left = model->findChild<CItem *>(QStringLiteral("Sensor_Leitungswiderstand"));
+        QVERIFY(taken && left);
+        const int deviceValue = left->value().toInt();
+        left->setValue(deviceValue + 1);
+        emit left->valueEdited();
+
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok, QStringLiteral("mainwindow_write_stopped"));
+        write->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 15000);
+        const QString text = answerer.last().text;
+        QVERIFY2(text.contains(QStringLiteral("Written to the device: Limit 1 (Limit value, Hysteresis")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Not written to the device: Sensor (Sensor type, Connection, "
+                                              "Lead resistance)")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("0x1010")), qPrintable(text));
+        QCOMPARE(warnings.size(), 1);
+
+        auto *page = window->findChild<CParameterWidget *>(QStringLiteral("Parameter"));
+        auto *view = page->findChild<QTreeView *>();
+        auto *delegate = qobject_cast<CTreeItemDelegate *>(view->itemDelegate());
+        QVERIFY(delegate);
+        QVERIFY(delegate->isUnwritten(valueIndex(model, left)));
+        QVERIFY(!delegate->isUnwritten(valueIndex(model, taken)));
+        int tab = -1;
+        for (int i = 0; i < tabWidget()->count(); ++i) {
+            if (tabWidget()->widget(i)->isAncestorOf(page))
+                tab = i;
+        }
+        QVERIFY(tab >= 0);
+        tabWidget()->setCurrentIndex(tab);
+        for (const QSize &size : {QSize(1024, 680), QSize(1366, 768)}) {
+            window->resize(size);
+            view->scrollTo(valueIndex(model, left), QAbstractItemView::PositionAtCenter);
+            QVERIFY(GuiTest::saveScreenshot(window.get(), QStringLiteral("mainwindow_write_stopped_page_%1").arg(size.width())));
+        }
+        // The device's own values replace the marked ones.
+        parameterButton(CPushButton::BUTTON_READ)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate->isUnwritten(valueIndex(model, left)), 10000);
+        QCOMPARE(left->value().toInt(), deviceValue);
+        backend->deactivateDevice();
+    }
+
+    // The window is closed, or the program told to end, while the device leaves the second
+    // block of a write unanswered: the close waits for the write's end and tells what the
+    // device did not take in the log, on standard error and at the next start; a box too when
+    // the user closed the window.
+    void closeDuringStoppedWrite_data()
+    {
+        QTest::addColumn<bool>("byWindow");
+        QTest::newRow("window closed") << true;
+        QTest::newRow("SIGTERM") << false;
+    }
+    void closeDuringStoppedWrite()
+    {
+#ifndef MAINWIDGET_NO_PLUGIN
+        QSKIP("the program's own parameter page: run where no plug-in is bound");
+#endif
+        QFETCH(bool, byWindow);
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        QVERIFY2(startDevice(device, {"--delay-ms", "300", "--drop-write", "4112"}), qPrintable(device.errorString()));
+        store(SettingsTool, CommunicationLog, true);
+        open();
+        connectAndScan();
+        CPushButton *write = parameterButton(CPushButton::BUTTON_WRITE);
+        QVERIFY(write);
+        QTRY_VERIFY(write->isEnabled());
+        QVERIFY(idleMaster());
+        struct EndOnHide : QObject
+        {
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    CDataBackend::instance()->closeInterface();
+                return false;
+            }
+        } endOnHide;
+        window->installEventFilter(&endOnHide);
+        StandardError standardError;
+        DialogAnswerer answerer;
+        if (byWindow)
+            answerer.button(QDialogButtonBox::Ok, QStringLiteral("mainwindow_close_write_stopped"));
+        write->click();
+        QTRY_VERIFY_WITH_TIMEOUT(device.receivedFrames().join('\n').contains("01 10 10 00"), 5000);
+        if (byWindow)
+            QVERIFY(!window->close());
+        else
+            ::raise(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
+        const QString logged = child<QPlainTextEdit>("logOutputWidget")->toPlainText();
+        // Gone before its close's fallback exit could end this process.
+        window.reset();
+        CDataBackend::instance()->deactivateDevice();
+
+        const QString notice = stored(SettingsTool, InterruptedWrite).toString();
+        QVERIFY2(notice.contains(QStringLiteral("did not take all of it")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("Not written to the device: Sensor (Sensor type")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("Written to the device: Limit 1 (Limit value")), qPrintable(notice));
+        QVERIFY2(StandardError::lines().contains(notice), qPrintable(StandardError::lines().join('\n')));
+        QVERIFY2(logged.contains(notice), qPrintable(logged));
+        if (byWindow) {
+            QVERIFY2(answerer.done(), qPrintable(answerer.error()));
+            QCOMPARE(answerer.seen().size(), 1);
+            QCOMPARE(answerer.last().text, notice);
+        } else {
+            QVERIFY(answerer.seen().isEmpty());
+        }
     }
 
     // The device goes during a write and comes back on its port while the notice of the lost

@@ -4,6 +4,11 @@
 #include "cmainwindow.h"
 #include "ctabwidget.h"
 #include "cmodeltransfer.h"
+#include "cbuttonbar.h"
+#include "citem.h"
+#include "cparameterwidget.h"
+#include "cpushbutton.h"
+#include "ctreeitemdelegate.h"
 #include "ctreemodel.h"
 #include "cupdateprocess.h"
 #include "dialoganswerer.h"
@@ -30,6 +35,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
 
@@ -156,6 +162,20 @@ private:
 
     QTimer timer;
 };
+
+// The value cell of an item on a tree view.
+QModelIndex valueIndex(const QAbstractItemModel *model, const QObject *item, const QModelIndex &parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.internalPointer() == item)
+            return model->index(row, 1, parent);
+        const QModelIndex below = valueIndex(model, item, index);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}
 
 // The PDUs of the frames the device received over TCP: the frame without its 7-byte header.
 QStringList pdus(const QList<QByteArray> &frames)
@@ -479,6 +499,67 @@ private slots:
         }
         QCOMPARE(third, thirdSent);
         QCOMPARE(readBack, thirdSent);
+        driver.dialog->reject();
+    }
+
+    // The device stops answering after the first block: the dialog names the parameters that
+    // reached the device (the unit) and those that did not (the limits in the old unit's
+    // numbers), and the write's end holds the same blocks for the page.
+    void partWayWriteNamesParameters()
+    {
+        QVERIFY(startDevice({"--pin-lock", "--drop-write-number", "2"}));
+        auto *model = backend->findChild<CTreeModel *>("Parameter");
+        QVERIFY(model);
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        CModelTransfer transfer(model, CModelTransfer::Write);
+        QSignalSpy finished(&transfer, SIGNAL(finished(bool)));
+        QVERIFY(transfer.start(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(driver.label("l_write_para_result"), QStringLiteral("1/3 completed."));
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
+        const QStringList lines = driver.label("l_blocks_result").split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith("Written to the device: ") && lines.at(0).contains("Temperatureinheit")
+                     && !lines.at(0).contains("Grenzwert Maximum"),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith("Not written to the device: ") && lines.at(1).contains("Grenzwert Maximum")
+                     && lines.at(1).contains("Filterbandbreite") && !lines.at(1).contains("Temperatureinheit"),
+                 qPrintable(lines.at(1)));
+        QCOMPARE(transfer.writtenBlocks().size(), 1);
+        QCOMPARE(transfer.writtenBlocks().at(0).writeAddress, quint16(0x1000));
+        QCOMPARE(transfer.unwrittenBlocks().size(), 2);
+        // The dialog and the write's end name the same parameters.
+        QCOMPARE(lines.at(0), "Written to the device: " + transfer.itemNames(transfer.writtenBlocks()).join(", "));
+        QCOMPARE(lines.at(1), "Not written to the device: " + transfer.itemNames(transfer.unwrittenBlocks()).join(", "));
+        QVERIFY(PluginHarness::grabToPng(driver.dialog, "CDT4620ParameterDialog_partway"));
+        driver.dialog->reject();
+    }
+
+    // The same stop from the parameter page: the page marks the values the device did not take
+    // (the limits, in the old unit's numbers on the device), not the unit it took.
+    void partWayWriteMarksPage()
+    {
+        QVERIFY(startDevice({"--pin-lock", "--drop-write-number", "2"}));
+        auto *model = backend->findChild<CTreeModel *>("Parameter");
+        QVERIFY(model);
+        CParameterWidget page(true);
+        page.setModel(model);
+        page.setConnected(true);
+        CPushButton *write = page.buttonBar()->button(CPushButton::BUTTON_WRITE);
+        QTRY_VERIFY(write->isEnabled());
+        DialogDriver driver;
+        driver.pins = QStringList{"1234"};
+        write->click();
+        QCOMPARE(driver.label("l_end_result"), QStringLiteral("Failed!"));
+        auto *delegate = qobject_cast<CTreeItemDelegate *>(page.findChild<QTreeView *>()->itemDelegate());
+        QVERIFY(delegate);
+        QObject *limit = PluginHarness::item("Limits_GrenzwertMax");
+        QObject *unit = PluginHarness::item("Sensor_Unit");
+        QVERIFY(limit && unit);
+        QTRY_VERIFY(delegate->isUnwritten(valueIndex(model, limit)));
+        QVERIFY(!delegate->isUnwritten(valueIndex(model, unit)));
         driver.dialog->reject();
     }
 
