@@ -1484,7 +1484,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(backend->isLinkLost(), 5000);
             QVERIFY(play->isChecked() && record->isChecked());
             QVERIFY(!play->isEnabled() && !record->isEnabled());
-            GuiTest::saveScreenshot(&window, QStringLiteral("diagram_restoring_en"));
+            // Both stay pressed while they cannot be used.
+            GuiTest::saveScreenshot(&window, QStringLiteral("diagram_restoring_1024_en"));
+            window.resize(1366, 768);
+            GuiTest::saveScreenshot(&window, QStringLiteral("diagram_restoring_1366_en"));
         }
         connection->click();
         QVERIFY(!backend->isConnected() && !backend->isLinkLost());
