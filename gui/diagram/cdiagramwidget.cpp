@@ -768,8 +768,15 @@ void CDiagramWidget::liveReadRefused(const CRequest &request, const QString &tex
 
 void CDiagramWidget::liveReadingSilent(const QString &failure)
 {
-    if (!reading || !CDataBackend::instance()->isConnected())
+    if (!reading)
         return;
+    // The port closed for a moment (reset after a garbled answer) is no verdict on the device:
+    // the reading is watched on, with the reason kept.
+    if (!CDataBackend::instance()->isConnected()) {
+        liveWatch->start();
+        liveWatch->cycleFailed(failure);
+        return;
+    }
     stopLiveReading(failure.isEmpty() ? tr("No process data for %1 s.").arg(CCycleWatch::SilenceMs / 1000) : failure);
 }
 
