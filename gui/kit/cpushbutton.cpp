@@ -11,7 +11,7 @@ CPushButton::CPushButton(QWidget *parent)
         "QPushButton:checked { background-color: #ffd500; }"
         "QPushButton:disabled { background-color: #e4e4e4; }"
         // Pressed but unusable for a while (a link being restored): it still reads as pressed.
-        "QPushButton:checked:disabled { background-color: #f5e6a3; border-color: #c8b878; }"));
+        "QPushButton:checked:disabled { background-color: #f5e6a3; }"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMinimumSize(40, 40);
     setMaximumSize(40, 40);
