@@ -2,6 +2,7 @@
 
 #include "cchartmodel.h"
 #include "cconsole.h"
+#include "ccyclewatch.h"
 #include "cdatabackend.h"
 #include "cglobals.h"
 #include "citem.h"
@@ -136,13 +137,17 @@ void CReadProcessDataOption::scanFinished()
     connect(chart, qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded), file,
             [this](const QHash<QString, QString> &row) { rowsRecorded += row.isEmpty() ? 0 : 1; });
 
+    if (!silence) {
+        silence = new CCycleWatch(this);
+        connect(silence, SIGNAL(silent(QString)), this, SLOT(timeout()));
+    }
     if (!cycleTimer) {
         cycleTimer = new QTimer(this);
         cycleTimer->setSingleShot(true);
         cycleTimer->setTimerType(Qt::PreciseTimer);
         connect(cycleTimer, SIGNAL(timeout()), this, SLOT(readData()));
     }
-    // The scan's time is up: the first read has its own 10 s, as every later one.
+    // The scan's time is up: the first read has its own silence allowance, as every later one.
     watchdog->stop();
     readData();
 }
@@ -155,8 +160,8 @@ void CReadProcessDataOption::readData()
         return;
     // Counts from the first read that has not been answered yet: a read asked again after a
     // lost answer does not put the end of a silent device off.
-    if (!watchdog->isActive())
-        watchdog->start(WatchdogMs);
+    if (silence && !silence->isWatching())
+        silence->start();
     CTreeModel *model = processDataModel();
     if (!model)
         return;
@@ -179,7 +184,8 @@ bool CReadProcessDataOption::transferUnanswered()
 
 void CReadProcessDataOption::printSample()
 {
-    watchdog->stop();
+    if (silence)
+        silence->stop();
     if (cycleTimer)
         cycleTimer->start(cycle);
     CTreeModel *model = processDataModel();
@@ -196,6 +202,8 @@ void CReadProcessDataOption::printSample()
 // hang-up (a closed session) closes the file as well, but ends as aborted.
 void CReadProcessDataOption::endRequested(int signalNumber)
 {
+    if (silence)
+        silence->stop();
     if (cycleTimer)
         cycleTimer->stop();
     if (recordFile() && signalNumber != SIGHUP)

@@ -2,6 +2,7 @@
 
 #include "cbaseoption.h"
 
+class CCycleWatch;
 class CRecordFile;
 class QTimer;
 
@@ -44,6 +45,8 @@ private:
     int cycle = DefaultCycleMs;
     QString path;
     QTimer *cycleTimer = nullptr;
+    // Runs from the first read that has not been answered yet to the cycle's complete sample.
+    CCycleWatch *silence = nullptr;
     // Rows the chart model handed to the record file since it started.
     int rowsRecorded = 0;
 };

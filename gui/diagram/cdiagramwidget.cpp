@@ -5,6 +5,7 @@
 #include "cbuttonbar.h"
 #include "cchartmodel.h"
 #include "cchartwidget.h"
+#include "ccyclewatch.h"
 #include "cdatabackend.h"
 #include "cdevicerecordreader.h"
 #include "cdiagramprofile.h"
@@ -51,9 +52,6 @@ enum SelectionColumn { ColumnCaption = 0, ColumnColor = 4, ColumnVisible = 5 };
 // Left open by the page's buttons: a button of this type is switched by recordChanged, but
 // the page creates none.
 const int RecordChangedButtonType = 19;
-// A live reading whose device has sent no process data for this long, while the link is up,
-// has ended; single lost answers before that are gaps.
-const int LiveSilenceMs = 10000;
 
 const int MarkerColumnWidths[] = {50, 50, 75, 75, 75, 75};
 const int MarkerColumnMinimumWidth = 40;
@@ -164,10 +162,8 @@ CDiagramWidget::CDiagramWidget(const QHash<QString, QString> &languageFiles, QWi
     connectCharts();
     connect(CDataBackend::instance(), &CDataBackend::requestFailed, this, &CDiagramWidget::liveReadFailed);
     connect(CDataBackend::instance(), &CDataBackend::requestRefused, this, &CDiagramWidget::liveReadRefused);
-    liveWatchdog = new QTimer(this);
-    liveWatchdog->setSingleShot(true);
-    liveWatchdog->setInterval(LiveSilenceMs);
-    connect(liveWatchdog, &QTimer::timeout, this, &CDiagramWidget::liveReadingSilent);
+    liveWatch = new CCycleWatch(this);
+    connect(liveWatch, &CCycleWatch::silent, this, &CDiagramWidget::liveReadingSilent);
 
     ui->splitter_marker->setSizes({1, 0});
     itemSelectionCountChanged(0);
@@ -211,7 +207,6 @@ void CDiagramWidget::setModel(QAbstractItemModel *model)
     if (!tree)
         return;
     addButtons(tree);
-    connect(tree, &CTreeModel::dataFinished, this, &CDiagramWidget::liveDataArrived);
 
     const bool dynamic = tree->feature(CFunctionalFeature::Feature_Attribute_Access).toString()
                          == CFunctionalFeature::Feature_Attribute_Access_Dynamic;
@@ -231,6 +226,9 @@ void CDiagramWidget::setModel(QAbstractItemModel *model)
                 &CMarkerTableModel::setLiveData);
         connect(chartModel, &CChartModel::newMarkerData, markerModel, &CMarkerTableModel::setMarkerData);
         connect(chartModel, &CChartModel::dataReseted, markerModel, &CMarkerTableModel::resetData);
+        // A reading lives on complete cycles: answers to part of the blocks make no row.
+        connect(chartModel, qOverload<QVariantHash>(&CChartModel::newDataAdded), liveWatch,
+                &CCycleWatch::cycleCompleted);
         recordReader->setChartModel(chartModel);
         // The lines take their names from the items: the model speaks the user's language
         // before the charts are built on it.
@@ -238,6 +236,9 @@ void CDiagramWidget::setModel(QAbstractItemModel *model)
         analogChart->setModel(chartModel);
         digitalChart->setModel(chartModel);
         setupSelectionTables(groups);
+    } else {
+        // Without rows every answer counts as the cycle.
+        connect(tree, &CTreeModel::dataFinished, liveWatch, &CCycleWatch::cycleCompleted);
     }
 
     const QList<CListFrame *> frames = captionFrames();
@@ -390,18 +391,21 @@ void CDiagramWidget::updateButtonVisibility(int tab)
 
 void CDiagramWidget::setConnected(bool connected)
 {
-    // Live reading ends with the connection; a chart that kept playing would show old values
-    // as if they were current. A dropped link being restored is no end: reading and recording
-    // go on once the device has been identified there again, the outage a gap in the rows.
+    // Live reading and its recording end with the connection (the file is closed); a chart
+    // that kept playing would show old values as if they were current. A dropped link being
+    // restored is no end: reading and recording go on once the device has been identified
+    // there again, the outage a gap in the rows.
     if (!connected && !CDataBackend::instance()->isLinkLost()) {
-        if (CPushButton *play = buttonBar->button(CPushButton::BUTTON_READ_CYCLIC))
-            play->setChecked(false);
+        for (const CPushButton::ENUM_BUTTON_TYPE type : {CPushButton::BUTTON_RECORD, CPushButton::BUTTON_READ_CYCLIC}) {
+            if (CPushButton *button = buttonBar->button(type))
+                button->setChecked(false);
+        }
     }
     // Silence counts only while the device can be reached, from the link's return on.
     if (!connected)
-        liveWatchdog->stop();
-    else if (reading && !liveWatchdog->isActive())
-        liveWatchdog->start();
+        liveWatch->hold();
+    else
+        liveWatch->resume();
     const bool idle = !reading && !recording;
     for (CPushButton *button : buttonBar->buttons()) {
         switch (button->type()) {
@@ -735,20 +739,13 @@ void CDiagramWidget::startRead(bool state)
 {
     if (reading != state) {
         reading = state;
-        liveFailure.clear();
         if (state)
-            liveWatchdog->start();
+            liveWatch->start();
         else
-            liveWatchdog->stop();
+            liveWatch->stop();
         emit readToggled(state);
     }
     enableRecordButtons(!state);
-}
-
-void CDiagramWidget::liveDataArrived()
-{
-    if (reading && liveWatchdog->isActive())
-        liveWatchdog->start();
 }
 
 void CDiagramWidget::liveReadFailed(const CRequest &request, const QString &text)
@@ -756,7 +753,7 @@ void CDiagramWidget::liveReadFailed(const CRequest &request, const QString &text
     // A lost or garbled answer costs its sample only (a noisy line has them); the reason is
     // kept for the notice should the device stay silent.
     if (request.type == REQUEST_READ_PAB && reading)
-        liveFailure = liveFailureReason(request, text);
+        liveWatch->cycleFailed(liveFailureReason(request, text));
 }
 
 void CDiagramWidget::liveReadRefused(const CRequest &request, const QString &text)
@@ -769,11 +766,18 @@ void CDiagramWidget::liveReadRefused(const CRequest &request, const QString &tex
     QMetaObject::invokeMethod(this, [this, reason] { stopLiveReading(reason); }, Qt::QueuedConnection);
 }
 
-void CDiagramWidget::liveReadingSilent()
+void CDiagramWidget::liveReadingSilent(const QString &failure)
 {
-    if (!reading || !CDataBackend::instance()->isConnected())
+    if (!reading)
         return;
-    stopLiveReading(liveFailure.isEmpty() ? tr("No process data for %1 s.").arg(LiveSilenceMs / 1000) : liveFailure);
+    // The port closed for a moment (reset after a garbled answer) is no verdict on the device:
+    // the reading is watched on, with the reason kept.
+    if (!CDataBackend::instance()->isConnected()) {
+        liveWatch->start();
+        liveWatch->cycleFailed(failure);
+        return;
+    }
+    stopLiveReading(failure.isEmpty() ? tr("No process data for %1 s.").arg(CCycleWatch::SilenceMs / 1000) : failure);
 }
 
 void CDiagramWidget::stopLiveReading(const QString &reason)

@@ -13,6 +13,7 @@
 class CButtonBar;
 class CChartModel;
 class CChartWidget;
+class CCycleWatch;
 class CDeviceRecordReader;
 class CDigitalChartWidget;
 class CItem;
@@ -92,8 +93,7 @@ private slots:
     void loadSettings();
     void liveReadFailed(const CRequest &request, const QString &text);
     void liveReadRefused(const CRequest &request, const QString &text);
-    void liveDataArrived();
-    void liveReadingSilent();
+    void liveReadingSilent(const QString &failure);
 
 private:
     // Releases Play and tells why, once per failing live reading.
@@ -123,10 +123,8 @@ private:
     QHash<QString, QString> languageFiles;
     bool reading = false;
     bool recording = false;
-    // Runs while live reading waits for process data on a link that is up.
-    QTimer *liveWatchdog = nullptr;
-    // Why the last process-data read of this reading failed.
-    QString liveFailure;
+    // Ends live reading that completes no read cycle on a link that is up.
+    CCycleWatch *liveWatch = nullptr;
     CFunctionalFeature feature;
     // Each caption frame shows its own group: captions need not be unique, and they change
     // with the language.

@@ -82,6 +82,20 @@ QVariant CMarkerTableModel::itemData(const CItem *item, int column) const
     }
 }
 
+// Under a day the span reads as a time; longer ones lead with their days, and a marker 2
+// before marker 1 gives a minus sign.
+QString CMarkerTableModel::spanText(qint64 msecs) const
+{
+    const QString sign = msecs < 0 ? QStringLiteral("-") : QString();
+    // Taken as a magnitude in 64 bits: no span of dates overflows it.
+    const quint64 magnitude = msecs < 0 ? quint64(0) - quint64(msecs) : quint64(msecs);
+    const quint64 days = magnitude / quint64(MsecsPerDay);
+    const QString time = QTime(0, 0).addMSecs(int(magnitude % quint64(MsecsPerDay))).toString(tr("hh:mm:ss,zzz"));
+    if (days == 0)
+        return sign + time;
+    return sign + tr("%1 d %2").arg(days).arg(time);
+}
+
 QVariant CMarkerTableModel::timeData(int column) const
 {
     switch (column) {
@@ -99,7 +113,7 @@ QVariant CMarkerTableModel::timeData(int column) const
     case ColumnDifference:
         if (difference.isEmpty())
             return QVariant();
-        return difference.value(timeKey()).toTime().toString(tr("hh:mm:ss,zzz"));
+        return spanText(difference.value(timeKey()).toLongLong());
     default:
         return QVariant();
     }
@@ -199,10 +213,8 @@ void CMarkerTableModel::updateDifference()
         if (!second.contains(it.key()))
             continue;
         if (it.key() == timeKey()) {
-            // Taken in 64 bits: markers more than 24.8 days apart stay right; the time of day wraps.
-            const qint64 msecs = it.value().toDateTime().msecsTo(second.value(it.key()).toDateTime());
-            const qint64 wrapped = ((msecs % MsecsPerDay) + MsecsPerDay) % MsecsPerDay;
-            difference.insert(it.key(), QTime(0, 0).addMSecs(int(wrapped)));
+            // The signed span in milliseconds: records and logger data often cover many days.
+            difference.insert(it.key(), it.value().toDateTime().msecsTo(second.value(it.key()).toDateTime()));
         } else {
             difference.insert(it.key(), second.value(it.key()).toDouble() - it.value().toDouble());
         }

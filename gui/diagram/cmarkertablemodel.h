@@ -38,6 +38,7 @@ private:
     QVariant itemData(const CItem *item, int column) const;
     QVariant timeData(int column) const;
     void updateDifference();
+    QString spanText(qint64 msecs) const;
     // Views repaint everything on a change announced with invalid indexes.
     void announceAll();
     void forgetItem(QObject *item);

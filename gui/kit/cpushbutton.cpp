@@ -9,7 +9,9 @@ CPushButton::CPushButton(QWidget *parent)
         "QPushButton {background-color: #ffffff; border: 1px solid #a3a3a3; border-radius: 4px; }"
         "QPushButton:pressed { background-color: #ffd500; }"
         "QPushButton:checked { background-color: #ffd500; }"
-        "QPushButton:disabled { background-color: #e4e4e4; }"));
+        "QPushButton:disabled { background-color: #e4e4e4; }"
+        // Pressed but unusable for a while (a link being restored): it still reads as pressed.
+        "QPushButton:checked:disabled { background-color: #f5e6a3; }"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMinimumSize(40, 40);
     setMaximumSize(40, 40);

@@ -1,5 +1,6 @@
 #include "cdt4170backend.h"
 
+#include "ccyclewatch.h"
 #include "citem.h"
 #include "dt4170names.h"
 
@@ -48,9 +49,6 @@ const quint16 DisplayAddress = 0x7000;
 const int DisplayBytes = 12;
 const int DisplayTickMs = 500;
 const int DisplayWatchdogMs = 5000;
-// A display read given up while the display has had no answer for this long ends the cyclic
-// read; one lost or garbled answer before is a missed update.
-const int DisplaySilenceMs = 10000;
 
 // Characters of the 7Segment font by segment pattern (bit 6 segment a ... bit 0 segment g).
 const QStringList &segmentTable()
@@ -108,6 +106,9 @@ CDT4170Backend::CDT4170Backend(QObject *dataBackend)
     watchdogTimer->setInterval(DisplayWatchdogMs);
     connect(displayTimer, SIGNAL(timeout()), this, SLOT(setDisplay()));
     connect(watchdogTimer, SIGNAL(timeout()), displayTimer, SLOT(stop()));
+    // A display read given up while the display has been silent ends the cyclic read; one lost
+    // or garbled answer before is a missed update.
+    displayWatch = new CCycleWatch(this);
 
     setDeviceType();
     setCurrentFactor();
@@ -427,7 +428,7 @@ void CDT4170Backend::decodeData(QByteArray data)
     if (!displayTimer->isActive())
         displayTimer->start();
     watchdogTimer->start();
-    displayAnswered.start();
+    displayWatch->cycleCompleted();
 }
 
 void CDT4170Backend::requestFailed(CRequest request)
@@ -435,7 +436,7 @@ void CDT4170Backend::requestFailed(CRequest request)
     // The master tells the failure once; a cycle that went on would add one each time. A
     // given-up read has waited through its sends; other reads may have been answered meanwhile.
     if (request.type == REQUEST_READ_GENERIC && request.readAddress == DisplayAddress
-        && (!displayAnswered.isValid() || displayAnswered.hasExpired(DisplaySilenceMs)))
+        && displayWatch->isSilent())
         emit displayFailed();
 }
 

@@ -3,10 +3,10 @@
 #include "cpluginbackend.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 
+class CCycleWatch;
 class CItem;
 class QTimer;
 
@@ -72,6 +72,6 @@ private:
     double currentFactor = 1.0;
     QByteArray displayBuffer;
     bool displayPhase = false;
-    // Since the last display answer; not started before the first.
-    QElapsedTimer displayAnswered;
+    // Told of every display answer.
+    CCycleWatch *displayWatch = nullptr;
 };

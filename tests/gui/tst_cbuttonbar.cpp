@@ -4,6 +4,7 @@
 #include "guitest.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QSpacerItem>
 #include <QTimer>
@@ -237,6 +238,45 @@ private slots:
         QVERIFY(!print->isEnabled());
         QVERIFY(read->isChecked());
         QVERIFY(cycleTimer(&bar)->isActive());
+    }
+
+    // A pressed button that cannot be used for a while (a dropped link being restored) still
+    // shows that it is pressed: a pale yellow face, never the grey of a released one.
+    void pressedLookWhileDisabled()
+    {
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        QList<CPushButton *> buttons;
+        for (int i = 0; i < 4; ++i) {
+            auto *button = new CPushButton;
+            button->setCheckable(true);
+            button->setIcon(QIcon(QStringLiteral(":/svg-icons/icon_start.svg")));
+            layout->addWidget(button);
+            buttons.append(button);
+        }
+        // Released and usable, pressed and usable, pressed and disabled, released and disabled.
+        buttons.at(0)->setEnabled(true);
+        buttons.at(1)->setEnabled(true);
+        buttons.at(1)->setChecked(true);
+        buttons.at(2)->setChecked(true);
+        QVERIFY(!buttons.at(2)->isEnabled() && !buttons.at(3)->isEnabled());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QImage image = row.grab().toImage();
+        // The face beside the icon.
+        const auto face = [&image](const QWidget *button) {
+            return image.pixelColor(button->geometry().topLeft() + QPoint(20, 4));
+        };
+        QCOMPARE(face(buttons.at(0)), QColor(Qt::white));
+        QCOMPARE(face(buttons.at(1)), QColor(QStringLiteral("#ffd500")));
+        const QColor pressedDisabled = face(buttons.at(2));
+        const QColor releasedDisabled = face(buttons.at(3));
+        QCOMPARE(releasedDisabled, QColor(QStringLiteral("#e4e4e4")));
+        QVERIFY2(pressedDisabled.red() - pressedDisabled.blue() > 60
+                     && pressedDisabled.green() - pressedDisabled.blue() > 40,
+                 qPrintable(pressedDisabled.name()));
+        QVERIFY(pressedDisabled != face(buttons.at(1)));
+        GuiTest::saveScreenshot(&row, QStringLiteral("kit_button_states"));
     }
 
     // The page base reaches the bars at any depth; without a bar nothing changes.

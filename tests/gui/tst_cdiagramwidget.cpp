@@ -1340,6 +1340,10 @@ private slots:
         QTest::newRow("unanswered") << QStringList{"--ignore-address", "0", "--ignore-address", "0x10"} << "deutsch"
                                     << QString::fromUtf8("Keine Antwort vom Gerät (Geräteadresse: 1)! Funktionscode 4")
                                     << 10000;
+        // The second block is answered, the first never: no read cycle completes, no row is made.
+        QTest::newRow("first block unanswered") << QStringList{"--ignore-address", "0"} << "english"
+                                                << "No answer from device (device address: 1)! Function code 4"
+                                                << 10000;
     }
     void liveReadingFails()
     {
@@ -1436,6 +1440,78 @@ private slots:
         play->click();
         backend->deactivateDevice();
         backend->closeInterface();
+    }
+
+    // Closing the connection ends live reading and the recording: the file is closed with the
+    // rows written, and Play and Record are free once a connection is open again; so too when
+    // the device had gone and the link was being restored, where until then both stay pressed.
+    void recordingEndsWithTheConnection_data()
+    {
+        QTest::addColumn<bool>("outage");
+        QTest::newRow("closed") << false;
+        QTest::newRow("closed while restoring") << true;
+    }
+    void recordingEndsWithTheConnection()
+    {
+        QFETCH(bool, outage);
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = closingDevice();
+        openWindow(window, device, {"--live-values"}, dir.path(), &diagram, QSize(1024, 680));
+        QVERIFY(diagram);
+        clickCell(diagram, 0, 5);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CButtonBar *bar = barOf(diagram);
+        CPushButton *play = bar->button(CPushButton::BUTTON_READ_CYCLIC);
+        CPushButton *record = bar->button(CPushButton::BUTTON_RECORD);
+        QSignalSpy rows(chartModel(), qOverload<QVariantHash>(&CChartModel::newDataAdded));
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        play->click();
+        record->click();
+        QVERIFY(play->isChecked() && record->isChecked());
+        const CRecordFile *recorder = diagram->findChild<CRecordFile *>();
+        QVERIFY(recorder);
+        const QString path = recorder->fileName();
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= 2, 10000);
+        auto *connection = window.findChild<QPushButton *>(QStringLiteral("pb_connect"));
+        BoxWatch watch;
+        const QString port = device.tcpPort();
+        if (outage) {
+            device.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(backend->isLinkLost(), 5000);
+            QVERIFY(play->isChecked() && record->isChecked());
+            QVERIFY(!play->isEnabled() && !record->isEnabled());
+            // Both stay pressed while they cannot be used.
+            GuiTest::saveScreenshot(&window, QStringLiteral("diagram_restoring_1024_en"));
+            window.resize(1366, 768);
+            GuiTest::saveScreenshot(&window, QStringLiteral("diagram_restoring_1366_en"));
+        }
+        connection->click();
+        QVERIFY(!backend->isConnected() && !backend->isLinkLost());
+        QVERIFY(!play->isChecked());
+        QVERIFY(!record->isChecked());
+        QVERIFY(!diagram->findChild<CRecordFile *>());
+        QCOMPARE(play->toolTip(), QStringLiteral("Play"));
+        QCOMPARE(record->toolTip(), QStringLiteral("Start record"));
+        int closed = 0;
+        for (const QList<QVariant> &line : qAsConst(log))
+            closed += line.at(0).toString().endsWith(QStringLiteral("File closed: ") + QDir::toNativeSeparators(path));
+        QCOMPARE(closed, 1);
+        const int lines = readLines(path).size();
+        QVERIFY2(lines >= 6 + 2, qPrintable(QString::number(lines)));
+
+        if (outage)
+            QVERIFY2(device.restart({"--live-values", "--port", port}, 90), qPrintable(device.errorString()));
+        connection->click();
+        QVERIFY(backend->isConnected());
+        QTRY_VERIFY(play->isEnabled() && record->isEnabled());
+        QVERIFY(!play->isChecked() && !record->isChecked());
+        QVERIFY(bar->button(CPushButton::BUTTON_SAVE)->isEnabled());
+        QCOMPARE(readLines(path).size(), lines);
+        QVERIFY2(!watch.titles.contains(QStringLiteral("Live reading")), qPrintable(watch.titles.join(QLatin1Char(','))));
     }
 
     // The page at the window sizes of technicians' laptops, from the first start's size up,
