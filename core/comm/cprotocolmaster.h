@@ -107,6 +107,8 @@ protected:
     QStringList failures;
 
 private:
+    // A cyclic read of the same registers waits in the queue, not yet sent.
+    bool isCyclicReadQueued(const CRequest &request) const;
     void sendNext();
     void resendCurrent();
 };

@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("1 device info") << 1 << "Read DeviceInfo" << "Read Device Info...";
         QTest::newRow("2 device id") << 2 << "Read DeviceId" << "Read Device Identification...";
         QTest::newRow("3 read para") << 3 << "Read Para" << "Read Parameter...";
-        QTest::newRow("4 cyclic read") << 4 << "" << "";
+        QTest::newRow("4 cyclic read") << 4 << "Read Process Data" << "";
         QTest::newRow("5 read generic") << 5 << "Read Generic" << "";
         QTest::newRow("6 read date time") << 6 << "Read DateTime" << "Read DateTime...";
         QTest::newRow("7 read error log") << 7 << "Read ErrorLog" << "Read ErrorLog...";
