@@ -254,8 +254,9 @@ private slots:
         QCOMPARE(recordRows(rig.path()).size(), CliRun::timeStamps(recording.output()).size());
     }
 
-    // An answer lost on the way costs its sample and the master's wait for it, no more: the next cycle starts on its cycle once the master has
-    // given the read up, whichever block of the cycle was lost.
+    // An answer lost on the way costs its sample and the master's wait for it, no more: the
+    // next cycle starts on its cycle once the master has given the read up, whichever block of
+    // the cycle was lost.
     void lostAnswerCostsTheMastersWait_data()
     {
         QTest::addColumn<QString>("dropped");
@@ -280,7 +281,8 @@ private slots:
         const QString format = "dd.MM.yyyy hh:mm:ss,zzz";
         QList<qint64> gaps;
         for (int i = 1; i < stamps.size(); ++i)
-            gaps << QDateTime::fromString(stamps.at(i - 1), format).msecsTo(QDateTime::fromString(stamps.at(i), format));
+            gaps << QDateTime::fromString(stamps.at(i - 1), format)
+                        .msecsTo(QDateTime::fromString(stamps.at(i), format));
         QList<qint64> sorted = gaps;
         std::sort(sorted.begin(), sorted.end());
         const qint64 usual = sorted.at(sorted.size() / 2);
