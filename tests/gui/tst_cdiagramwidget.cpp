@@ -1492,6 +1492,54 @@ private slots:
         backend->closeInterface();
     }
 
+    // A serial line that goes away in the pause of the port's reset after a garbled
+    // process-data answer, as a pulled adapter does, and comes back later: the loss is told as
+    // that of any lost line, live reading ends and the interface is shown closed; nothing stays
+    // pressed in silence.
+    void liveLineGoneDuringReset()
+    {
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(true, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = closingDevice();
+        // The fifth process-data answer: one of the reading's, whatever the activation read.
+        const QStringList options{"--live-values", "--bad-crc-function", "4", "--bad-crc-answer", "5"};
+        openWindow(window, device, options, dir.path(), &diagram);
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CPushButton *play = barOf(diagram)->button(CPushButton::BUTTON_READ_CYCLIC);
+        const QString port = backend->portName();
+        // The port closes for the pause of the reset that follows the garbled answer: the line
+        // goes then.
+        bool pulled = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (pulled || !play->isChecked() || backend->isConnected())
+                return;
+            device.stop();
+            pulled = true;
+        });
+        watch.start();
+        QSignalSpy reseted(backend, SIGNAL(interfaceReseted()));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        play->click();
+        QVERIFY(reseted.wait(15000));
+        QVERIFY(pulled);
+        // The line is back on its name.
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), options), qPrintable(device.errorString()));
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 5000);
+        QCOMPARE(answerer.last().title, QStringLiteral("Device communication"));
+        QCOMPARE(answerer.last().text, QStringLiteral("Connection to %1 lost. The interface has been closed.").arg(port));
+        QVERIFY(!play->isChecked());
+        QVERIFY(!backend->isConnected());
+        QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->isChecked());
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("il"))->text(), QStringLiteral("Connected interface: -"));
+    }
+
     // The page at the window sizes of technicians' laptops, from the first start's size up,
     // with two markers set and the log dock hidden and shown: every control in view, every
     // text readable. Renders the pictures for review.
