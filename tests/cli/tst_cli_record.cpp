@@ -260,8 +260,9 @@ private slots:
     void lostAnswerCostsTheMastersWait_data()
     {
         QTest::addColumn<QString>("dropped");
-        QTest::newRow("first block") << "3";
-        QTest::newRow("second block") << "4";
+        // In the fourth cycle: the first ones share the line with the activation's reads.
+        QTest::newRow("first block") << "7";
+        QTest::newRow("second block") << "8";
     }
     void lostAnswerCostsTheMastersWait()
     {
@@ -288,6 +289,7 @@ private slots:
         const qint64 usual = sorted.at(sorted.size() / 2);
         const qint64 longest = sorted.last();
         const QString figures = QStringLiteral("usual %1 ms, longest %2 ms").arg(usual).arg(longest);
+        qInfo("%s", qPrintable(figures));
         // The lost sample is there: one pause of about a cycle more.
         QVERIFY2(longest > usual + MasterWaitMs / 2, qPrintable(figures));
         // Scheduling slack of a loaded machine on top of the master's wait.
