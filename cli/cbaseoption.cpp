@@ -311,6 +311,18 @@ void CBaseOption::startTransfer(CTreeModel *model, CModelTransfer::Direction dir
     }
 }
 
+bool CBaseOption::dropTransfer()
+{
+    if (!transferRunning)
+        return false;
+    transferRunning = false;
+    if (transfer) {
+        disconnect(transfer, nullptr, this, nullptr);
+        transfer->deleteLater();
+    }
+    return true;
+}
+
 void CBaseOption::transferFinished(bool success)
 {
     transferRunning = false;

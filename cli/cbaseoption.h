@@ -69,6 +69,8 @@ protected:
     void startTransfer(CTreeModel *model, CModelTransfer::Direction direction, std::function<void()> done,
                        int timeoutMs = WatchdogMs);
     bool transferStarted() const { return transfer; }
+    // Gives the running transfer up without reporting its end; false when none runs.
+    bool dropTransfer();
     // Called when a transfer failed because an answer did not come in time; an option that
     // carries on returns true, otherwise the failure is printed and the option aborts.
     virtual bool transferUnanswered() { return false; }

@@ -141,6 +141,10 @@ void CReadProcessDataOption::scanFinished()
         silence = new CCycleWatch(this);
         connect(silence, SIGNAL(silent(QString)), this, SLOT(timeout()));
     }
+    connect(backend(), &CDataBackend::requestFailed, this, &CReadProcessDataOption::readFailed,
+            Qt::UniqueConnection);
+    connect(backend(), &CDataBackend::requestRefused, this, &CReadProcessDataOption::readRefused,
+            Qt::UniqueConnection);
     if (!cycleTimer) {
         cycleTimer = new QTimer(this);
         cycleTimer->setSingleShot(true);
@@ -180,6 +184,35 @@ bool CReadProcessDataOption::transferUnanswered()
     if (cycleTimer)
         cycleTimer->start(cycle);
     return true;
+}
+
+// A refusal follows its failure at once; only what is not refused is a lost answer.
+void CReadProcessDataOption::readFailed(const CRequest &request)
+{
+    if (request.type != REQUEST_READ_PAB || isEnding())
+        return;
+    readGivenUp = true;
+    QMetaObject::invokeMethod(this, &CReadProcessDataOption::readLost, Qt::QueuedConnection);
+}
+
+void CReadProcessDataOption::readRefused()
+{
+    readGivenUp = false;
+}
+
+// The master has given a read of the cycle up, so the cycle's sample is lost: the next cycle
+// starts on its time, not after the wait for answers that will not come. The cycle's reads
+// still queued would only delay it.
+void CReadProcessDataOption::readLost()
+{
+    if (!readGivenUp || isEnding())
+        return;
+    readGivenUp = false;
+    if (!dropTransfer())
+        return;
+    backend()->cyclicReadPabChanged(false);
+    if (cycleTimer)
+        cycleTimer->start(cycle);
 }
 
 void CReadProcessDataOption::printSample()

@@ -29,6 +29,9 @@ private slots:
     void scanFinished();
     void readData();
     void printSample();
+    void readFailed(const CRequest &request);
+    void readRefused();
+    void readLost();
 
 private:
     static constexpr int DefaultCycleMs = 1000;
@@ -49,4 +52,6 @@ private:
     CCycleWatch *silence = nullptr;
     // Rows the chart model handed to the record file since it started.
     int rowsRecorded = 0;
+    // A process-data read the master gave up, not refused by the device.
+    bool readGivenUp = false;
 };

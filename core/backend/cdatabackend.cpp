@@ -358,6 +358,11 @@ void CDataBackend::interfaceLinkLost()
     auto *lost = qobject_cast<CBaseInterface *>(sender());
     if (!lost || lost != commInterface)
         return;
+    loseLink(lost);
+}
+
+void CDataBackend::loseLink(CBaseInterface *lost)
+{
     // What was under way is gone with the link; its answers would never come.
     const bool pending = master && master->hasPendingUserRequest();
     if (master)
@@ -589,6 +594,7 @@ void CDataBackend::resetInterface()
     if (!commInterface)
         return;
     QPointer<CBaseInterface> resetting = commInterface;
+    bool reopenFailed = false;
     beginNestedWait();
     switch (resetting->type) {
     case INTERFACE_SERIAL: {
@@ -599,7 +605,7 @@ void CDataBackend::resetInterface()
         CNestedLoop::exec(pause, this);
         // Anything may have run during the pause, a close of the interface included.
         if (resetting && resetting == commInterface && !resetting->isPortOpen())
-            resetting->openPort();
+            reopenFailed = !resetting->openPort();
         break;
     }
     case INTERFACE_NFC:
@@ -611,6 +617,17 @@ void CDataBackend::resetInterface()
     }
     emit interfaceReseted();
     endNestedWait();
+    // A line gone during the pause (an adapter pulled out often garbles its last answer) is
+    // lost as one gone while the port was open; told once the master's wait has ended.
+    if (reopenFailed) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, resetting] {
+                if (resetting && resetting == commInterface && !resetting->isPortOpen())
+                    loseLink(resetting);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CDataBackend::interfaceError()

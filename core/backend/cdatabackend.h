@@ -179,6 +179,8 @@ private:
     // Sends the scan's read of the identification registers, bypassing the connection check.
     void sendScanRequest();
     void endLinkLoss();
+    // The transport's line is gone: a TCP link is being restored, any other is closed; told.
+    void loseLink(CBaseInterface *lost);
     // A closed or newly opened connection is no lost one any more.
     void forgetLinkLoss();
     // The device on a returned connection is the active one, or its pages close.

@@ -185,7 +185,7 @@ QString CProtocolMaster::requestTypeText(ENUM_REQUEST_TYPE type)
     case REQUEST_READ_DEVICE_INFO: return tr("Read DeviceInfo");
     case REQUEST_READ_DEVICE_ID: return tr("Read DeviceId");
     case REQUEST_READ_PARA: return tr("Read Para");
-    case REQUEST_READ_PAB: return QString();
+    case REQUEST_READ_PAB: return tr("Read Process Data");
     case REQUEST_READ_GENERIC: return tr("Read Generic");
     case REQUEST_READ_DATE_TIME: return tr("Read DateTime");
     case REQUEST_READ_ERROR_LOG: return tr("Read ErrorLog");
@@ -276,8 +276,26 @@ QString CProtocolMaster::telegramToString(const QByteArray &telegram, ENUM_LOG_T
 
 void CProtocolMaster::buildRequests(QList<CRequest> requests)
 {
-    for (const CRequest &request : qAsConst(requests))
+    // A device slower than the cycle would let cyclic reads pile up behind each other, and
+    // every request of the user behind them: a cycle still waiting is not asked for again.
+    const bool cycleWaiting = std::any_of(requests.cbegin(), requests.cend(),
+                                          [this](const CRequest &request) { return isCyclicReadQueued(request); });
+    for (const CRequest &request : qAsConst(requests)) {
+        if (cycleWaiting && request.type == REQUEST_READ_PAB)
+            continue;
         buildRequest(request);
+    }
+}
+
+bool CProtocolMaster::isCyclicReadQueued(const CRequest &request) const
+{
+    if (request.type != REQUEST_READ_PAB)
+        return false;
+    return std::any_of(queue.cbegin(), queue.cend(), [&request](const QPair<CRequest, QByteArray> &entry) {
+        const CRequest &queued = entry.first;
+        return queued.type == REQUEST_READ_PAB && queued.functionCode == request.functionCode
+               && queued.readAddress == request.readAddress && queued.readLength == request.readLength;
+    });
 }
 
 void CProtocolMaster::buildRequest(const CRequest &)

@@ -120,6 +120,8 @@ private:
 
     QList<CRequest> claimed;
 
+    // A cyclic read of the same registers waits in the queue, not yet sent.
+    bool isCyclicReadQueued(const CRequest &request) const;
     void sendNext();
     void resendCurrent();
 };

@@ -829,6 +829,57 @@ private slots:
         QVERIFY(backend->isConnected());
     }
 
+    // A serial line that goes away during the reset's pause (an adapter pulled out garbles its
+    // last answer) and comes back later: the port that does not reopen is a lost line, told and
+    // closed as one lost while the port was open, not a connection that stays silent for ever.
+    void serialLostDuringResetPause()
+    {
+        QTemporaryDir dir;
+        PtyPair pty(dir.path());
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        auto peer = std::make_unique<QSerialPort>(pty.simPath());
+        QVERIFY(peer->open(QIODevice::ReadWrite));
+        freshProtocol(PROTOCOL_MODBUS_RTU);
+        QVERIFY(backend->openInterface(INTERFACE_SERIAL, pty.devPath(), 1));
+        QPointer<CProtocolMaster> modbus = master();
+        QSignalSpy warnings(backend, SIGNAL(warningMessage(QString,QString)));
+        QSignalSpy connected(backend, SIGNAL(deviceConnected(bool)));
+        QSignalSpy reseted(backend, SIGNAL(interfaceReseted()));
+        QSignalSpy log(backend, SIGNAL(log(QString)));
+        bool pulled = false;
+        QObject context;
+        // The master logs the garbled frame as its wait begins; the line goes in the pause.
+        connect(modbus, &CMessageSender::logMessage, &context, [&] {
+            if (pulled)
+                return;
+            pulled = true;
+            QTimer::singleShot(ResetStartMs + IntoWaitMs, &context, [&] {
+                peer.reset();
+                pty.stop();
+            });
+        });
+        QCOMPARE(peer->write(QByteArray::fromHex("0103")), qint64(2));
+        QVERIFY(peer->flush());
+        QVERIFY(reseted.wait(ResetBoundMs + SlackMs * 2));
+        QVERIFY(pulled);
+        // The line is back, on the same name, after the pause.
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+
+        const QString text = QStringLiteral("Connection to %1 lost. The interface has been closed.").arg(pty.devPath());
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 1, SlackMs * 4);
+        QCOMPARE(warnings.at(0).at(0).toString(), QStringLiteral("Device communication"));
+        QCOMPARE(warnings.at(0).at(1).toString(), text);
+        QCOMPARE(connected.count(), 1);
+        QCOMPARE(connected.at(0).at(0).toBool(), false);
+        QCOMPARE(backend->currentInterfaceType(), int(INTERFACE_NONE));
+        QVERIFY(!backend->isLinkLost());
+        QVERIFY(texts(log).filter(QStringLiteral("Connection to %1 lost.").arg(pty.devPath())).size() == 1);
+        QCOMPARE(master(), modbus.data());
+        // The user opens the line again, as after any lost line.
+        QVERIFY(backend->openInterface(INTERFACE_SERIAL, pty.devPath(), 1));
+        QVERIFY(backend->isConnected());
+    }
+
     // A garbled frame makes the Modbus master wait for a reset of the port, inside which the
     // backend pauses the port. A close at the start of the master's wait or 100 ms into the
     // pause, of the interface or of the whole protocol, deletes neither the port nor the

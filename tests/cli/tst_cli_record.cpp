@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
@@ -246,6 +247,53 @@ private slots:
             longest = qMax(longest, QDateTime::fromString(stamps.at(i - 1), format)
                                         .msecsTo(QDateTime::fromString(stamps.at(i), format)));
         QVERIFY2(longest > 1500, qPrintable(QString::number(longest)));
+
+        QCOMPARE(::kill(pid_t(recording.process.processId()), SIGTERM), 0);
+        QVERIFY(recording.process.waitForFinished(10000));
+        QCOMPARE(recording.process.exitCode(), 0);
+        QCOMPARE(recordRows(rig.path()).size(), CliRun::timeStamps(recording.output()).size());
+    }
+
+    // An answer lost on the way costs its sample and the master's wait for it, no more: the
+    // next cycle starts on its cycle once the master has given the read up, whichever block of
+    // the cycle was lost.
+    void lostAnswerCostsTheMastersWait_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        // In the fourth cycle: the first ones share the line with the activation's reads.
+        QTest::newRow("first block") << "7";
+        QTest::newRow("second block") << "8";
+    }
+    void lostAnswerCostsTheMastersWait()
+    {
+        // The master's time-out of a process-data read and the silence it keeps on the line
+        // after one.
+        constexpr int MasterWaitMs = 1000 + 300;
+        QFETCH(QString, dropped);
+        QTemporaryDir rig(dir.filePath("lost-XXXXXX"));
+        SimulatedDevice device(true, rig.path());
+        QVERIFY2(device.start(KELVARA_DESCRIPTION, {"--bad-crc-function", "4", "--drop-answer", dropped}),
+                 qPrintable(device.errorString()));
+
+        CliRun::Recording recording({"-r", "com=" + device.ptyPath(), "cycle=200", "path=" + rig.path()});
+        QVERIFY2(recording.waitForSamples(6, 30000), qPrintable(recording.output()));
+        QCOMPARE(recording.errLines(), QStringList());
+        const QStringList stamps = CliRun::timeStamps(recording.output());
+        const QString format = "dd.MM.yyyy hh:mm:ss,zzz";
+        QList<qint64> gaps;
+        for (int i = 1; i < stamps.size(); ++i)
+            gaps << QDateTime::fromString(stamps.at(i - 1), format)
+                        .msecsTo(QDateTime::fromString(stamps.at(i), format));
+        QList<qint64> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        const qint64 usual = sorted.at(sorted.size() / 2);
+        const qint64 longest = sorted.last();
+        const QString figures = QStringLiteral("usual %1 ms, longest %2 ms").arg(usual).arg(longest);
+        qInfo("%s", qPrintable(figures));
+        // The lost sample is there: one pause of about a cycle more.
+        QVERIFY2(longest > usual + MasterWaitMs / 2, qPrintable(figures));
+        // Scheduling slack of a loaded machine on top of the master's wait.
+        QVERIFY2(longest <= usual + MasterWaitMs + 400, qPrintable(figures));
 
         QCOMPARE(::kill(pid_t(recording.process.processId()), SIGTERM), 0);
         QVERIFY(recording.process.waitForFinished(10000));

@@ -355,7 +355,8 @@ private slots:
              "Exception code 2 (Illegal Data Address)", true},
             {"exception to a cyclic read is only logged", makeRequest(4, 3, 0x0200, 4), bytes("01 83 06"),
              "nack", {},
-             ": Function denied! Function code 3, Register 0x0200, Exception code 6 (Slave Device Busy)", false},
+             "Read Process Data: Function denied! Function code 3, Register 0x0200, "
+             "Exception code 6 (Slave Device Busy)", false},
             {"exception to a write names the write register",
              makeRequest(13, 16, 0x0100, 0, 0x0500, 2, bytes("0001")), bytes("01 90 04"), "nack", {},
              "Write Para: Function denied! Function code 16, Register 0x0500, "

@@ -127,7 +127,8 @@ private slots:
         // The cyclic read and the write time out once each; only the lost write is told to
         // the user, once the read under way has ended.
         QCOMPARE(linesContaining(logs, QStringLiteral("No answer")),
-                 (QStringList{": No answer from device (device address: 1)! Function code 3, Register 0x0200",
+                 (QStringList{"Read Process Data: No answer from device (device address: 1)! Function code 3, "
+                              "Register 0x0200",
                               "Write Para: No answer from device (device address: 1)! Function code 16, "
                               "Register 0x0300"}));
         QCOMPARE(warnings.count(), 1);

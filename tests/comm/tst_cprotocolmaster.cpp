@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("1 device info") << 1 << "Read DeviceInfo" << "Read Device Info...";
         QTest::newRow("2 device id") << 2 << "Read DeviceId" << "Read Device Identification...";
         QTest::newRow("3 read para") << 3 << "Read Para" << "Read Parameter...";
-        QTest::newRow("4 cyclic read") << 4 << "" << "";
+        QTest::newRow("4 cyclic read") << 4 << "Read Process Data" << "";
         QTest::newRow("5 read generic") << 5 << "Read Generic" << "";
         QTest::newRow("6 read date time") << 6 << "Read DateTime" << "Read DateTime...";
         QTest::newRow("7 read error log") << 7 << "Read ErrorLog" << "Read ErrorLog...";
@@ -277,6 +277,38 @@ private slots:
         QCOMPARE(master.queuedTypes(), (QList<int>{REQUEST_READ_PARA, REQUEST_WRITE_PARA}));
         QCOMPARE(master.currentType(), int(REQUEST_READ_PAB));
         QCOMPARE(master.currentState(), CProtocolMaster::STATE_WAITING);
+    }
+
+    // A cycle of process-data reads asked for again while the last one still waits in the
+    // queue is not queued twice, however often it is asked for; the other requests of the
+    // same call are. Once the waiting reads have gone out, the next cycle is queued.
+    void cyclicReadsDoNotPileUp()
+    {
+        TestMaster master;
+        Line line(&master);
+        CRequest measured = request(REQUEST_READ_PAB);
+        CRequest counters = request(REQUEST_READ_PAB);
+        counters.readAddress = 0x0200;
+        master.buildRequest(request(REQUEST_READ_PARA));
+        QTRY_COMPARE_WITH_TIMEOUT(line.sent.size(), 1, 1000);
+        master.buildRequests({measured, counters});
+        for (int cycle = 0; cycle < 3; ++cycle)
+            master.buildRequests({measured, counters, request(REQUEST_READ_GENERIC)});
+        QCOMPARE(master.queuedTypes(), (QList<int>{REQUEST_READ_PAB, REQUEST_READ_PAB, REQUEST_READ_GENERIC,
+                                                   REQUEST_READ_GENERIC, REQUEST_READ_GENERIC}));
+
+        // The first read of the cycle has gone out, the second still waits.
+        master.resolveResponse(nullptr, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(line.sent.size(), 2, 1000);
+        master.buildRequests({measured, counters});
+        QCOMPARE(master.queuedTypes().count(REQUEST_READ_PAB), 1);
+        // Both have gone out: the next cycle is queued whole.
+        master.resolveResponse(nullptr, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(line.sent.size(), 3, 1000);
+        master.setEnabled(false);
+        master.buildRequests({measured, counters});
+        QCOMPARE(master.queuedTypes(), (QList<int>{REQUEST_READ_GENERIC, REQUEST_READ_GENERIC, REQUEST_READ_GENERIC,
+                                                   REQUEST_READ_PAB, REQUEST_READ_PAB}));
     }
 
     // After a time-out with a re-send asked for, the next tick queues reads again, with

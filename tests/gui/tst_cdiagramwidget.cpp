@@ -1326,6 +1326,60 @@ private slots:
         bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
     }
 
+    // A device slower than the read cycle (700 ms an answer, the process data in two blocks,
+    // against the cycle of 1000 ms): the cycles do not pile up in the queue, so a read of the
+    // user's, asked for after some 20 s of reading, is answered within the cycle under way and
+    // its own answer; every answered cycle stays one row of the chart and of the file.
+    void liveFromDeviceSlowerThanCycle()
+    {
+        constexpr int Cycles = 14;
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(false, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = closingDevice();
+        openWindow(window, device, {"--live-values", "--delay-ms", "700"}, dir.path(), &diagram);
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CButtonBar *bar = barOf(diagram);
+        QSignalSpy rows(chartModel(), qOverload<QHash<QString, QString>>(&CChartModel::newDataAdded));
+        bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
+        bar->button(CPushButton::BUTTON_RECORD)->click();
+        const CRecordFile *recorder = diagram->findChild<CRecordFile *>();
+        QVERIFY(recorder);
+        QTRY_VERIFY_WITH_TIMEOUT(rows.count() >= Cycles, Cycles * 2000 + 5000);
+
+        // The first block of the parameters, as the parameter page reads it.
+        auto *parameters = backend->findChild<CTreeModel *>(QStringLiteral("Parameter"));
+        QVERIFY(parameters);
+        const QList<CItem *> blocks = parameters->itemsWithFeatures({CFunctionalFeature::Feature_Attribute_Addr_RD});
+        QVERIFY(!blocks.isEmpty());
+        CRequest request;
+        request.type = REQUEST_READ_PARA;
+        request.functionCode = quint8(parameters->feature(CFunctionalFeature::Feature_Attribute_FC_RD).toUInt());
+        request.readAddress = quint16(blocks.first()->feature(CFunctionalFeature::Feature_Attribute_Addr_RD).toUInt());
+        request.readLength = quint16(blocks.first()->dataLength());
+        QSignalSpy answered(parameters, SIGNAL(dataFinished(QByteArray)));
+        QElapsedTimer clock;
+        clock.start();
+        backend->buildRequest(request);
+        QVERIFY(answered.wait(30000));
+        // Behind the block under way and at most one cycle waiting, then its own answer: 2.8 s
+        // and the master's ticks.
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+
+        // One row per answered cycle, in the chart and in the file.
+        bar->button(CPushButton::BUTTON_RECORD)->click();
+        bar->button(CPushButton::BUTTON_READ_CYCLIC)->click();
+        const int cycles = processReads(device) / 2;
+        QVERIFY2(rows.count() >= cycles - 1 && rows.count() <= cycles,
+                 qPrintable(QStringLiteral("%1 rows, %2 cycles").arg(rows.count()).arg(cycles)));
+        const QStringList files = QDir(dir.path()).entryList({"*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readLines(dir.filePath(files.first())).size(), 6 + rows.count());
+    }
+
     // A live reading that the device refuses or leaves unanswered ends: Play is released and
     // one notice, in the user's language, tells why; nothing more is asked of the device.
     // A device that has left every process-data read unanswered for 10 s, as one that stopped
@@ -1512,6 +1566,54 @@ private slots:
         QVERIFY(bar->button(CPushButton::BUTTON_SAVE)->isEnabled());
         QCOMPARE(readLines(path).size(), lines);
         QVERIFY2(!watch.titles.contains(QStringLiteral("Live reading")), qPrintable(watch.titles.join(QLatin1Char(','))));
+    }
+
+    // A serial line that goes away in the pause of the port's reset after a garbled
+    // process-data answer, as a pulled adapter does, and comes back later: the loss is told as
+    // that of any lost line, live reading ends and the interface is shown closed; nothing stays
+    // pressed in silence.
+    void liveLineGoneDuringReset()
+    {
+        CDataBackend *backend = CDataBackend::instance();
+        QTemporaryDir dir;
+        SimulatedDevice device(true, dir.path());
+        CMainWindow window;
+        CDiagramWidget *diagram = nullptr;
+        const auto closing = closingDevice();
+        // The fifth process-data answer: one of the reading's, whatever the activation read.
+        const QStringList options{"--live-values", "--bad-crc-function", "4", "--bad-crc-answer", "5"};
+        openWindow(window, device, options, dir.path(), &diagram);
+        QVERIFY(diagram);
+        tabsOf(diagram)->setCurrentIndex(TabDiagram);
+        CPushButton *play = barOf(diagram)->button(CPushButton::BUTTON_READ_CYCLIC);
+        const QString port = backend->portName();
+        // The port closes for the pause of the reset that follows the garbled answer: the line
+        // goes then.
+        bool pulled = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (pulled || !play->isChecked() || backend->isConnected())
+                return;
+            device.stop();
+            pulled = true;
+        });
+        watch.start();
+        QSignalSpy reseted(backend, SIGNAL(interfaceReseted()));
+        DialogAnswerer answerer;
+        answerer.button(QDialogButtonBox::Ok);
+        play->click();
+        QVERIFY(reseted.wait(15000));
+        QVERIFY(pulled);
+        // The line is back on its name.
+        QVERIFY2(device.start(QStringLiteral(KELVARA_DESCRIPTION), options), qPrintable(device.errorString()));
+        QTRY_VERIFY2_WITH_TIMEOUT(answerer.done(), qPrintable(answerer.error()), 5000);
+        QCOMPARE(answerer.last().title, QStringLiteral("Device communication"));
+        QCOMPARE(answerer.last().text, QStringLiteral("Connection to %1 lost. The interface has been closed.").arg(port));
+        QVERIFY(!play->isChecked());
+        QVERIFY(!backend->isConnected());
+        QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("pb_connect"))->isChecked());
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("il"))->text(), QStringLiteral("Connected interface: -"));
     }
 
     // The page at the window sizes of technicians' laptops, from the first start's size up,
