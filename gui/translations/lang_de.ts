@@ -161,28 +161,28 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="100"/>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="101"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="155"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="155"/>
         <source>Read error log data failed!</source>
         <translation>Lesen des Fehlerspeichers fehlgeschlagen!</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="223"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="224"/>
         <source>Write Parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="341"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="394"/>
         <source>Reset Device</source>
         <translation>Gerät zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="346"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="399"/>
         <source>Clear Error Log</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
@@ -299,19 +299,34 @@
         <translation>Ergebnis</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="171"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="176"/>
         <source>%1/%2 completed.</source>
         <translation>%1/%2 abgeschlossen.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="197"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="197"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="212"/>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="215"/>
+        <source>Written to the device: %1</source>
+        <translation>Ins Gerät geschrieben: %1</translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="217"/>
+        <source>Not written to the device: %1</source>
+        <translation>Nicht ins Gerät geschrieben: %1</translation>
     </message>
 </context>
 <context>
@@ -332,12 +347,12 @@
         <translation>PIN senden</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="83"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="83"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -345,17 +360,17 @@
 <context>
     <name>CDT4620PinEntry</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="48"/>
         <source>PIN is too short! Enter a valid PIN (4 digits)!</source>
         <translation>PIN ist zu kurz! Bitte eine gültige PIN (4 Ziffern) eingeben!</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="60"/>
         <source>Success.</source>
         <translation>Erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="60"/>
         <source>Failed!</source>
         <translation>Fehlgeschlagen!</translation>
     </message>
@@ -363,205 +378,206 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="263"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Could not connect nfc interface.</source>
         <translation>NFC-Schnittstelle konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="266"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="302"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="303"/>
         <source>Could not connect interface %1.</source>
         <translation>Schnittstelle %1 konnte nicht verbunden werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="271"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Interface activated. Wait for device.</source>
         <translation>Schnittstelle aktiviert. Warte auf Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="273"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
         <source>Interface %1 connected.</source>
         <translation>Schnittstelle %1 verbunden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="285"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
         <source>Could not configure interface %1!</source>
         <translation>Schnittstelle %1 konnte nicht konfiguriert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="295"/>
         <source>Reset Interface</source>
         <translation>Schnittstelle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="289"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation>Die Funkschnittstelle konnte nicht konfiguriert und die Geräteverbindung nicht hergestellt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Configured interface %1 successfully.</source>
         <translation>Schnittstelle %1 erfolgreich konfiguriert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="295"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="296"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation>Die Funkschnittstelle wurde erfolgreich konfiguriert. Verbinden Sie das Funkmodul im Einstellungsmenü von Windows manuell neu!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="320"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="321"/>
         <source>NFC interface deactivated.</source>
         <translation>NFC-Schnittstelle deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="326"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="327"/>
         <source>Interface %1 disconnected.</source>
         <translation>Schnittstelle %1 getrennt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="361"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="374"/>
         <source>Connection to %1 lost. Reconnecting...</source>
         <translation>Verbindung zu %1 verloren. Verbindung wird wiederhergestellt...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="364"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="373"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="379"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="392"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="437"/>
         <source>Device communication</source>
         <translation>Gerätekommunikation</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="365"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="380"/>
         <source>Connection to %1 lost. The request was not completed; the connection is being restored.</source>
         <translation>Verbindung zu %1 verloren. Die Anfrage wurde nicht abgeschlossen; die Verbindung wird wiederhergestellt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="370"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="385"/>
         <source>Connection to %1 lost.</source>
         <translation>Verbindung zu %1 verloren.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="374"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="393"/>
         <source>Connection to %1 lost. The interface has been closed.</source>
         <translation>Verbindung zu %1 verloren. Die Schnittstelle wurde geschlossen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="382"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="415"/>
         <source>Connection to %1 restored.</source>
         <translation>Verbindung zu %1 wiederhergestellt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="400"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="429"/>
         <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there.
 Its pages have been closed; scan for the device again.</source>
         <translation>Verbindung zu %1 wiederhergestellt, doch das Gerät &apos;%2&apos; antwortet dort nicht mehr.
 Seine Seiten wurden geschlossen; bitte das Gerät erneut suchen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="447"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="522"/>
         <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
         <translation>Gerätebeschreibung &apos;%1&apos; übersprungen: keine reguläre Datei oder größer als %2 MB.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="603"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="690"/>
         <source>%1: Request not sent! The connection to %2 is lost.</source>
         <translation>%1: Anfrage nicht gesendet! Die Verbindung zu %2 ist verloren.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="824"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="929"/>
         <source>No valid device found!</source>
         <translation>Kein gültiges Gerät gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="826"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="878"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="886"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="908"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="918"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="926"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1095"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1110"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1204"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="931"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="970"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="994"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1016"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1026"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1034"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1183"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1203"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1218"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1313"/>
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="860"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="968"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation>Gerät &apos;%1&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="875"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="983"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation>Gerät mit Bestellnummer &apos;%1&apos; und Parameterversion &apos;%2&apos; wird nicht unterstützt!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="887"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="995"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation>Mehr als eine Gerätedatei gefunden! Die Datei mit der höchsten Parameterversion wird verwendet!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="904"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1012"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation>Keine Gerätedatei mit passender Parameterversion für das Gerät mit Bestellnummer &apos;%1&apos; gefunden! Parameterversion des Geräts: &apos;%2&apos;!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="916"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1024"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation>Datenmodell für Gerät &apos;%1&apos; konnte nicht aufgebaut werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="925"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1033"/>
         <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
         <translation>Der Bereich von %1 ist nicht verwendbar (Minimum über Maximum); der Wert kann nicht bearbeitet werden.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="927"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1035"/>
         <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
 %1</source>
         <translation>Diese Parameter haben einen nicht verwendbaren Bereich (Minimum über Maximum) und können nicht bearbeitet werden:
 %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1059"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation>Gerät &apos;%1&apos; %2.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1059"/>
         <source>selected</source>
         <translation>ausgewählt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1059"/>
         <source>found</source>
         <translation>gefunden</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1181"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation>Etwas ist schiefgelaufen!
 Geräteprüfung ohne aktives Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1091"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1199"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Ausgewähltes Gerät und gelesene Daten passen nicht zusammen.
 Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1106"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1214"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Die Parameterversion des ausgewählten Geräts passt nicht zu den gelesenen Daten!
 (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1202"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1311"/>
         <source>No valid device!</source>
         <translation>Kein gültiges Gerät!</translation>
     </message>
@@ -626,8 +642,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Uhr stellen</translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.cpp" line="148"/>
-        <location filename="../pages/cdatetimedialog.cpp" line="149"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="155"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="156"/>
         <source>invalid</source>
         <translation>ungültig</translation>
     </message>
@@ -649,21 +665,21 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CDeviceInfoWidget</name>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="24"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="64"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="26"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="69"/>
         <source>Read device info</source>
         <translation>Geräteinformationen lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="58"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="33"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="63"/>
         <source>Write device info</source>
         <translation>Geräteinformationen schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="36"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="61"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="66"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
         <source>Set DateTime</source>
         <translation>Datum und Uhrzeit stellen</translation>
     </message>
@@ -744,121 +760,122 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Live</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="305"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="305"/>
         <source>Play</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="308"/>
         <source>Stop record</source>
         <translation>Aufzeichnung beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="308"/>
         <source>Start record</source>
         <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="289"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="311"/>
         <source>Abort Countinuous</source>
         <translation>Fortlaufend beenden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="289"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="311"/>
         <source>Countinuous</source>
         <translation>Fortlaufend</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="292"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="314"/>
         <source>Autoscale</source>
         <translation>Autoskalierung</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="295"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="317"/>
         <source>remove marker</source>
         <translation>Marker entfernen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="298"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="320"/>
         <source>Load diagram settings</source>
         <translation>Diagrammeinstellungen laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="301"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="323"/>
         <source>Save diagram settings</source>
         <translation>Diagrammeinstellungen speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="304"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="326"/>
         <source>Read device record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="307"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="329"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
         <source>Erase device record</source>
         <translation>Geräteaufzeichnung löschen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="310"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="332"/>
         <source>Load device record</source>
         <translation>Aufzeichnung laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="313"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="335"/>
         <source>Save device record</source>
         <translation>Geräteaufzeichnung speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="658"/>
         <source>Set Color of %1</source>
         <translation>Farbe von %1 festlegen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
         <source>%1 data point set</source>
         <translation>%1 Datenpunkt gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
         <source>%1 data points set</source>
         <translation>%1 Datenpunkte gewählt</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
         <source>Device record erased!</source>
         <translation>Geräteaufzeichnung gelöscht!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
         <source>Could not erase device record!</source>
         <translation>Geräteaufzeichnung konnte nicht gelöscht werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="881"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="922"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="924"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="927"/>
         <source>Read data records</source>
         <translation>Datensätze lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="881"/>
         <source>No data record to read!</source>
         <translation>Kein Datensatz zum Lesen vorhanden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="886"/>
         <source>Read Device Record Data</source>
         <translation>Daten der Geräteaufzeichnung lesen</translation>
     </message>
     <message numerus="yes">
-        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="924"/>
         <source>%n data record(s) successfully read!</source>
         <translation>
             <numerusform>%n Datensatz erfolgreich gelesen!</numerusform>
@@ -866,17 +883,17 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         </translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="927"/>
         <source>No valid data read!</source>
         <translation>Keine gültigen Daten gelesen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="906"/>
         <source>Only %1 of %2 data records read!</source>
         <translation>Nur %1 von %2 Datensätzen gelesen!</translation>
     </message>
     <message numerus="yes">
-        <location filename="../diagram/cdiagramwidget.cpp" line="856"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="908"/>
         <source>The device refused %n data record(s).</source>
         <translation>
             <numerusform>Das Gerät hat %n Datensatz verweigert.</numerusform>
@@ -884,86 +901,86 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         </translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="859"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="911"/>
         <source>The device did not answer.</source>
         <translation>Das Gerät hat nicht geantwortet.</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="914"/>
         <source>The connection to the device was lost.</source>
         <translation>Die Verbindung zum Gerät ist verloren gegangen.</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="865"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="917"/>
         <source>The read was stopped when the progress window was closed.</source>
         <translation>Das Lesen wurde beendet, als das Fortschrittsfenster geschlossen wurde.</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="837"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="944"/>
         <source>Save data record</source>
         <translation>Datensatz speichern</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="839"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="946"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation>Datensatz konnte nicht gespeichert werden! Die Live-Aufzeichnung läuft noch!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="860"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="967"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation>Aufgezeichnete Daten erfolgreich in Datei &apos;%1&apos; gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="876"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="983"/>
         <source>Load Data file</source>
         <translation>Datendatei laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="883"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="990"/>
         <source>Load Recorded Data</source>
         <translation>Aufgezeichnete Daten laden</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="905"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1012"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation>%1 Datenreihen mit 
 %2 Datenpunkten erfolgreich geladen!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="923"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1030"/>
         <source>No selection made, settings will not be saved!</source>
         <translation>Keine Auswahl getroffen, die Einstellungen werden nicht gespeichert!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1039"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="938"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1045"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation>Diagrammeinstellungsdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="949"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1056"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation>Kelvara Zudozevi Diagrammeinstellungen (*.dgx)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="790"/>
         <source>Live reading</source>
         <translation>Live-Lesen</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="791"/>
         <source>Live reading stopped: the device did not deliver the process data.
 %1</source>
         <translation>Live-Lesen beendet: Das Gerät hat die Prozessdaten nicht geliefert.
 %1</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
         <source>No process data for %1 s.</source>
         <translation>Seit %1 s keine Prozessdaten.</translation>
     </message>
@@ -1258,12 +1275,12 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
 <context>
     <name>CGlobals</name>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="35"/>
+        <location filename="../../core/model/cglobals.cpp" line="41"/>
         <source>Parameter version:</source>
         <translation>Parameterversion:</translation>
     </message>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="37"/>
+        <location filename="../../core/model/cglobals.cpp" line="43"/>
         <source>Order number:</source>
         <translation>Bestellnummer:</translation>
     </message>
@@ -1431,27 +1448,27 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1026"/>
+        <location filename="../../core/model/citem.cpp" line="1046"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation>dd.MM.yyyy hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1027"/>
+        <location filename="../../core/model/citem.cpp" line="1047"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation>dd.MM.yyyy hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1032"/>
+        <location filename="../../core/model/citem.cpp" line="1052"/>
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1033"/>
+        <location filename="../../core/model/citem.cpp" line="1053"/>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1038"/>
+        <location filename="../../core/model/citem.cpp" line="1058"/>
         <source>dd.MM.yyyy</source>
         <translation>dd.MM.yyyy</translation>
     </message>
@@ -1530,22 +1547,22 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Leert die Ausgabe.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="64"/>
+        <location filename="../main/clogwidget.cpp" line="63"/>
         <source>Log speichern</source>
         <translation>Log speichern</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="66"/>
+        <location filename="../main/clogwidget.cpp" line="65"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Textdateien (*.txt);; Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="75"/>
+        <location filename="../main/clogwidget.cpp" line="70"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Datum/Zeit: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="86"/>
+        <location filename="../main/clogwidget.cpp" line="77"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht geöffnet werden!</translation>
     </message>
@@ -1560,7 +1577,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="178"/>
-        <location filename="../main/cmainwidget.cpp" line="487"/>
+        <location filename="../main/cmainwidget.cpp" line="542"/>
         <source>Scan Devices</source>
         <translation>Geräte suchen</translation>
     </message>
@@ -1572,8 +1589,8 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="939"/>
-        <location filename="../main/cmainwidget.cpp" line="979"/>
+        <location filename="../main/cmainwidget.cpp" line="987"/>
+        <location filename="../main/cmainwidget.cpp" line="1028"/>
         <source>Automatic Firmware Update</source>
         <translation>Automatisches Firmware-Update</translation>
     </message>
@@ -1614,7 +1631,7 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="135"/>
-        <location filename="../main/cmainwidget.cpp" line="418"/>
+        <location filename="../main/cmainwidget.cpp" line="467"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -1645,19 +1662,19 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="211"/>
-        <location filename="../main/cmainwidget.cpp" line="499"/>
+        <location filename="../main/cmainwidget.cpp" line="554"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="213"/>
-        <location filename="../main/cmainwidget.cpp" line="499"/>
+        <location filename="../main/cmainwidget.cpp" line="554"/>
         <source>Parameterversion</source>
         <translation>Parameterversion</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="215"/>
-        <location filename="../main/cmainwidget.cpp" line="499"/>
+        <location filename="../main/cmainwidget.cpp" line="554"/>
         <source>Bestellnummer</source>
         <translation>Bestellnummer</translation>
     </message>
@@ -1717,199 +1734,199 @@ Falsches Gerät ausgewählt! (&apos;%1&apos; != &apos;%2&apos;)</translation>
         <translation>Neues Gerät offline laden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="159"/>
-        <location filename="../main/cmainwidget.cpp" line="170"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
+        <location filename="../main/cmainwidget.cpp" line="213"/>
         <source>Open Serial Port</source>
         <translation>Serielle Schnittstelle öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="159"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
         <source>No serial interface selected!</source>
         <translation>Keine serielle Schnittstelle gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="170"/>
+        <location filename="../main/cmainwidget.cpp" line="213"/>
         <source>Could not connect serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="178"/>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="221"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Open Wireless Connection</source>
         <translation>Funkverbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="221"/>
         <source>No wireless device specified!</source>
         <translation>Kein Funkgerät angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not connect wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="238"/>
         <source>Open TCP Connection</source>
         <translation>TCP-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>No IP address specified!</source>
         <translation>Keine IP-Adresse angegeben!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="238"/>
         <source>Could not connect TCP interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="202"/>
+        <location filename="../main/cmainwidget.cpp" line="245"/>
         <source>Open NFC Connection</source>
         <translation>NFC-Verbindung öffnen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="202"/>
+        <location filename="../main/cmainwidget.cpp" line="245"/>
         <source>Could not connect nfc interface!</source>
         <translation>Die NFC-Schnittstelle konnte nicht verbunden werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="270"/>
         <source>Close Serial Port</source>
         <translation>Serielle Schnittstelle schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="270"/>
         <source>Could not close serial interface!</source>
         <translation>Die serielle Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="272"/>
         <source>Close Wireless Connection</source>
         <translation>Funkverbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="272"/>
         <source>Could not close wireless interface!</source>
         <translation>Die Funkschnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="231"/>
+        <location filename="../main/cmainwidget.cpp" line="274"/>
         <source>Close TCP Port</source>
         <translation>TCP-Verbindung schließen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="231"/>
+        <location filename="../main/cmainwidget.cpp" line="274"/>
         <source>Could not close tcp interface!</source>
         <translation>Die TCP-Schnittstelle konnte nicht geschlossen werden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="256"/>
+        <location filename="../main/cmainwidget.cpp" line="299"/>
         <source>Disconnect</source>
         <translation>Trennen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="256"/>
+        <location filename="../main/cmainwidget.cpp" line="299"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="46"/>
+        <location filename="../main/cmainwidget.cpp" line="47"/>
         <source>DeviceInfo</source>
         <translation>Geräteinformation</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="47"/>
+        <location filename="../main/cmainwidget.cpp" line="48"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="266"/>
+        <location filename="../main/cmainwidget.cpp" line="309"/>
         <source>Connection lost, reconnecting... Click to disconnect.</source>
         <translation>Verbindung verloren, wird wiederhergestellt... Klicken zum Trennen.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="479"/>
+        <location filename="../main/cmainwidget.cpp" line="534"/>
         <source>%1 - connection lost, reconnecting...</source>
         <translation>%1 - Verbindung verloren, wird wiederhergestellt...</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="487"/>
-        <location filename="../main/cmainwidget.cpp" line="531"/>
+        <location filename="../main/cmainwidget.cpp" line="542"/>
+        <location filename="../main/cmainwidget.cpp" line="586"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Sind Sie sicher?!
 Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="497"/>
+        <location filename="../main/cmainwidget.cpp" line="552"/>
         <source>Manual Device Selection</source>
         <translation>Manuelle Geräteauswahl</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="498"/>
+        <location filename="../main/cmainwidget.cpp" line="553"/>
         <source>Geräteliste</source>
         <translation>Geräteliste</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="531"/>
+        <location filename="../main/cmainwidget.cpp" line="586"/>
         <source>Reset Devices</source>
         <translation>Gerät entfernen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="556"/>
+        <location filename="../main/cmainwidget.cpp" line="611"/>
         <source>NFC</source>
         <translation>NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="939"/>
-        <location filename="../main/cmainwidget.cpp" line="1021"/>
+        <location filename="../main/cmainwidget.cpp" line="987"/>
+        <location filename="../main/cmainwidget.cpp" line="1070"/>
         <source>Manual Firmware Update</source>
         <translation>Manuelles Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="970"/>
+        <location filename="../main/cmainwidget.cpp" line="1019"/>
         <source>No valid Firmware found!</source>
         <translation>Keine gültige Firmware gefunden!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="1023"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation>Die neueste Firmware ist bereits installiert. (Version: %1)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="977"/>
+        <location filename="../main/cmainwidget.cpp" line="1026"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation>Datei %1 verwenden. Firmware von Version %2 auf Version %3 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1004"/>
+        <location filename="../main/cmainwidget.cpp" line="1053"/>
         <source>Choose Firmware File</source>
         <translation>Firmware-Datei auswählen</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1004"/>
+        <location filename="../main/cmainwidget.cpp" line="1053"/>
         <source>Binary Files (*.bin)</source>
         <translation>Binärdateien (*.bin)</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1008"/>
+        <location filename="../main/cmainwidget.cpp" line="1057"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation>Die gewählte Firmware ist ungültig! Wählen Sie eine gültige Firmware-Datei!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1015"/>
+        <location filename="../main/cmainwidget.cpp" line="1064"/>
         <source>No valid Firmware choosen!</source>
         <translation>Keine gültige Firmware gewählt!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1018"/>
+        <location filename="../main/cmainwidget.cpp" line="1067"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation>Datei %1 verwenden. Firmware auf Version %2 aktualisieren?</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1020"/>
+        <location filename="../main/cmainwidget.cpp" line="1069"/>
         <source>&apos;unknown&apos;</source>
         <translation>&apos;unbekannt&apos;</translation>
     </message>
@@ -1948,6 +1965,7 @@ Alle aktuellen Daten gehen verloren!</translation>
     </message>
     <message>
         <location filename="../main/cmainwindow.ui" line="99"/>
+        <location filename="../main/cmainwindow.cpp" line="242"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
@@ -2002,59 +2020,65 @@ Alle aktuellen Daten gehen verloren!</translation>
         <translation>Ctrl+A</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <location filename="../main/cmainwindow.cpp" line="47"/>
         <source>Connected interface: %1</source>
         <translation>Verbundene Schnittstelle: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <location filename="../main/cmainwindow.cpp" line="48"/>
         <source>Device address: %1</source>
         <translation>Geräteadresse: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37"/>
+        <location filename="../main/cmainwindow.cpp" line="49"/>
         <source>Selected device: %1</source>
         <translation>Ausgewähltes Gerät: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="38"/>
+        <location filename="../main/cmainwindow.cpp" line="50"/>
         <source>Last loaded file: %1</source>
         <translation>Zuletzt geladene Datei: %1</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="178"/>
+        <location filename="../main/cmainwindow.cpp" line="303"/>
+        <source>The program was ended while a write to the device %1 was under way, and the device did not take all of it. Read the device&apos;s parameters and write them again.</source>
+        <translation>Das Programm wurde beendet, während ein Schreibvorgang zum Gerät %1 lief, und das Gerät hat ihn nicht vollständig übernommen. Lesen Sie die Parameter des Geräts und schreiben Sie sie erneut.</translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="374"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 Versionshistorie</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="246"/>
+        <location filename="../main/cmainwindow.cpp" line="478"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="246"/>
+        <location filename="../main/cmainwindow.cpp" line="478"/>
         <source>Firmware update is running, please wait!</source>
         <translation>Das Firmware-Update läuft, bitte warten!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="233"/>
+        <location filename="../main/cmainwindow.cpp" line="237"/>
         <source>The settings could not be saved to %1.
 What was changed in this session is lost when the program ends.</source>
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden.
 Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="249"/>
+        <location filename="../main/cmainwindow.cpp" line="310"/>
         <source>The program was ended while a write to the device %1 was under way: %2 of its blocks were not written. Read the device&apos;s parameters and write them again.</source>
         <translation>Das Programm wurde beendet, während ein Schreibvorgang zum Gerät %1 lief: %2 seiner Blöcke wurden nicht geschrieben. Lesen Sie die Parameter des Geräts und schreiben Sie sie erneut.</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="276"/>
+        <location filename="../main/cmainwindow.cpp" line="322"/>
+        <location filename="../main/cmainwindow.cpp" line="343"/>
         <source>Write parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="419"/>
+        <location filename="../main/cmainwindow.cpp" line="487"/>
         <source>A write to the device is under way: the program ends when the device has taken it.</source>
         <translation>Ein Schreibvorgang zum Gerät läuft: Das Programm endet, sobald das Gerät ihn übernommen hat.</translation>
     </message>
@@ -2062,17 +2086,22 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
 <context>
     <name>CMarkerTableModel</name>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="86"/>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="96"/>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="103"/>
         <source>Timestamp</source>
         <translation>Zeitstempel</translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="88"/>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="105"/>
         <source>sec</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="99"/>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="93"/>
         <source>hh:mm:ss,zzz</source>
         <translation>hh:mm:ss,zzz</translation>
     </message>
@@ -2180,23 +2209,23 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
         <translation>%1: Keine gültige Antwort vom Gerät!</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="644"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="646"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation>%1: Funktion abgelehnt! Funktionscode %2, Register %3, %4</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="664"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="671"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="675"/>
         <source>Exception code %1 (%2)</source>
         <translation>Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="666"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="670"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation>MEI-Typ %3, Ausnahmecode %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="721"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="725"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation>%1: Keine Antwort vom Gerät (Geräteadresse: %2)! Funktionscode %3, Register %4</translation>
     </message>
@@ -2204,49 +2233,80 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="48"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="70"/>
         <source>A transfer is already running.</source>
         <translation>Eine Übertragung läuft bereits.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="60"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="93"/>
         <source>No model to transfer.</source>
         <translation>Kein Modell zu übertragen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="66"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="99"/>
         <source>No connection to the device.</source>
         <translation>Keine Verbindung zum Gerät.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="110"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="158"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu lesen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="111"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="159"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="155"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="268"/>
+        <source>The device did not take the whole write (%1 of %2 blocks written).</source>
+        <translation>Das Gerät hat den Schreibvorgang nicht vollständig übernommen (%1 von %2 Blöcken geschrieben).</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="271"/>
+        <source>Written to the device: %1</source>
+        <translation>Ins Gerät geschrieben: %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="272"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="274"/>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="273"/>
+        <source>Not written to the device: %1</source>
+        <translation>Nicht ins Gerät geschrieben: %1</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="363"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="169"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="449"/>
+        <source>No answer from the device for %1 of the %2 requests of model &apos;%3&apos;.</source>
+        <translation>Keine Antwort des Geräts auf %1 der %2 Anfragen des Modells &apos;%3&apos;.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="470"/>
         <source>The device plug-in could not write model &apos;%1&apos; completely, or its write was cancelled.</source>
         <translation>Das Geräte-Plug-in konnte das Modell &apos;%1&apos; nicht vollständig schreiben, oder das Schreiben wurde abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="178"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="479"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="189"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="490"/>
         <source>The model was removed before the transfer ended.</source>
         <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="523"/>
+        <source>Write parameter</source>
+        <translation>Parameter schreiben</translation>
     </message>
 </context>
 <context>
@@ -2338,17 +2398,17 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
 <context>
     <name>COstra04Front</name>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="20"/>
+        <location filename="../../plugins/ostra/costra04front.ui" line="14"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="87"/>
+        <location filename="../../plugins/ostra/costra04front.ui" line="81"/>
         <source>HELP_TEXT_PLUGIN_OSTRA04_FRONT</source>
         <translation>Frontansicht des OSTRA 04. Die Differenzdruckanzeige erscheint nur bei Geräten mit Differenzdruckmessung; Anzeige und Leuchten zeigen keine Werte des Geräts.</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="178"/>
+        <location filename="../../plugins/ostra/costra04front.ui" line="172"/>
         <source>26.9</source>
         <translation>26.9</translation>
     </message>
@@ -2841,71 +2901,71 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Order number:</source>
         <translation>Bestellnummer:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
         <source>Serial number:</source>
         <translation>Seriennummer:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
         <source>Version:</source>
         <translation>Version:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <source>Device name:</source>
         <translation>Gerätename:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="72"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
         <source>Customer:</source>
         <translation>Kunde:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="74"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Installer:</source>
         <translation>Errichter:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="80"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
         <source>Number</source>
         <translation>Nummer</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
         <source>Caption</source>
         <translation>Bezeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="84"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="798"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="822"/>
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
@@ -2913,117 +2973,117 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="60"/>
-        <location filename="../pages/cparameterwidget.cpp" line="108"/>
+        <location filename="../pages/cparameterwidget.cpp" line="65"/>
+        <location filename="../pages/cparameterwidget.cpp" line="115"/>
         <source>Read parameter</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="60"/>
-        <location filename="../pages/cparameterwidget.cpp" line="112"/>
+        <location filename="../pages/cparameterwidget.cpp" line="65"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Write parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="60"/>
-        <location filename="../pages/cparameterwidget.cpp" line="116"/>
+        <location filename="../pages/cparameterwidget.cpp" line="65"/>
+        <location filename="../pages/cparameterwidget.cpp" line="123"/>
         <source>ReadWrite parameter</source>
         <translation>Parameter lesen und schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="70"/>
-        <location filename="../pages/cparameterwidget.cpp" line="128"/>
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="135"/>
         <source>Load parameter</source>
         <translation>Parameter laden</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="71"/>
-        <location filename="../pages/cparameterwidget.cpp" line="131"/>
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="138"/>
         <source>Store parameter</source>
         <translation>Parameter speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="72"/>
-        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="126"/>
         <source>Print parameter</source>
         <translation>Parameter drucken</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="73"/>
-        <location filename="../pages/cparameterwidget.cpp" line="122"/>
+        <location filename="../pages/cparameterwidget.cpp" line="80"/>
+        <location filename="../pages/cparameterwidget.cpp" line="129"/>
         <source>Print parameter to PDF</source>
         <translation>Parameter als PDF speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="75"/>
-        <location filename="../pages/cparameterwidget.cpp" line="125"/>
+        <location filename="../pages/cparameterwidget.cpp" line="82"/>
+        <location filename="../pages/cparameterwidget.cpp" line="132"/>
         <source>Show parameter info</source>
         <translation>Parameterbeschreibung anzeigen</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="190"/>
+        <location filename="../pages/cparameterwidget.cpp" line="295"/>
         <source>Save Parameter to PDF</source>
         <translation>Parameter als PDF speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="190"/>
+        <location filename="../pages/cparameterwidget.cpp" line="295"/>
         <source>Save Parameter</source>
         <translation>Parameter speichern</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="198"/>
+        <location filename="../pages/cparameterwidget.cpp" line="303"/>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="198"/>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="303"/>
+        <location filename="../pages/cparameterwidget.cpp" line="337"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
         <translation>Kelvara Zudozevi Parameterdateien (*.prx)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="310"/>
         <source>Could not save pdf file &apos;%1&apos;!</source>
         <translation>Die PDF-Datei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="310"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation>Die Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="216"/>
-        <location filename="../pages/cparameterwidget.cpp" line="225"/>
+        <location filename="../pages/cparameterwidget.cpp" line="321"/>
+        <location filename="../pages/cparameterwidget.cpp" line="330"/>
         <source>Print Parameter</source>
         <translation>Parameter drucken</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="225"/>
+        <location filename="../pages/cparameterwidget.cpp" line="330"/>
         <source>Could not print parameter file!</source>
         <translation>Die Parameterdatei konnte nicht gedruckt werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="230"/>
+        <location filename="../pages/cparameterwidget.cpp" line="335"/>
         <source>Load Parameter</source>
         <translation>Parameter laden</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="238"/>
+        <location filename="../pages/cparameterwidget.cpp" line="343"/>
         <source>Could not load parameter file &apos;%1&apos;!</source>
         <translation>Die Parameterdatei &apos;%1&apos; konnte nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <location filename="../pages/cparameterwidget.cpp" line="350"/>
         <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
         <translation>Die Parameterdatei &apos;%1&apos; passt nicht zum Gerät &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="254"/>
+        <location filename="../pages/cparameterwidget.cpp" line="359"/>
         <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Die Parameterversion des Geräts weicht von der Parameterversion der Datei &apos;%1&apos; ab! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="267"/>
+        <location filename="../pages/cparameterwidget.cpp" line="372"/>
         <source>Not loaded, outside the parameter&apos;s range or data type:
 %1
 These parameters keep their values.</source>
@@ -3032,7 +3092,7 @@ These parameters keep their values.</source>
 Diese Parameter behalten ihre Werte.</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="286"/>
+        <location filename="../pages/cparameterwidget.cpp" line="391"/>
         <source>Parameter Descritpion</source>
         <translation>Parameterbeschreibung</translation>
     </message>
@@ -3090,7 +3150,7 @@ Einstellbereich max.: %2</translation>
     </message>
     <message>
         <location filename="../kit/cprogressdialog.ui" line="36"/>
-        <location filename="../kit/cprogressdialog.cpp" line="39"/>
+        <location filename="../kit/cprogressdialog.cpp" line="61"/>
         <source>Progress:</source>
         <translation>Fortschritt:</translation>
     </message>
@@ -3103,193 +3163,198 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
         <source>The device did not carry out %1 requests:</source>
         <translation>Das Gerät hat %1 Anfragen nicht ausgeführt:</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="119"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="164"/>
         <source>Device communication</source>
         <translation>Gerätekommunikation</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
         <source>Scan</source>
         <translation>Suche</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="140"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="185"/>
         <source>Read DeviceInfo</source>
         <translation>Geräteinfo lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="141"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="186"/>
         <source>Read DeviceId</source>
         <translation>Gerätekennung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="142"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="187"/>
         <source>Read Para</source>
         <translation>Parameter lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="144"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="188"/>
+        <source>Read Process Data</source>
+        <translation>Prozessdaten lesen</translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="189"/>
         <source>Read Generic</source>
         <translation>Allgemein lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="145"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="190"/>
         <source>Read DateTime</source>
         <translation>Datum/Uhrzeit lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="146"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="191"/>
         <source>Read ErrorLog</source>
         <translation>Fehlerspeicher lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="147"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="192"/>
         <source>Read IO Mapping</source>
         <translation>E/A-Zuordnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="148"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="193"/>
         <source>Read Program</source>
         <translation>Programm lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="149"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="194"/>
         <source>Read Device Record</source>
         <translation>Geräteaufzeichnung lesen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="151"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="196"/>
         <source>Read Write Generic</source>
         <translation>Allgemein lesen/schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="152"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="197"/>
         <source>Write Para</source>
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="153"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="154"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="198"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="199"/>
         <source>Write Generic</source>
         <translation>Allgemein schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="155"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="200"/>
         <source>Write DateTime</source>
         <translation>Datum/Uhrzeit schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="156"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="201"/>
         <source>Clear ErrorLog</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="157"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="202"/>
         <source>Write IO Mapping</source>
         <translation>E/A-Zuordnung schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="158"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="203"/>
         <source>Write Program</source>
         <translation>Programm schreiben</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="159"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="204"/>
         <source>Go to Bootloader</source>
         <translation>Zum Bootloader wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="160"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="205"/>
         <source>Go to Application</source>
         <translation>Zur Anwendung wechseln</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="206"/>
         <source>Firmware update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="169"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="214"/>
         <source>Scan for Device...</source>
         <translation>Suche nach Gerät...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="170"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="215"/>
         <source>Read Device Info...</source>
         <translation>Geräteinfo lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="171"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="216"/>
         <source>Read Device Identification...</source>
         <translation>Gerätekennung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="172"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="217"/>
         <source>Read Parameter...</source>
         <translation>Parameter lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="173"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="218"/>
         <source>Read DateTime...</source>
         <translation>Datum/Uhrzeit lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="174"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="219"/>
         <source>Read ErrorLog...</source>
         <translation>Fehlerspeicher lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="175"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="220"/>
         <source>Read IO Mapping...</source>
         <translation>E/A-Zuordnung lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="176"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="221"/>
         <source>Read Program...</source>
         <translation>Programm lesen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="177"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="222"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Inbetriebnahmedaten lesen/schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="178"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="223"/>
         <source>Write Parameter...</source>
         <translation>Parameter schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="179"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="224"/>
         <source>Write DateTime...</source>
         <translation>Datum/Uhrzeit schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="180"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="225"/>
         <source>Clear ErrorLog...</source>
         <translation>Fehlerspeicher löschen...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="181"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="226"/>
         <source>Write IO Mapping...</source>
         <translation>E/A-Zuordnung schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="182"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="227"/>
         <source>Write Program...</source>
         <translation>Programm schreiben...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="183"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="228"/>
         <source>Go to Bootloader...</source>
         <translation>Zum Bootloader wechseln...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="229"/>
         <source>Go to Application...</source>
         <translation>Zur Anwendung wechseln...</translation>
     </message>
@@ -3315,54 +3380,54 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CRecordFile</name>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="12"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="13"/>
         <source>Data recording</source>
         <translation>Datenaufzeichnung</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="53"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="79"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="54"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="85"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="128"/>
         <source>unnamed</source>
         <translation>unbenannt</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="94"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="115"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation>Datei &apos;%1&apos; konnte nicht angelegt werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="97"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="118"/>
         <source>File created: %1</source>
         <translation>Datei angelegt: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="100"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="125"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="127"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="128"/>
         <source>Device:</source>
         <translation>Gerät:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="129"/>
         <source>Process data version:</source>
         <translation>Prozessdatenversion:</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="117"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="145"/>
         <source>File closed: %1</source>
         <translation>Datei geschlossen: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="214"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="239"/>
         <source>Could not write file &apos;%1&apos;! %2</source>
         <translation>Datei &apos;%1&apos; konnte nicht geschrieben werden! %2</translation>
     </message>
@@ -3701,7 +3766,7 @@ Einstellbereich max.: %2</translation>
     <name>CTabWidget</name>
     <message>
         <location filename="../main/ctabwidget.ui" line="7"/>
-        <location filename="../main/ctabwidget.cpp" line="152"/>
+        <location filename="../main/ctabwidget.cpp" line="221"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -3750,17 +3815,17 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CTemperatureBackend</name>
     <message>
-        <location filename="../../plugins/ctemperaturerule.cpp" line="318"/>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="264"/>
         <source>Sensor type changed, set to the new sensor&apos;s range: %1</source>
         <translation>Fühlertyp geändert, auf den Bereich des neuen Fühlers gesetzt: %1</translation>
     </message>
     <message>
-        <location filename="../../plugins/ctemperaturerule.cpp" line="319"/>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="265"/>
         <source>Sensor type</source>
         <translation>Fühlertyp</translation>
     </message>
     <message>
-        <location filename="../../plugins/ctemperaturerule.cpp" line="320"/>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="266"/>
         <source>The range of the new sensor type does not hold these values; they were set to its limits:
 %1</source>
         <translation>Der Bereich des neuen Fühlertyps fasst diese Werte nicht; sie wurden auf seine Grenzen gesetzt:
@@ -3784,7 +3849,7 @@ Einstellbereich max.: %2</translation>
 <context>
     <name>CTreeModel</name>
     <message>
-        <location filename="../../core/model/ctreemodel.cpp" line="171"/>
+        <location filename="../../core/model/ctreemodel.cpp" line="155"/>
         <source>Settings range min: %1
 Settings range max: %2</source>
         <translation>Einstellbereich min.: %1
@@ -3795,86 +3860,96 @@ Einstellbereich max.: %2</translation>
     <name>CTreeWidget</name>
     <message>
         <location filename="../pages/ctreewidget.ui" line="7"/>
-        <location filename="../pages/ctreewidget.cpp" line="175"/>
+        <location filename="../pages/ctreewidget.cpp" line="261"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
     <message>
         <location filename="../pages/ctreewidget.ui" line="36"/>
-        <location filename="../pages/ctreewidget.cpp" line="176"/>
+        <location filename="../pages/ctreewidget.cpp" line="262"/>
         <source>Expand all</source>
         <translation>Alle aufklappen</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38"/>
-        <location filename="../pages/ctreewidget.cpp" line="159"/>
+        <location filename="../pages/ctreewidget.cpp" line="47"/>
+        <location filename="../pages/ctreewidget.cpp" line="245"/>
         <source>Read Data</source>
         <translation>Daten lesen</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38"/>
-        <location filename="../pages/ctreewidget.cpp" line="155"/>
+        <location filename="../pages/ctreewidget.cpp" line="47"/>
+        <location filename="../pages/ctreewidget.cpp" line="241"/>
         <source>Write Data</source>
         <translation>Daten schreiben</translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38"/>
-        <location filename="../pages/ctreewidget.cpp" line="151"/>
+        <location filename="../pages/ctreewidget.cpp" line="47"/>
+        <location filename="../pages/ctreewidget.cpp" line="237"/>
         <source>ReadWrite Data</source>
         <translation>Daten lesen und schreiben</translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="190"/>
+        <source>Not written to the device: the device still holds its own value.</source>
+        <translation>Nicht ins Gerät geschrieben: Das Gerät hat noch seinen eigenen Wert.</translation>
     </message>
 </context>
 <context>
     <name>CUpdateProcess</name>
     <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1338"/>
         <location filename="../../core/backend/cupdateprocess.cpp" line="39"/>
-        <location filename="../main/cmainwidget.cpp" line="913"/>
+        <location filename="../main/cmainwidget.cpp" line="961"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="147"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="399"/>
         <source>Could not read parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="130"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="250"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="161"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
         <source>Could not find parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts wurden nicht gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="150"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="191"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation>Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="371"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="452"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware-Update erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="197"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="87"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="114"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="249"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="488"/>
         <source>Firmware update aborted!</source>
         <translation>Firmware-Update abgebrochen!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="194"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="246"/>
         <source>Firmware flashed; the device restarts.</source>
         <translation>Firmware geschrieben; das Gerät startet neu.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="240"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
         <source>Could not load temporary parameter!</source>
         <translation>Die zwischengespeicherten Parameter konnten nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="259"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="306"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="269"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="314"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
@@ -3884,22 +3959,22 @@ Einstellbereich max.: %2</translation>
         <translation>Diese Parameter konnten nicht zurückgeschrieben werden: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="366"/>
         <source>Could not write parameter back to device!</source>
         <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="373"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="454"/>
         <source>The parameters were written back to the device.</source>
         <translation>Die Parameter wurden in das Gerät zurückgeschrieben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="383"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="468"/>
         <source>The firmware was flashed, but the parameters were not written back.</source>
         <translation>Die Firmware wurde geschrieben, die Parameter wurden aber nicht zurückgeschrieben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="469"/>
         <source>The firmware was flashed, but the device did not answer after its restart.</source>
         <translation>Die Firmware wurde geschrieben, das Gerät hat nach dem Neustart aber nicht geantwortet.</translation>
     </message>
@@ -3909,29 +3984,34 @@ Einstellbereich max.: %2</translation>
         <translation>Die Firmware wurde nicht vollständig geschrieben: Das Gerät wartet in seinem Bootloader. Starten Sie das Update erneut.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="390"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="480"/>
         <source>The parameters read before the update are kept in:
 &apos;%1&apos;</source>
         <translation>Die vor dem Update gelesenen Parameter bleiben erhalten in:
 &apos;%1&apos;</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="186"/>
         <source>The parameters read before the update were saved in &apos;%1&apos;.</source>
         <translation>Die vor dem Update gelesenen Parameter wurden in &apos;%1&apos; gespeichert.</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="396"/>
         <source>The device did not answer within %1 s.</source>
         <translation>Das Gerät hat nicht innerhalb von %1 s geantwortet.</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="120"/>
         <source>The connection to %1 was lost during the update.</source>
         <translation>Die Verbindung zu %1 ging während des Updates verloren.</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="474"/>
         <source>Nothing was flashed.</source>
         <translation>Es wurde keine Firmware geschrieben.</translation>
     </message>
     <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1336"/>
         <source>The firmware update was not started: there is no connection to the device.</source>
         <translation>Das Firmware-Update wurde nicht gestartet: Es besteht keine Verbindung zum Gerät.</translation>
     </message>

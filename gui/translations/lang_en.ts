@@ -161,28 +161,28 @@
 <context>
     <name>CDT4620Backend</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="100"/>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="101"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="155"/>
         <source>Read ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="154"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="155"/>
         <source>Read error log data failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="223"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="224"/>
         <source>Write Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="341"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="394"/>
         <source>Reset Device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="346"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="399"/>
         <source>Clear Error Log</source>
         <translation type="unfinished"></translation>
     </message>
@@ -299,18 +299,33 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="171"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="176"/>
         <source>%1/%2 completed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="197"/>
         <source>Success.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="192"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="197"/>
         <source>Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="212"/>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="215"/>
+        <source>Written to the device: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="217"/>
+        <source>Not written to the device: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -332,12 +347,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="83"/>
         <source>Success.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="82"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="83"/>
         <source>Failed!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -345,17 +360,17 @@
 <context>
     <name>CDT4620PinEntry</name>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="47"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="48"/>
         <source>PIN is too short! Enter a valid PIN (4 digits)!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="60"/>
         <source>Success.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="59"/>
+        <location filename="../../plugins/dt4620/cdt4620pindialog.cpp" line="60"/>
         <source>Failed!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -363,200 +378,201 @@
 <context>
     <name>CDataBackend</name>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="263"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="262"/>
         <source>Could not connect nfc interface.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="266"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="302"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="265"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="303"/>
         <source>Could not connect interface %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="271"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="270"/>
         <source>Interface activated. Wait for device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="273"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="272"/>
         <source>Interface %1 connected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="285"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="286"/>
         <source>Could not configure interface %1!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="287"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="295"/>
         <source>Reset Interface</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="288"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="289"/>
         <source>Could not configure the wireless interface and establish device connection!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="293"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="294"/>
         <source>Configured interface %1 successfully.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="295"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="296"/>
         <source>Configured the wireless interface successfully. Reconnect the wireless module manually in the Windows settings menu!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="320"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="321"/>
         <source>NFC interface deactivated.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="326"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="327"/>
         <source>Interface %1 disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="361"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="374"/>
         <source>Connection to %1 lost. Reconnecting...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="364"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="373"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="379"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="392"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="437"/>
         <source>Device communication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="365"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="380"/>
         <source>Connection to %1 lost. The request was not completed; the connection is being restored.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="370"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="385"/>
         <source>Connection to %1 lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="374"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="393"/>
         <source>Connection to %1 lost. The interface has been closed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="382"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="415"/>
         <source>Connection to %1 restored.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="400"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="429"/>
         <source>Connection to %1 restored, but the device &apos;%2&apos; no longer answers there.
 Its pages have been closed; scan for the device again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="447"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="522"/>
         <source>Device description &apos;%1&apos; skipped: not a regular file or larger than %2 MB.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="603"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="690"/>
         <source>%1: Request not sent! The connection to %2 is lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="824"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="929"/>
         <source>No valid device found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="826"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="862"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="878"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="886"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="908"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="918"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="926"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1075"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1095"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1110"/>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1204"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="931"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="970"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="986"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="994"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1016"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1026"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1034"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1183"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1203"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1218"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1313"/>
         <source>Device</source>
         <translation type="unfinished">Device</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="860"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="968"/>
         <source>Device &apos;%1&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="875"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="983"/>
         <source>Device with order number &apos;%1&apos; and parameter version &apos;%2&apos; not supported!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="887"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="995"/>
         <source>More then one device file found! Use file with highest parameter version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="904"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1012"/>
         <source>No device file with a matching parameter version for device with order number &apos;%1&apos; found! Device parameter version: &apos;%2&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="916"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1024"/>
         <source>Could not setup data model for device &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="925"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1033"/>
         <source>The range of %1 cannot be used (minimum above maximum); it cannot be edited.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="927"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1035"/>
         <source>These parameters have a range that cannot be used (minimum above maximum) and cannot be edited:
 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1059"/>
         <source>Device &apos;%1&apos; %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1059"/>
         <source>selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="951"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1059"/>
         <source>found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1073"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1181"/>
         <source>Something went wrong!
 Device check without active device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1091"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1199"/>
         <source>Mismatch beetween selected device and read data.
 Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1106"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1214"/>
         <source>Parameter version mismatch beetween selected device and read data!
 (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cdatabackend.cpp" line="1202"/>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1311"/>
         <source>No valid device!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -621,8 +637,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdatetimedialog.cpp" line="148"/>
-        <location filename="../pages/cdatetimedialog.cpp" line="149"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="155"/>
+        <location filename="../pages/cdatetimedialog.cpp" line="156"/>
         <source>invalid</source>
         <translation type="unfinished"></translation>
     </message>
@@ -644,21 +660,21 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CDeviceInfoWidget</name>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="24"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="64"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="26"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="69"/>
         <source>Read device info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="31"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="58"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="33"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="63"/>
         <source>Write device info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="36"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="61"/>
-        <location filename="../pages/cdeviceinfowidget.cpp" line="76"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="38"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="66"/>
+        <location filename="../pages/cdeviceinfowidget.cpp" line="83"/>
         <source>Set DateTime</source>
         <translation type="unfinished"></translation>
     </message>
@@ -739,121 +755,122 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="305"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="283"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="305"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="308"/>
         <source>Stop record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="286"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="308"/>
         <source>Start record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="289"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="311"/>
         <source>Abort Countinuous</source>
         <translation>Abort continuous</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="289"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="311"/>
         <source>Countinuous</source>
         <translation>Continuous</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="292"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="314"/>
         <source>Autoscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="295"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="317"/>
         <source>remove marker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="298"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="320"/>
         <source>Load diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="301"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="323"/>
         <source>Save diagram settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="304"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="326"/>
         <source>Read device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="307"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="329"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
         <source>Erase device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="310"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="332"/>
         <source>Load device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="313"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="335"/>
         <source>Save device record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="627"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="658"/>
         <source>Set Color of %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
         <source>%1 data point set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="688"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="719"/>
         <source>%1 data points set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="784"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="871"/>
         <source>Device record erased!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="786"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="873"/>
         <source>Could not erase device record!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
-        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="881"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="922"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="924"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="927"/>
         <source>Read data records</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="794"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="881"/>
         <source>No data record to read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="799"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="886"/>
         <source>Read Device Record Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <location filename="../diagram/cdiagramwidget.cpp" line="817"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="924"/>
         <source>%n data record(s) successfully read!</source>
         <translation>
             <numerusform>%n data record successfully read!</numerusform>
@@ -861,17 +878,17 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         </translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="820"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="927"/>
         <source>No valid data read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="854"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="906"/>
         <source>Only %1 of %2 data records read!</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <location filename="../diagram/cdiagramwidget.cpp" line="856"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="908"/>
         <source>The device refused %n data record(s).</source>
         <translation>
             <numerusform>The device refused %n data record.</numerusform>
@@ -879,84 +896,84 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         </translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="859"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="911"/>
         <source>The device did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="862"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="914"/>
         <source>The connection to the device was lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="865"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="917"/>
         <source>The read was stopped when the progress window was closed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="837"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="944"/>
         <source>Save data record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="839"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="946"/>
         <source>Could not save data record! Live recording is still running!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="860"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="967"/>
         <source>Successfully saved recorded data in file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="876"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="983"/>
         <source>Load Data file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="883"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="990"/>
         <source>Load Recorded Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="905"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1012"/>
         <source>%1 data records with 
 %2 data points successfully loaded!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="923"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1030"/>
         <source>No selection made, settings will not be saved!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="932"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1039"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx);; Alle Dateien (*.*)</source>
         <translation>Kelvara Zudozevi Diagram Settings (*.dgx);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="938"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1045"/>
         <source>Could not save diagram settings file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="949"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="1056"/>
         <source>Kelvara Zudozevi Diagram Settings (*.dgx)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="738"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="790"/>
         <source>Live reading</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="739"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="791"/>
         <source>Live reading stopped: the device did not deliver the process data.
 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cdiagramwidget.cpp" line="776"/>
+        <location filename="../diagram/cdiagramwidget.cpp" line="780"/>
         <source>No process data for %1 s.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1200,6 +1217,14 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
 </context>
 <context>
+    <name>CFlasher</name>
+    <message>
+        <location filename="../../core/backend/cflasher.cpp" line="204"/>
+        <source>The firmware file &apos;%1&apos; is too large (%2 bytes); a device takes at most %3 bytes. The update was not started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CGM2500Backend</name>
     <message>
         <location filename="../../plugins/gm2500/cgm2500backend.cpp" line="108"/>
@@ -1243,12 +1268,12 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
 <context>
     <name>CGlobals</name>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="35"/>
+        <location filename="../../core/model/cglobals.cpp" line="41"/>
         <source>Parameter version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/cglobals.cpp" line="37"/>
+        <location filename="../../core/model/cglobals.cpp" line="43"/>
         <source>Order number:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1416,27 +1441,27 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1026"/>
+        <location filename="../../core/model/citem.cpp" line="1046"/>
         <source>dd.MM.yyyy hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1027"/>
+        <location filename="../../core/model/citem.cpp" line="1047"/>
         <source>dd.MM.yyyy hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1032"/>
+        <location filename="../../core/model/citem.cpp" line="1052"/>
         <source>hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1033"/>
+        <location filename="../../core/model/citem.cpp" line="1053"/>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/model/citem.cpp" line="1038"/>
+        <location filename="../../core/model/citem.cpp" line="1058"/>
         <source>dd.MM.yyyy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1515,22 +1540,22 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Clears the output.</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="64"/>
+        <location filename="../main/clogwidget.cpp" line="63"/>
         <source>Log speichern</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="66"/>
+        <location filename="../main/clogwidget.cpp" line="65"/>
         <source>Textdateien (*.txt);; Alle Dateien (*.*)</source>
         <translation>Text files (*.txt);; All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="75"/>
+        <location filename="../main/clogwidget.cpp" line="70"/>
         <source>%1, Version %2, Datum/Zeit: %3</source>
         <translation>%1, Version %2, Date/Time: %3</translation>
     </message>
     <message>
-        <location filename="../main/clogwidget.cpp" line="86"/>
+        <location filename="../main/clogwidget.cpp" line="77"/>
         <source>Could not open file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1545,7 +1570,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     <message>
         <location filename="../main/cmainwidget.ui" line="31"/>
         <location filename="../main/cmainwidget.ui" line="178"/>
-        <location filename="../main/cmainwidget.cpp" line="487"/>
+        <location filename="../main/cmainwidget.cpp" line="542"/>
         <source>Scan Devices</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1557,8 +1582,8 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="41"/>
-        <location filename="../main/cmainwidget.cpp" line="939"/>
-        <location filename="../main/cmainwidget.cpp" line="979"/>
+        <location filename="../main/cmainwidget.cpp" line="987"/>
+        <location filename="../main/cmainwidget.cpp" line="1028"/>
         <source>Automatic Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1599,7 +1624,7 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="135"/>
-        <location filename="../main/cmainwidget.cpp" line="418"/>
+        <location filename="../main/cmainwidget.cpp" line="467"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -1630,19 +1655,19 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="211"/>
-        <location filename="../main/cmainwidget.cpp" line="499"/>
+        <location filename="../main/cmainwidget.cpp" line="554"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="213"/>
-        <location filename="../main/cmainwidget.cpp" line="499"/>
+        <location filename="../main/cmainwidget.cpp" line="554"/>
         <source>Parameterversion</source>
         <translation>Parameter version</translation>
     </message>
     <message>
         <location filename="../main/cmainwidget.ui" line="215"/>
-        <location filename="../main/cmainwidget.cpp" line="499"/>
+        <location filename="../main/cmainwidget.cpp" line="554"/>
         <source>Bestellnummer</source>
         <translation>Order number</translation>
     </message>
@@ -1702,199 +1727,199 @@ Wrong device selected! (&apos;%1&apos; != &apos;%2&apos;)</source>
         <translation>Load new device offline</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="159"/>
-        <location filename="../main/cmainwidget.cpp" line="170"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
+        <location filename="../main/cmainwidget.cpp" line="213"/>
         <source>Open Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="159"/>
+        <location filename="../main/cmainwidget.cpp" line="202"/>
         <source>No serial interface selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="170"/>
+        <location filename="../main/cmainwidget.cpp" line="213"/>
         <source>Could not connect serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="178"/>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="221"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Open Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="178"/>
+        <location filename="../main/cmainwidget.cpp" line="221"/>
         <source>No wireless device specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="184"/>
+        <location filename="../main/cmainwidget.cpp" line="227"/>
         <source>Could not connect wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
+        <location filename="../main/cmainwidget.cpp" line="238"/>
         <source>Open TCP Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="190"/>
+        <location filename="../main/cmainwidget.cpp" line="233"/>
         <source>No IP address specified!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="195"/>
+        <location filename="../main/cmainwidget.cpp" line="238"/>
         <source>Could not connect TCP interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="202"/>
+        <location filename="../main/cmainwidget.cpp" line="245"/>
         <source>Open NFC Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="202"/>
+        <location filename="../main/cmainwidget.cpp" line="245"/>
         <source>Could not connect nfc interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="270"/>
         <source>Close Serial Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="227"/>
+        <location filename="../main/cmainwidget.cpp" line="270"/>
         <source>Could not close serial interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="272"/>
         <source>Close Wireless Connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="229"/>
+        <location filename="../main/cmainwidget.cpp" line="272"/>
         <source>Could not close wireless interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="231"/>
+        <location filename="../main/cmainwidget.cpp" line="274"/>
         <source>Close TCP Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="231"/>
+        <location filename="../main/cmainwidget.cpp" line="274"/>
         <source>Could not close tcp interface!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="256"/>
+        <location filename="../main/cmainwidget.cpp" line="299"/>
         <source>Disconnect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="256"/>
+        <location filename="../main/cmainwidget.cpp" line="299"/>
         <source>Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="46"/>
+        <location filename="../main/cmainwidget.cpp" line="47"/>
         <source>DeviceInfo</source>
         <translation>Device information</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="47"/>
+        <location filename="../main/cmainwidget.cpp" line="48"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="266"/>
+        <location filename="../main/cmainwidget.cpp" line="309"/>
         <source>Connection lost, reconnecting... Click to disconnect.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="479"/>
+        <location filename="../main/cmainwidget.cpp" line="534"/>
         <source>%1 - connection lost, reconnecting...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="487"/>
-        <location filename="../main/cmainwidget.cpp" line="531"/>
+        <location filename="../main/cmainwidget.cpp" line="542"/>
+        <location filename="../main/cmainwidget.cpp" line="586"/>
         <source>Are you shure?!
 All current data will be lost!</source>
         <translation>Are you sure?
 All current data will be lost!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="497"/>
+        <location filename="../main/cmainwidget.cpp" line="552"/>
         <source>Manual Device Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="498"/>
+        <location filename="../main/cmainwidget.cpp" line="553"/>
         <source>Geräteliste</source>
         <translation>Device list</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="531"/>
+        <location filename="../main/cmainwidget.cpp" line="586"/>
         <source>Reset Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="556"/>
+        <location filename="../main/cmainwidget.cpp" line="611"/>
         <source>NFC</source>
         <translation type="unfinished">NFC</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="939"/>
-        <location filename="../main/cmainwidget.cpp" line="1021"/>
+        <location filename="../main/cmainwidget.cpp" line="987"/>
+        <location filename="../main/cmainwidget.cpp" line="1070"/>
         <source>Manual Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="970"/>
+        <location filename="../main/cmainwidget.cpp" line="1019"/>
         <source>No valid Firmware found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="974"/>
+        <location filename="../main/cmainwidget.cpp" line="1023"/>
         <source>Latest Version of Firmware installed. (Version: %1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="977"/>
+        <location filename="../main/cmainwidget.cpp" line="1026"/>
         <source>Use file %1. Update firmware from version %2 to version %3?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1004"/>
+        <location filename="../main/cmainwidget.cpp" line="1053"/>
         <source>Choose Firmware File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1004"/>
+        <location filename="../main/cmainwidget.cpp" line="1053"/>
         <source>Binary Files (*.bin)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1008"/>
+        <location filename="../main/cmainwidget.cpp" line="1057"/>
         <source>Selected Firmware is invalid! Choose a valid Firmware file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1015"/>
+        <location filename="../main/cmainwidget.cpp" line="1064"/>
         <source>No valid Firmware choosen!</source>
         <translation>No valid firmware chosen!</translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1018"/>
+        <location filename="../main/cmainwidget.cpp" line="1067"/>
         <source>Use file %1. Update firmware to version %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwidget.cpp" line="1020"/>
+        <location filename="../main/cmainwidget.cpp" line="1069"/>
         <source>&apos;unknown&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1933,6 +1958,7 @@ All current data will be lost!</translation>
     </message>
     <message>
         <location filename="../main/cmainwindow.ui" line="99"/>
+        <location filename="../main/cmainwindow.cpp" line="242"/>
         <source>Settings</source>
         <translation type="unfinished">Settings</translation>
     </message>
@@ -1987,58 +2013,64 @@ All current data will be lost!</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="35"/>
+        <location filename="../main/cmainwindow.cpp" line="47"/>
         <source>Connected interface: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="36"/>
+        <location filename="../main/cmainwindow.cpp" line="48"/>
         <source>Device address: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="37"/>
+        <location filename="../main/cmainwindow.cpp" line="49"/>
         <source>Selected device: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="38"/>
+        <location filename="../main/cmainwindow.cpp" line="50"/>
         <source>Last loaded file: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="178"/>
+        <location filename="../main/cmainwindow.cpp" line="303"/>
+        <source>The program was ended while a write to the device %1 was under way, and the device did not take all of it. Read the device&apos;s parameters and write them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../main/cmainwindow.cpp" line="374"/>
         <source>%1 Versionshistorie</source>
         <translation>%1 version history</translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="246"/>
+        <location filename="../main/cmainwindow.cpp" line="478"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="246"/>
+        <location filename="../main/cmainwindow.cpp" line="478"/>
         <source>Firmware update is running, please wait!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="233"/>
+        <location filename="../main/cmainwindow.cpp" line="237"/>
         <source>The settings could not be saved to %1.
 What was changed in this session is lost when the program ends.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="249"/>
+        <location filename="../main/cmainwindow.cpp" line="310"/>
         <source>The program was ended while a write to the device %1 was under way: %2 of its blocks were not written. Read the device&apos;s parameters and write them again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="276"/>
+        <location filename="../main/cmainwindow.cpp" line="322"/>
+        <location filename="../main/cmainwindow.cpp" line="343"/>
         <source>Write parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../main/cmainwindow.cpp" line="419"/>
+        <location filename="../main/cmainwindow.cpp" line="487"/>
         <source>A write to the device is under way: the program ends when the device has taken it.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2046,17 +2078,22 @@ What was changed in this session is lost when the program ends.</source>
 <context>
     <name>CMarkerTableModel</name>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="86"/>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="96"/>
+        <source>%1 d %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="103"/>
         <source>Timestamp</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="88"/>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="105"/>
         <source>sec</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../diagram/cmarkertablemodel.cpp" line="99"/>
+        <location filename="../diagram/cmarkertablemodel.cpp" line="93"/>
         <source>hh:mm:ss,zzz</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2164,23 +2201,23 @@ What was changed in this session is lost when the program ends.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="644"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="646"/>
         <source>%1: Function denied! Function code %2, Register %3, %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="664"/>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="671"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="668"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="675"/>
         <source>Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="666"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="670"/>
         <source>MEI Type %3, Exception code %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cmodbusmaster.cpp" line="721"/>
+        <location filename="../../core/comm/cmodbusmaster.cpp" line="725"/>
         <source>%1: No answer from device (device address: %2)! Function code %3, Register %4</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2188,48 +2225,79 @@ What was changed in this session is lost when the program ends.</source>
 <context>
     <name>CModelTransfer</name>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="48"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="70"/>
         <source>A transfer is already running.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="60"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="93"/>
         <source>No model to transfer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="66"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="99"/>
         <source>No connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="110"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="158"/>
         <source>The model &apos;%1&apos; has nothing to read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="111"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="159"/>
         <source>The model &apos;%1&apos; has nothing to write.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="155"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="268"/>
+        <source>The device did not take the whole write (%1 of %2 blocks written).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="271"/>
+        <source>Written to the device: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="272"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="274"/>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="273"/>
+        <source>Not written to the device: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="363"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="169"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="449"/>
+        <source>No answer from the device for %1 of the %2 requests of model &apos;%3&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="470"/>
         <source>The device plug-in could not write model &apos;%1&apos; completely, or its write was cancelled.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="178"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="479"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="189"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="490"/>
         <source>The model was removed before the transfer ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="523"/>
+        <source>Write parameter</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2322,17 +2390,17 @@ What was changed in this session is lost when the program ends.</source>
 <context>
     <name>COstra04Front</name>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="20"/>
+        <location filename="../../plugins/ostra/costra04front.ui" line="14"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="87"/>
+        <location filename="../../plugins/ostra/costra04front.ui" line="81"/>
         <source>HELP_TEXT_PLUGIN_OSTRA04_FRONT</source>
         <translation>Front view of the OSTRA 04. The differential-pressure display appears only on units with differential-pressure measurement; display and lamps show no values of the device.</translation>
     </message>
     <message>
-        <location filename="../../plugins/ostra/costra04front.ui" line="178"/>
+        <location filename="../../plugins/ostra/costra04front.ui" line="172"/>
         <source>26.9</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2825,71 +2893,71 @@ What was changed in this session is lost when the program ends.</source>
 <context>
     <name>CParameterFile</name>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="65"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="66"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
         <source>Order number:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="67"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
         <source>Serial number:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="68"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
         <source>Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="69"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <source>Device name:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="70"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="71"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="72"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
         <source>Customer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="73"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="74"/>
         <location filename="../../core/backend/cparameterfile.cpp" line="75"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
         <source>Installer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="76"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="77"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="80"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
         <source>Number</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="81"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
         <source>Caption</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="82"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
         <source>Value</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="83"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="84"/>
         <source>Unit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cparameterfile.cpp" line="798"/>
+        <location filename="../../core/backend/cparameterfile.cpp" line="822"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2897,124 +2965,124 @@ What was changed in this session is lost when the program ends.</source>
 <context>
     <name>CParameterWidget</name>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="60"/>
-        <location filename="../pages/cparameterwidget.cpp" line="108"/>
+        <location filename="../pages/cparameterwidget.cpp" line="65"/>
+        <location filename="../pages/cparameterwidget.cpp" line="115"/>
         <source>Read parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="60"/>
-        <location filename="../pages/cparameterwidget.cpp" line="112"/>
+        <location filename="../pages/cparameterwidget.cpp" line="65"/>
+        <location filename="../pages/cparameterwidget.cpp" line="119"/>
         <source>Write parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="60"/>
-        <location filename="../pages/cparameterwidget.cpp" line="116"/>
+        <location filename="../pages/cparameterwidget.cpp" line="65"/>
+        <location filename="../pages/cparameterwidget.cpp" line="123"/>
         <source>ReadWrite parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="70"/>
-        <location filename="../pages/cparameterwidget.cpp" line="128"/>
+        <location filename="../pages/cparameterwidget.cpp" line="77"/>
+        <location filename="../pages/cparameterwidget.cpp" line="135"/>
         <source>Load parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="71"/>
-        <location filename="../pages/cparameterwidget.cpp" line="131"/>
+        <location filename="../pages/cparameterwidget.cpp" line="78"/>
+        <location filename="../pages/cparameterwidget.cpp" line="138"/>
         <source>Store parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="72"/>
-        <location filename="../pages/cparameterwidget.cpp" line="119"/>
+        <location filename="../pages/cparameterwidget.cpp" line="79"/>
+        <location filename="../pages/cparameterwidget.cpp" line="126"/>
         <source>Print parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="73"/>
-        <location filename="../pages/cparameterwidget.cpp" line="122"/>
+        <location filename="../pages/cparameterwidget.cpp" line="80"/>
+        <location filename="../pages/cparameterwidget.cpp" line="129"/>
         <source>Print parameter to PDF</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="75"/>
-        <location filename="../pages/cparameterwidget.cpp" line="125"/>
+        <location filename="../pages/cparameterwidget.cpp" line="82"/>
+        <location filename="../pages/cparameterwidget.cpp" line="132"/>
         <source>Show parameter info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="190"/>
+        <location filename="../pages/cparameterwidget.cpp" line="295"/>
         <source>Save Parameter to PDF</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="190"/>
+        <location filename="../pages/cparameterwidget.cpp" line="295"/>
         <source>Save Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="198"/>
+        <location filename="../pages/cparameterwidget.cpp" line="303"/>
         <source>PDF (*.pdf)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="198"/>
-        <location filename="../pages/cparameterwidget.cpp" line="232"/>
+        <location filename="../pages/cparameterwidget.cpp" line="303"/>
+        <location filename="../pages/cparameterwidget.cpp" line="337"/>
         <source>Kelvara Zudozevi Parameter Files (*.prx)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="310"/>
         <source>Could not save pdf file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="205"/>
+        <location filename="../pages/cparameterwidget.cpp" line="310"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="216"/>
-        <location filename="../pages/cparameterwidget.cpp" line="225"/>
+        <location filename="../pages/cparameterwidget.cpp" line="321"/>
+        <location filename="../pages/cparameterwidget.cpp" line="330"/>
         <source>Print Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="225"/>
+        <location filename="../pages/cparameterwidget.cpp" line="330"/>
         <source>Could not print parameter file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="230"/>
+        <location filename="../pages/cparameterwidget.cpp" line="335"/>
         <source>Load Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="238"/>
+        <location filename="../pages/cparameterwidget.cpp" line="343"/>
         <source>Could not load parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="245"/>
+        <location filename="../pages/cparameterwidget.cpp" line="350"/>
         <source>Parameter file &apos;%1&apos; does not match to device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;</source>
         <translation>Parameter file &apos;%1&apos; does not match device &apos;%2&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="254"/>
+        <location filename="../pages/cparameterwidget.cpp" line="359"/>
         <source>Parameter version missmatch with parameter version from file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</source>
         <translation>Parameter version mismatch with the parameter version of file &apos;%1&apos;! (&lt;%2&gt; != &lt;%3&gt;)</translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="267"/>
+        <location filename="../pages/cparameterwidget.cpp" line="372"/>
         <source>Not loaded, outside the parameter&apos;s range or data type:
 %1
 These parameters keep their values.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/cparameterwidget.cpp" line="286"/>
+        <location filename="../pages/cparameterwidget.cpp" line="391"/>
         <source>Parameter Descritpion</source>
         <translation>Parameter Description</translation>
     </message>
@@ -3071,7 +3139,7 @@ Settings range max: %2</source>
     </message>
     <message>
         <location filename="../kit/cprogressdialog.ui" line="36"/>
-        <location filename="../kit/cprogressdialog.cpp" line="39"/>
+        <location filename="../kit/cprogressdialog.cpp" line="61"/>
         <source>Progress:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3084,193 +3152,198 @@ Settings range max: %2</source>
 <context>
     <name>CProtocolMaster</name>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="116"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
         <source>The device did not carry out %1 requests:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="119"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="164"/>
         <source>Device communication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="139"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
         <source>Scan</source>
         <translation type="unfinished">Scan</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="140"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="185"/>
         <source>Read DeviceInfo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="141"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="186"/>
         <source>Read DeviceId</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="142"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="187"/>
         <source>Read Para</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="144"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="188"/>
+        <source>Read Process Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="189"/>
         <source>Read Generic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="145"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="190"/>
         <source>Read DateTime</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="146"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="191"/>
         <source>Read ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="147"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="192"/>
         <source>Read IO Mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="148"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="193"/>
         <source>Read Program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="149"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="194"/>
         <source>Read Device Record</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="151"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="196"/>
         <source>Read Write Generic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="152"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="197"/>
         <source>Write Para</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="153"/>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="154"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="198"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="199"/>
         <source>Write Generic</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="155"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="200"/>
         <source>Write DateTime</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="156"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="201"/>
         <source>Clear ErrorLog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="157"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="202"/>
         <source>Write IO Mapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="158"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="203"/>
         <source>Write Program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="159"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="204"/>
         <source>Go to Bootloader</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="160"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="205"/>
         <source>Go to Application</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="161"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="206"/>
         <source>Firmware update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="169"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="214"/>
         <source>Scan for Device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="170"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="215"/>
         <source>Read Device Info...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="171"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="216"/>
         <source>Read Device Identification...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="172"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="217"/>
         <source>Read Parameter...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="173"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="218"/>
         <source>Read DateTime...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="174"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="219"/>
         <source>Read ErrorLog...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="175"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="220"/>
         <source>Read IO Mapping...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="176"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="221"/>
         <source>Read Program...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="177"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="222"/>
         <source>Read Write Inbetriebnahmedaten...</source>
         <translation>Read Write Commissioning Data...</translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="178"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="223"/>
         <source>Write Parameter...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="179"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="224"/>
         <source>Write DateTime...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="180"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="225"/>
         <source>Clear ErrorLog...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="181"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="226"/>
         <source>Write IO Mapping...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="182"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="227"/>
         <source>Write Program...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="183"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="228"/>
         <source>Go to Bootloader...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/comm/cprotocolmaster.cpp" line="184"/>
+        <location filename="../../core/comm/cprotocolmaster.cpp" line="229"/>
         <source>Go to Application...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3296,54 +3369,54 @@ Settings range max: %2</source>
 <context>
     <name>CRecordFile</name>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="12"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="13"/>
         <source>Data recording</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="53"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="79"/>
-        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="54"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="85"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="128"/>
         <source>unnamed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="94"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="115"/>
         <source>Could not create file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="97"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="118"/>
         <source>File created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="100"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="125"/>
         <source>Version</source>
         <translation type="unfinished">Version</translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="102"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="127"/>
         <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="103"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="128"/>
         <source>Device:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="104"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="129"/>
         <source>Process data version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="117"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="145"/>
         <source>File closed: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/crecordfile.cpp" line="214"/>
+        <location filename="../../core/backend/crecordfile.cpp" line="239"/>
         <source>Could not write file &apos;%1&apos;! %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3682,7 +3755,7 @@ Settings range max: %2</source>
     <name>CTabWidget</name>
     <message>
         <location filename="../main/ctabwidget.ui" line="7"/>
-        <location filename="../main/ctabwidget.cpp" line="152"/>
+        <location filename="../main/ctabwidget.cpp" line="221"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
@@ -3731,17 +3804,17 @@ Settings range max: %2</source>
 <context>
     <name>CTemperatureBackend</name>
     <message>
-        <location filename="../../plugins/ctemperaturerule.cpp" line="318"/>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="264"/>
         <source>Sensor type changed, set to the new sensor&apos;s range: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/ctemperaturerule.cpp" line="319"/>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="265"/>
         <source>Sensor type</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../plugins/ctemperaturerule.cpp" line="320"/>
+        <location filename="../../plugins/ctemperaturerule.cpp" line="266"/>
         <source>The range of the new sensor type does not hold these values; they were set to its limits:
 %1</source>
         <translation type="unfinished"></translation>
@@ -3764,7 +3837,7 @@ Settings range max: %2</source>
 <context>
     <name>CTreeModel</name>
     <message>
-        <location filename="../../core/model/ctreemodel.cpp" line="171"/>
+        <location filename="../../core/model/ctreemodel.cpp" line="155"/>
         <source>Settings range min: %1
 Settings range max: %2</source>
         <translation type="unfinished"></translation>
@@ -3774,86 +3847,96 @@ Settings range max: %2</source>
     <name>CTreeWidget</name>
     <message>
         <location filename="../pages/ctreewidget.ui" line="7"/>
-        <location filename="../pages/ctreewidget.cpp" line="175"/>
+        <location filename="../pages/ctreewidget.cpp" line="261"/>
         <source>Form</source>
         <translation type="unfinished">Form</translation>
     </message>
     <message>
         <location filename="../pages/ctreewidget.ui" line="36"/>
-        <location filename="../pages/ctreewidget.cpp" line="176"/>
+        <location filename="../pages/ctreewidget.cpp" line="262"/>
         <source>Expand all</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38"/>
-        <location filename="../pages/ctreewidget.cpp" line="159"/>
+        <location filename="../pages/ctreewidget.cpp" line="47"/>
+        <location filename="../pages/ctreewidget.cpp" line="245"/>
         <source>Read Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38"/>
-        <location filename="../pages/ctreewidget.cpp" line="155"/>
+        <location filename="../pages/ctreewidget.cpp" line="47"/>
+        <location filename="../pages/ctreewidget.cpp" line="241"/>
         <source>Write Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../pages/ctreewidget.cpp" line="38"/>
-        <location filename="../pages/ctreewidget.cpp" line="151"/>
+        <location filename="../pages/ctreewidget.cpp" line="47"/>
+        <location filename="../pages/ctreewidget.cpp" line="237"/>
         <source>ReadWrite Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../pages/ctreewidget.cpp" line="190"/>
+        <source>Not written to the device: the device still holds its own value.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CUpdateProcess</name>
     <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1338"/>
         <location filename="../../core/backend/cupdateprocess.cpp" line="39"/>
-        <location filename="../main/cmainwidget.cpp" line="913"/>
+        <location filename="../main/cmainwidget.cpp" line="961"/>
         <source>Firmware Update</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="113"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="147"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="399"/>
         <source>Could not read parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="130"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="250"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="161"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
         <source>Could not find parameter of connected device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="150"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="191"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="371"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="452"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware update successful.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="197"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="87"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="114"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="249"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="488"/>
         <source>Firmware update aborted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="194"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="246"/>
         <source>Firmware flashed; the device restarts.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="240"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
         <source>Could not load temporary parameter!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="259"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="306"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="269"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="314"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3863,22 +3946,22 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="366"/>
         <source>Could not write parameter back to device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="373"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="454"/>
         <source>The parameters were written back to the device.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="383"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="468"/>
         <source>The firmware was flashed, but the parameters were not written back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="384"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="469"/>
         <source>The firmware was flashed, but the device did not answer after its restart.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3888,28 +3971,33 @@ Settings range max: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="390"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="480"/>
         <source>The parameters read before the update are kept in:
 &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="186"/>
         <source>The parameters read before the update were saved in &apos;%1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="396"/>
         <source>The device did not answer within %1 s.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="120"/>
         <source>The connection to %1 was lost during the update.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="474"/>
         <source>Nothing was flashed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../core/backend/cdatabackend.cpp" line="1336"/>
         <source>The firmware update was not started: there is no connection to the device.</source>
         <translation type="unfinished"></translation>
     </message>
