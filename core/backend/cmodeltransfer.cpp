@@ -215,46 +215,14 @@ CItem *CModelTransfer::blockOf(const CRequest &request) const
 
 QList<CItem *> CModelTransfer::blockItems(const CRequest &request) const
 {
-    QList<CItem *> items;
-    CItem *block = blockOf(request);
-    if (!block)
-        return items;
-    // The values the block carries; members of a bit field stand for their field.
-    for (CItem *item : block->findChildren<CItem *>(QString(), Qt::FindChildrenRecursively)) {
-        const auto *owner = qobject_cast<const CItem *>(item->parent());
-        if (item->type() > CItem::TYPE_ELEMENT && (!owner || owner->type() <= CItem::TYPE_ELEMENT))
-            items << item;
-    }
-    return items;
+    return CItem::blockValues(blockOf(request));
 }
 
 QStringList CModelTransfer::itemNames(const QList<CRequest> &requests) const
 {
-    // By group, as the page shows them: the same caption stands in several groups.
     QStringList names;
-    for (const CRequest &request : requests) {
-        const CItem *block = blockOf(request);
-        const CItem *group = nullptr;
-        QStringList members;
-        const auto flush = [&] {
-            if (!members.isEmpty())
-                names << (group ? QStringLiteral("%1 (%2)").arg(group->caption(), members.join(QStringLiteral(", ")))
-                                : members.join(QStringLiteral(", ")));
-            members.clear();
-        };
-        for (const CItem *item : blockItems(request)) {
-            if (!item->isVisible())
-                continue;
-            const auto *owner = qobject_cast<const CItem *>(item->parent());
-            const CItem *itemGroup = owner == block ? nullptr : owner;
-            if (itemGroup != group) {
-                flush();
-                group = itemGroup;
-            }
-            members << item->caption();
-        }
-        flush();
-    }
+    for (const CRequest &request : requests)
+        names << CItem::groupedCaptions(blockOf(request));
     return names;
 }
 

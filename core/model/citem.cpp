@@ -1117,3 +1117,43 @@ bool CItem::registerBounds(ENUM_DATA_TYPES type, double *low, double *high)
         return false;
     }
 }
+
+QList<CItem *> CItem::blockValues(const CItem *block)
+{
+    QList<CItem *> values;
+    if (!block)
+        return values;
+    for (QObject *below : block->findChildren<QObject *>(QString(), Qt::FindChildrenRecursively)) {
+        auto *item = dynamic_cast<CItem *>(below);
+        const auto *owner = item ? dynamic_cast<const CItem *>(item->parent()) : nullptr;
+        if (item && item->type() > TYPE_ELEMENT && (!owner || owner->type() <= TYPE_ELEMENT))
+            values << item;
+    }
+    return values;
+}
+
+QStringList CItem::groupedCaptions(const CItem *block)
+{
+    QStringList names;
+    const CItem *group = nullptr;
+    QStringList members;
+    const auto flush = [&] {
+        if (!members.isEmpty())
+            names << (group ? QStringLiteral("%1 (%2)").arg(group->caption(), members.join(QStringLiteral(", ")))
+                            : members.join(QStringLiteral(", ")));
+        members.clear();
+    };
+    for (const CItem *item : blockValues(block)) {
+        if (!item->isVisible())
+            continue;
+        const auto *owner = dynamic_cast<const CItem *>(item->parent());
+        const CItem *itemGroup = owner == block ? nullptr : owner;
+        if (itemGroup != group) {
+            flush();
+            group = itemGroup;
+        }
+        members << item->caption();
+    }
+    flush();
+    return names;
+}

@@ -164,6 +164,13 @@ public:
     // setValue with the value's origin; setValue itself hands on a value of ORIGIN_READ.
     void setValueFrom(const QVariant &value, ENUM_VALUE_ORIGIN origin);
 
+    // The values a block of the device carries: members of a bit field go with their field.
+    // Found through QObject, so that it also serves a plug-in's copy of the class.
+    static QList<CItem *> blockValues(const CItem *block);
+    // The captions of a block's visible values by group, as the pages show them ("Group (a,
+    // b)"): the same caption stands in several groups.
+    static QStringList groupedCaptions(const CItem *block);
+
     // Configures the item from the attribute table of its description element. Returns true
     // only when "Datatype" names no data type.
     bool setup(const QHash<QString, QString> &attributes);

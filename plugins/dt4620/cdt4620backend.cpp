@@ -322,30 +322,7 @@ QStringList CDT4620Backend::parameterNames(const QList<CRequest> &requests) cons
                 same = same || (block->hasFeature(name) && block->feature(name).toUInt() == request.writeAddress);
             if (!same)
                 continue;
-            // The values the block carries by group, as the page names them; bit-field members
-            // go with their field.
-            const CItem *group = nullptr;
-            QStringList members;
-            const auto flush = [&] {
-                if (!members.isEmpty())
-                    names << (group ? QStringLiteral("%1 (%2)").arg(group->caption(), members.join(QStringLiteral(", ")))
-                                    : members.join(QStringLiteral(", ")));
-                members.clear();
-            };
-            for (QObject *below : block->findChildren<QObject *>(QString(), Qt::FindChildrenRecursively)) {
-                auto *item = dynamic_cast<CItem *>(below);
-                auto *owner = item ? dynamic_cast<CItem *>(item->parent()) : nullptr;
-                if (!item || !item->isVisible() || item->type() <= CItem::TYPE_ELEMENT
-                    || (owner && owner->type() > CItem::TYPE_ELEMENT))
-                    continue;
-                const CItem *itemGroup = owner == block ? nullptr : owner;
-                if (itemGroup != group) {
-                    flush();
-                    group = itemGroup;
-                }
-                members << item->caption();
-            }
-            flush();
+            names << CItem::groupedCaptions(block);
             break;
         }
     }
