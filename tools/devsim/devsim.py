@@ -10,7 +10,8 @@ device keeps an error log (erased by writing 1 to its erase register), an I/O ma
 (a written mapping replaces the whole table) and its time programmes. Fault switches make the device
 silent, slow, answer with a bad CRC or for another unit, or refuse requests; single blocks
 can be refused for writing or left unanswered, registers can start away from their
-defaults, and a flash can reset every register to its default.
+defaults, and a flash can reset every register to its default or bring another parameter version
+(a second description that the device serves after the flash).
 
 The maker's bootloader is simulated too: the go-to-bootloader command (0x57, with the
 build's guard value) switches the device into a bootloader that identifies as "BL-<product
@@ -614,6 +615,8 @@ class Device:
         self.lock = None
         self.live = LiveValues(description) if args.live_values else None
         self.logger = None
+        # The description the new firmware brings, served once a flash has completed.
+        self.after_flash = None
 
     def set_words(self, assignments):
         for address, value in assignments:
@@ -637,6 +640,18 @@ class Device:
         fresh = RegisterImage()
         self.description.build_image(fresh)
         self.image.words.update(fresh.words)
+
+    def _serve_after_flash(self):
+        # The new firmware's parameter version: its identification and its registers' defaults
+        # in its own layout. Registers neither description holds stay as they were.
+        description = self.after_flash
+        self.after_flash = None
+        fresh = RegisterImage()
+        description.build_image(fresh)
+        self.image.words.update(fresh.words)
+        self.image.mirrors.update(fresh.mirrors)
+        self.image.single_targets.update(fresh.single_targets)
+        self.description = description
 
     def _dump_at_bootloader(self):
         if self.args.dump_at_bootloader and not self.bootloader_dumped:
@@ -776,6 +791,8 @@ class Device:
             self.bootloader = False
             if self.args.flash_resets_parameters and self.blocks > 0:
                 self._reset_parameters()
+            if self.after_flash is not None and self.blocks > 0:
+                self._serve_after_flash()
             if self.args.mute_after_flash and self.blocks > 0:
                 self.muted = True
             if len(self.flashed) >= 16:
@@ -1230,6 +1247,9 @@ def main(argv=None):
                         help="never answer reads or writes at this start address (repeatable)")
     parser.add_argument("--flash-resets-parameters", action="store_true",
                         help="back in the application after a flash, all registers hold their defaults")
+    parser.add_argument("--description-after-flash",
+                        help="back in the application after a flash, serve this description: its "
+                             "identification and its registers' defaults (a new parameter version)")
     parser.add_argument("--mute-after-flash", action="store_true",
                         help="back in the application after a flash, answer no register read or write")
     parser.add_argument("--dump-at-bootloader",
@@ -1258,6 +1278,8 @@ def main(argv=None):
         with open(args.settings, encoding="utf-8") as f:
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
+    if args.description_after_flash:
+        device.after_flash = Description(args.description_after_flash)
     if args.error_log:
         place_error_log(device.image, args.error_log)
     if args.pin_lock is not None:
