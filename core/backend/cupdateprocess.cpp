@@ -11,13 +11,14 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QVariant>
 #include <QEventLoop>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 const QString CUpdateProcess::TEMPORARY_FILE_NAME = QStringLiteral("/KelvaraControls_TempPara");
