@@ -1,5 +1,6 @@
 #include "cdatabackend.h"
 #include "cflasher.h"
+#include "citem.h"
 #include "cglobals.h"
 #include "cmodbusmaster.h"
 #include "cparameterfile.h"
@@ -228,6 +229,12 @@ private slots:
         QCOMPARE(named, (QStringList{"Analogausgang - Skalierungsende (600,0 °C)", "Fühlertyp (Thermoelement J)",
                                      "Messwertkorrektur", "Relais - Haltezeit"}));
         QVERIFY(temporaryFiles().isEmpty());
+        // The page shows the data set version of the new firmware beside its parameter version.
+        auto *parameter = CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_Parameter);
+        QVERIFY(parameter);
+        auto *dataSet = parameter->findChild<CItem *>("Analogausgang_Datensatzversion");
+        QVERIFY(dataSet);
+        QCOMPARE(dataSet->toValueString(), QStringLiteral("1.06"));
 
         rig.stop();
         const QJsonObject after = rig.dump().value("registers").toObject();
