@@ -107,6 +107,8 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     flashed = false;
     parametersRestored = false;
     parametersLeftOut = false;
+    settled = false;
+    readAfterRestart = false;
     bootloaderStarted = false;
     flashFailure.clear();
     readValues.clear();
@@ -226,8 +228,9 @@ void CUpdateProcess::saveTemporaryParameter()
             read.bytes = bytes;
             read.caption = item->extendedCaption();
             read.valueText = item->toValueString();
+            // Kept on one line with its number where the message wraps the list of names.
             if (!item->unit().isEmpty())
-                read.valueText += QLatin1Char(' ') + item->unit();
+                read.valueText += QChar(QChar::Nbsp) + item->unit();
             read.type = item->type();
             read.decimalFactor = item->decimalFactor();
             read.precision = item->precision();
@@ -366,7 +369,28 @@ void CUpdateProcess::continueAfterScan()
     if (ended)
         return;
     if (temporaryFile) {
-        QTimer::singleShot(WRITE_BACK_DELAY, this, SLOT(loadTemporaryParameter()));
+        // The write-back sends whole blocks: an item it does not restore goes with the value the
+        // model holds, which must be the restarted device's own, not the description's default.
+        settled = false;
+        readAfterRestart = false;
+        CTreeModel *parameter = findModel(CGlobals::ModelName_Parameter);
+        if (CDataBackend::instance()->isDeviceActive() && parameter) {
+            // The backend has just asked for them; only a read of the process's own tells when
+            // all have come. Its requests wait in the queue and would answer into the write-back.
+            if (CModbusMaster *master = modbusMaster())
+                master->clearRequests(REQUEST_READ_PARA);
+            // Each answer is bounded by the transfer; a slow device may take longer in all.
+            watchdog->stop();
+            startTransfer(parameter, false, &CUpdateProcess::parameterReadAfterRestart);
+        } else {
+            // Nothing to wait for: the write-back names the missing parameters.
+            readAfterRestart = true;
+        }
+        QTimer::singleShot(WRITE_BACK_DELAY, this, [this] {
+            settled = true;
+            if (readAfterRestart)
+                loadTemporaryParameter();
+        });
         return;
     }
     ended = true;
@@ -481,6 +505,21 @@ void CUpdateProcess::parameterWritten(bool success)
         return;
     }
     fail(tr("Could not write parameter back to device!"), reason);
+}
+
+void CUpdateProcess::parameterReadAfterRestart(bool success)
+{
+    const QString reason = transfer ? transfer->failure() : QString();
+    stopTransfer();
+    if (ended)
+        return;
+    if (!success) {
+        fail(tr("After its restart the parameters of the device could not be read."), reason);
+        return;
+    }
+    readAfterRestart = true;
+    if (settled)
+        loadTemporaryParameter();
 }
 
 bool CUpdateProcess::sameDefinition(const ReadValue &read, const CItem *item)

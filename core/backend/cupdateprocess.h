@@ -56,6 +56,7 @@ private slots:
     void flashRequestFailed(const CRequest &request, const QString &text);
     void parameterRead(bool success);
     void parameterWritten(bool success);
+    void parameterReadAfterRestart(bool success);
     void rescanned(const QStringList &entries);
 
 private:
@@ -98,6 +99,10 @@ private:
     bool parametersRestored = false;
     // Some parameters could not be written back; the final message names them.
     bool parametersLeftOut = false;
+    // After the restart the write-back waits for both: the device's settling time and the read
+    // of all its parameters, whose values go with the items it does not restore.
+    bool settled = false;
+    bool readAfterRestart = false;
     // The device's bytes of each parameter as read before the flash, by item name, with what
     // gave them their meaning. Under an item described as before they go back as they were,
     // also a value the description's list or range does not name; under a changed one the

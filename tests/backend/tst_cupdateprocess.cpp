@@ -1,5 +1,6 @@
 #include "cdatabackend.h"
 #include "cflasher.h"
+#include "cfunctionalfeature.h"
 #include "citem.h"
 #include "cglobals.h"
 #include "cmodbusmaster.h"
@@ -107,6 +108,33 @@ CFlasher *flasher()
     return CDataBackend::instance()->findChild<CFlasher *>();
 }
 
+// The registers as the "Parameter" model shows them, by address.
+QMap<QString, int> shownRegisters()
+{
+    QMap<QString, int> shown;
+    auto *parameter = CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_Parameter);
+    if (!parameter)
+        return shown;
+    for (const CItem *block : parameter->itemsWithFeatures({CFunctionalFeature::Feature_Attribute_Addr_RD})) {
+        const uint address = block->feature(CFunctionalFeature::Feature_Attribute_Addr_RD).toUInt();
+        const QByteArray bytes = parameter->modbusData(block->objectName());
+        for (int i = 0; i + 1 < bytes.size(); i += 2)
+            shown.insert(QString::number(address + uint(i / 2)), (uchar(bytes.at(i)) << 8) | uchar(bytes.at(i + 1)));
+    }
+    return shown;
+}
+
+// The registers the model shows that the device holds otherwise.
+QStringList differences(const QMap<QString, int> &shown, const QJsonObject &registers)
+{
+    QStringList differ;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (registers.value(it.key()).toInt() != it.value())
+            differ << QStringLiteral("%1: %2 shown, %3 held").arg(it.key()).arg(it.value()).arg(registers.value(it.key()).toInt());
+    }
+    return differ;
+}
+
 } // namespace
 
 class TestCUpdateProcess : public QObject
@@ -183,9 +211,13 @@ private slots:
         QVERIFY(namedInLog);
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(CDataBackend::instance()->isDeviceActive());
+        const QMap<QString, int> shown = shownRegisters();
 
         rig.stop();
         QCOMPARE(rig.image(), TestEnv::readFile(firmware));
+        // The page shows what went back, not what the device held before the write-back.
+        const QStringList differ = differences(shown, rig.dump().value("registers").toObject());
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
         const QJsonObject before = rig.dumpBefore().value("registers").toObject();
         const QJsonObject after = rig.dump().value("registers").toObject();
         QCOMPARE(before.value("4100").toInt(), 1250);
@@ -199,13 +231,22 @@ private slots:
     // delay through the new divider, the signal by its text), an item described as before bit
     // for bit, the data set version stays the new firmware's; a value the new range or list
     // has no place for and the removed and retyped parameters are named and not written.
+    void newParameterVersion_data()
+    {
+        QTest::addColumn<QStringList>("deviceOptions");
+        QTest::newRow("tcp") << QStringList();
+        // Its parameters take longer to read after the restart than the device takes to settle.
+        QTest::newRow("tcp, slow device") << QStringList{"--delay-ms", "600"};
+    }
     void newParameterVersion()
     {
+        QFETCH(QStringList, deviceOptions);
         QTemporaryDir dir;
         const QString firmware = makeFirmware(dir.filePath("fw.bin"), 700, "471001");
         QVERIFY(!firmware.isEmpty());
         DeviceRig rig(false, dir.path(), updateDescription("105"));
-        QVERIFY2(rig.start(updateParameters + QStringList{"--description-after-flash", updateDescription("106")}),
+        QVERIFY2(rig.start(updateParameters + deviceOptions
+                           + QStringList{"--description-after-flash", updateDescription("106")}),
                  qPrintable(rig.errorString()));
         QVERIFY(rig.activate(2));
         QCOMPARE(CDataBackend::instance()->currentDescription().paraVersion, QStringLiteral("1.05"));
@@ -226,7 +267,7 @@ private slots:
         QVERIFY2(lines.value(2).startsWith(prefix), qPrintable(lines.value(2)));
         QStringList named = lines.value(2).mid(prefix.size()).split(", ");
         named.sort();
-        QCOMPARE(named, (QStringList{"Analogausgang - Skalierungsende (600,0 °C)", "Fühlertyp (Thermoelement J)",
+        QCOMPARE(named, (QStringList{"Analogausgang - Skalierungsende (600,0\u00a0°C)", "Fühlertyp (Thermoelement J)",
                                      "Messwertkorrektur", "Relais - Haltezeit"}));
         QVERIFY(temporaryFiles().isEmpty());
         // The page shows the data set version of the new firmware beside its parameter version.
@@ -235,9 +276,12 @@ private slots:
         auto *dataSet = parameter->findChild<CItem *>("Analogausgang_Datensatzversion");
         QVERIFY(dataSet);
         QCOMPARE(dataSet->toValueString(), QStringLiteral("1.06"));
+        const QMap<QString, int> shown = shownRegisters();
 
         rig.stop();
         const QJsonObject after = rig.dump().value("registers").toObject();
+        const QStringList differ = differences(shown, after);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
         const QList<QPair<const char *, int>> expected{
             {"4096", 5},    // 5 s, now in whole seconds
             {"4097", 1500}, // described as before: as it was, above its maximum
