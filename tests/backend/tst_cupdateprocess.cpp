@@ -389,26 +389,38 @@ private slots:
         QCOMPARE(rig.image(), TestEnv::readFile(firmware));
     }
 
-    // The parameters are gone when their copy is to be made, or the copy cannot be read back
-    // after the flash: the run ends with the message that says which.
+    // The parameters are gone when their copy is to be made, the copy cannot be read back
+    // after the flash, or the restarted device refuses to tell its own: the run ends with the
+    // message that says which, and after the flash nothing is written to the device.
     void parameterFailures_data()
     {
-        QTest::addColumn<bool>("beforeFlash");
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QStringList>("deviceOptions");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("no parameter model")
-            << true << QStringList{"Could not find parameter of connected device!", "Nothing was flashed."};
+            << "model" << QStringList()
+            << QStringList{"Could not find parameter of connected device!", "Nothing was flashed."};
         QTest::newRow("copy spoilt during the flash")
-            << false << QStringList{"Could not load temporary parameter!",
-                                    "The firmware was flashed, but the parameters were not written back."};
+            << "copy" << QStringList()
+            << QStringList{"Could not load temporary parameter!",
+                           "The firmware was flashed, but the parameters were not written back."};
+        QTest::newRow("read refused after the restart")
+            << QString() << QStringList{"--refuse-read-after-flash", "4112"}
+            << QStringList{"After its restart the parameters of the device could not be read.\n"
+                           "The device refused a request of model 'Parameter'",
+                           "The firmware was flashed, but the parameters were not written back.",
+                           "The parameters read before the update are kept in:"};
     }
     void parameterFailures()
     {
-        QFETCH(bool, beforeFlash);
+        QFETCH(QString, spoil);
+        QFETCH(QStringList, deviceOptions);
         QFETCH(QStringList, texts);
+        const bool beforeFlash = spoil == "model";
         QTemporaryDir dir;
         const QString firmware = makeFirmware(dir.filePath("fw.bin"));
         DeviceRig rig(false, dir.path());
-        QVERIFY2(rig.start({}), qPrintable(rig.errorString()));
+        QVERIFY2(rig.start(deviceOptions), qPrintable(rig.errorString()));
         QVERIFY(rig.activate());
         CDataBackend *backend = CDataBackend::instance();
         // The model goes while its parameters are read for the copy: under another name it is
@@ -423,7 +435,7 @@ private slots:
         }
         bool spoilt = false;
         connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
-            if (beforeFlash || spoilt)
+            if (spoil != "copy" || spoilt)
                 return;
             const QStringList files = temporaryFiles();
             spoilt = files.size() == 1 && TestEnv::writeFile(QDir(QDir::tempPath()).filePath(files.first()), "<");
@@ -431,14 +443,18 @@ private slots:
         CUpdateProcess process;
         QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
         QCOMPARE(process.start(firmware, false, true), 1);
-        QCOMPARE(spoilt, !beforeFlash);
+        QCOMPARE(spoilt, spoil == "copy");
         QCOMPARE(error.count(), 1);
         for (const QString &text : texts)
             QVERIFY2(anyContains(error, 1, text), qPrintable(error.first().at(1).toString()));
         QVERIFY(!backend->isDeviceActive());
         QVERIFY(!flasher()->isRunning());
+        QCOMPARE(temporaryFiles().size(), beforeFlash ? 0 : 1);
         rig.stop();
         QCOMPARE(rig.image().isEmpty(), beforeFlash);
+        // No parameter write (function 16): over Modbus TCP its code follows the 7 header bytes.
+        for (const QByteArray &frame : rig.frames())
+            QVERIFY2(frame.split(' ').value(7) != "10", frame.constData());
     }
 
     // The device never answers the parameter read: the watchdog ends the run before any

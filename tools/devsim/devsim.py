@@ -608,6 +608,8 @@ class Device:
         self.refuse_write = set(args.refuse_write or ())
         self.drop_write = set(args.drop_write or ())
         self.ignore_address = set(args.ignore_address or ())
+        # Reads refused once the new firmware runs (filled when the flash has completed).
+        self.refuse_read = set()
         self.factory = FactoryDefaults(self)
         self.set_words(args.set or ())
         self.bootloader_dumped = False
@@ -688,6 +690,8 @@ class Device:
             return None
         if self.muted and (read_address is not None or write_address is not None):
             return None
+        if write_address is None and read_address in self.refuse_read:
+            return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         if write_address is not None and write_address in self.refuse_write:
             return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         if write_address is not None and write_address in self.drop_write:
@@ -795,6 +799,8 @@ class Device:
                 self._serve_after_flash()
             if self.args.mute_after_flash and self.blocks > 0:
                 self.muted = True
+            if self.args.refuse_read_after_flash and self.blocks > 0:
+                self.refuse_read = set(self.args.refuse_read_after_flash)
             if len(self.flashed) >= 16:
                 self.revision = f"V{self.flashed[15]}.{self.flashed[14]:02d}"
             if self.args.product_after_flash:
@@ -1252,6 +1258,9 @@ def main(argv=None):
                              "identification and its registers' defaults (a new parameter version)")
     parser.add_argument("--mute-after-flash", action="store_true",
                         help="back in the application after a flash, answer no register read or write")
+    parser.add_argument("--refuse-read-after-flash", type=lambda s: int(s, 0), action="append",
+                        help="back in the application after a flash, answer reads at this start address "
+                             "with an exception (repeatable)")
     parser.add_argument("--dump-at-bootloader",
                         help="write the registers as JSON here when the device first enters its bootloader")
     parser.add_argument("--error-log", help="serve this DT4620 error log (hex words) at 0x5000")
