@@ -167,7 +167,8 @@ private slots:
         QTest::newRow("pty") << true << QStringList();
         QTest::newRow("tcp") << false << QStringList();
         // Slow enough that the steps before the first block take longer than the first
-        // watchdog time.
+        // watchdog time, and that its parameters take longer to read after the restart than
+        // the device takes to settle.
         QTest::newRow("pty, slow device") << true << QStringList{"--delay-ms", "600"};
     }
     void keepsParameters()
@@ -231,22 +232,13 @@ private slots:
     // delay through the new divider, the signal by its text), an item described as before bit
     // for bit, the data set version stays the new firmware's; a value the new range or list
     // has no place for and the removed and retyped parameters are named and not written.
-    void newParameterVersion_data()
-    {
-        QTest::addColumn<QStringList>("deviceOptions");
-        QTest::newRow("tcp") << QStringList();
-        // Its parameters take longer to read after the restart than the device takes to settle.
-        QTest::newRow("tcp, slow device") << QStringList{"--delay-ms", "600"};
-    }
     void newParameterVersion()
     {
-        QFETCH(QStringList, deviceOptions);
         QTemporaryDir dir;
         const QString firmware = makeFirmware(dir.filePath("fw.bin"), 700, "471001");
         QVERIFY(!firmware.isEmpty());
         DeviceRig rig(false, dir.path(), updateDescription("105"));
-        QVERIFY2(rig.start(updateParameters + deviceOptions
-                           + QStringList{"--description-after-flash", updateDescription("106")}),
+        QVERIFY2(rig.start(updateParameters + QStringList{"--description-after-flash", updateDescription("106")}),
                  qPrintable(rig.errorString()));
         QVERIFY(rig.activate(2));
         QCOMPARE(CDataBackend::instance()->currentDescription().paraVersion, QStringLiteral("1.05"));
