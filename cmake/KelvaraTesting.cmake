@@ -49,7 +49,7 @@ endfunction()
 # CTest starts suites in falling order of cost, so these begin first and none is left alone at
 # the end of the run.
 set(KELVARA_TEST_COSTS
-  tst_cmainwidget=160 tst_cupdateprocess=142 tst_cmodbusmaster_lateanswers=95 tst_cdiagramwidget=125
+  tst_cupdateprocess=195 tst_cmainwidget=160 tst_cdiagramwidget=125 tst_cmodbusmaster_lateanswers=95
   tst_cli_release=90 tst_cdatabackend_links=84 tst_cli_update=63 tst_cli_record=63 tst_cli_scan=50
   tst_cflasher_device=49 tst_cli_parameter=48 tst_cmodbusmaster_timing=33 tst_cmodbusmaster_device=31
   tst_ccheckdidprocess=28 tst_cnfcmaster=25 tst_cmodeltransfer=19)

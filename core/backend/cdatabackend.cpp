@@ -1340,6 +1340,7 @@ void CDataBackend::startUpdateFirmware(QString fileName, bool isBootLoader, bool
     }
     CUpdateProcess process;
     connect(&process, SIGNAL(infoMessage(QString,QString)), this, SIGNAL(infoMessage(QString,QString)));
+    connect(&process, SIGNAL(warningMessage(QString,QString)), this, SIGNAL(warningMessage(QString,QString)));
     connect(&process, SIGNAL(errorMessage(QString,QString)), this, SIGNAL(errorMessage(QString,QString)));
     connect(&process, SIGNAL(logMessage(QString)), logRelay, SLOT(log(QString)));
     updateProcess = &process;

@@ -16,6 +16,10 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 const QString CUpdateProcess::TEMPORARY_FILE_NAME = QStringLiteral("/KelvaraControls_TempPara");
 const int CUpdateProcess::WATCHDOG_TIMEOUT = 10000;
@@ -37,6 +41,41 @@ constexpr int TRANSFER_TIMEOUT = 10000;
 QString title()
 {
     return CUpdateProcess::tr("Firmware Update");
+}
+
+// A description's own texts, not those of the language shown.
+const QString Untranslated;
+
+double divisorOf(double decimalFactor)
+{
+    return decimalFactor == 0.0 ? 1.0 : decimalFactor;
+}
+
+// The groups of a bit field: another layout gives its bits another meaning.
+QString bitLayout(const CItem *item)
+{
+    QStringList groups;
+    for (QObject *child : item->children()) {
+        const auto *bit = dynamic_cast<const CItem *>(child);
+        if (bit && bit->type() == CItem::TYPE_BIT) {
+            groups << QStringLiteral("%1:%2:%3:%4")
+                          .arg(bit->objectName())
+                          .arg(bit->bitPosition())
+                          .arg(bit->bitLength())
+                          .arg(bit->textList());
+        }
+    }
+    return groups.join(QLatin1Char(';'));
+}
+
+// The device bytes of a value in the item's own coding.
+QByteArray coded(const CItem *item, const QVariant &value)
+{
+    CItem scratch(nullptr);
+    scratch.setType(item->type());
+    scratch.setTextList(item->textList());
+    scratch.setValue(value);
+    return scratch.data();
 }
 
 } // namespace
@@ -67,6 +106,9 @@ int CUpdateProcess::start(QString fileName, bool isBootLoader, bool withChecks)
     flashBegun = false;
     flashed = false;
     parametersRestored = false;
+    parametersLeftOut = false;
+    settled = false;
+    readAfterRestart = false;
     bootloaderStarted = false;
     flashFailure.clear();
     readValues.clear();
@@ -177,10 +219,28 @@ void CUpdateProcess::saveTemporaryParameter()
         // The file holds the values as numbers for loading by hand; the write-back takes the
         // device's own bytes, which no list or range of the description has judged.
         readValues.clear();
+        readDescriptionFile = backend->currentDescription().fileName;
         for (const CItem *item : parameter->findChildren<CItem *>()) {
             const QByteArray bytes = item->type() > CItem::TYPE_ELEMENT ? item->data() : QByteArray();
-            if (!bytes.isEmpty() && !readValues.contains(item->objectName()))
-                readValues.insert(item->objectName(), {bytes, item->extendedCaption()});
+            if (bytes.isEmpty() || readValues.contains(item->objectName()))
+                continue;
+            ReadValue read;
+            read.bytes = bytes;
+            read.caption = item->extendedCaption();
+            read.valueText = item->toValueString();
+            // Kept on one line with its number where the message wraps the list of names.
+            if (!item->unit().isEmpty())
+                read.valueText += QChar(QChar::Nbsp) + item->unit();
+            read.type = item->type();
+            read.decimalFactor = item->decimalFactor();
+            read.precision = item->precision();
+            read.min = item->min();
+            read.max = item->max();
+            read.unit = item->unit(Untranslated);
+            read.textList = item->textList();
+            read.specialValueText = item->specialValueText(Untranslated);
+            read.bits = bitLayout(item);
+            readValues.insert(item->objectName(), read);
         }
         // Told at once: should the program end before the update, the file is where the log says.
         emit logMessage(tr("The parameters read before the update were saved in '%1'.")
@@ -259,7 +319,45 @@ void CUpdateProcess::restartDevice()
         backend->deactivateDevice();
     watchdog->start(WATCHDOG_TIMEOUT);
     connect(backend, SIGNAL(deviceChecked(bool)), this, SLOT(continueAfterScan()));
+    // After the backend's own handling of the answer: a device it could not activate is told
+    // at once, not by the watchdog as one that does not answer.
+    if (CModbusMaster *master = modbusMaster())
+        connect(master, SIGNAL(scanResponse(QStringList)), this, SLOT(rescanned(QStringList)));
     backend->scanDevice();
+}
+
+void CUpdateProcess::rescanned(const QStringList &entries)
+{
+    CDataBackend *backend = CDataBackend::instance();
+    if (ended || entries.isEmpty() || backend->isDeviceActive())
+        return;
+    disconnectRescan();
+    const QString orderNumber = entries.value(0);
+    const QString version = entries.value(1);
+    bool sameDevice = false;
+    bool versionKnown = false;
+    for (const QString &id : backend->availableDevices()) {
+        const QStringList parts = CGlobals::splitDeviceIdString(id);
+        if (!orderNumber.startsWith(CGlobals::orderNumberMask(parts.value(2))))
+            continue;
+        sameDevice = true;
+        versionKnown = versionKnown || parts.value(1) == version;
+    }
+    if (sameDevice && !versionKnown) {
+        fail(tr("After the update the device reports parameter version %1; no device description of this "
+                "version is installed.")
+                 .arg(version));
+        return;
+    }
+    fail(tr("After the update no device description could be used for the device (order number %1, parameter "
+            "version %2).")
+             .arg(orderNumber, version));
+}
+
+void CUpdateProcess::disconnectRescan()
+{
+    if (CModbusMaster *master = modbusMaster())
+        disconnect(master, SIGNAL(scanResponse(QStringList)), this, SLOT(rescanned(QStringList)));
 }
 
 void CUpdateProcess::continueAfterScan()
@@ -267,10 +365,32 @@ void CUpdateProcess::continueAfterScan()
     // The check repeats whenever the device's parameter version is read again; the
     // write-back follows the first one only.
     disconnect(CDataBackend::instance(), SIGNAL(deviceChecked(bool)), this, SLOT(continueAfterScan()));
+    disconnectRescan();
     if (ended)
         return;
     if (temporaryFile) {
-        QTimer::singleShot(WRITE_BACK_DELAY, this, SLOT(loadTemporaryParameter()));
+        // The write-back sends whole blocks: an item it does not restore goes with the value the
+        // model holds, which must be the restarted device's own, not the description's default.
+        settled = false;
+        readAfterRestart = false;
+        CTreeModel *parameter = findModel(CGlobals::ModelName_Parameter);
+        if (CDataBackend::instance()->isDeviceActive() && parameter) {
+            // The backend has just asked for them; only a read of the process's own tells when
+            // all have come. Its requests wait in the queue and would answer into the write-back.
+            if (CModbusMaster *master = modbusMaster())
+                master->clearRequests(REQUEST_READ_PARA);
+            // Each answer is bounded by the transfer; a slow device may take longer in all.
+            watchdog->stop();
+            startTransfer(parameter, false, &CUpdateProcess::parameterReadAfterRestart);
+        } else {
+            // Nothing to wait for: the write-back names the missing parameters.
+            readAfterRestart = true;
+        }
+        QTimer::singleShot(WRITE_BACK_DELAY, this, [this] {
+            settled = true;
+            if (readAfterRestart)
+                loadTemporaryParameter();
+        });
         return;
     }
     ended = true;
@@ -316,7 +436,10 @@ void CUpdateProcess::loadTemporaryParameter()
         notes << note;
     }
 
+    // Another description (a new parameter version) may give the same bytes another meaning.
+    const bool sameDescription = backend->currentDescription().fileName == readDescriptionFile;
     QStringList notRestored;
+    QList<QPair<ReadValue, CItem *>> numbers;
     for (const CDataPoint &entry : qAsConst(entries)) {
         // Bits travel with their bit-set value.
         if (entry.type <= CItem::TYPE_ELEMENT || entry.type == CItem::TYPE_BIT)
@@ -332,13 +455,31 @@ void CUpdateProcess::loadTemporaryParameter()
             item->setValue(entry.value);
             continue;
         }
-        // As the device sent them before the flash: setValue would refuse a list index the
-        // description does not name and leave the value the flash put there.
-        item->setData(bytes);
-        if (item->data() != bytes)
-            notRestored << item->extendedCaption();
+        // What the new firmware reports of itself (its data set version) stays.
+        if (!sameDescription && item->isReadOnly())
+            continue;
+        if (sameDescription || sameDefinition(read, item)) {
+            // As the device sent them before the flash: setValue would refuse a list index
+            // the description does not name and leave the value the flash put there.
+            item->setData(bytes);
+            if (item->data() != bytes)
+                notRestored << item->extendedCaption();
+            continue;
+        }
+        // The choices first: a device's plug-in may set the ranges of numbers by them.
+        if (item->type() == CItem::TYPE_LIST16_T || item->type() == CItem::TYPE_LIST32_T) {
+            if (!restoreByMeaning(read, item))
+                notRestored << QStringLiteral("%1 (%2)").arg(read.caption, read.valueText);
+        } else {
+            numbers.append({read, item});
+        }
     }
-    if (!notRestored.isEmpty()) {
+    for (const auto &number : qAsConst(numbers)) {
+        if (!restoreByMeaning(number.first, number.second))
+            notRestored << QStringLiteral("%1 (%2)").arg(number.first.caption, number.first.valueText);
+    }
+    parametersLeftOut = !notRestored.isEmpty();
+    if (parametersLeftOut) {
         const QString note =
             tr("These parameters could not be written back: %1").arg(notRestored.join(QStringLiteral(", ")));
         emit logMessage(note);
@@ -366,6 +507,100 @@ void CUpdateProcess::parameterWritten(bool success)
     fail(tr("Could not write parameter back to device!"), reason);
 }
 
+void CUpdateProcess::parameterReadAfterRestart(bool success)
+{
+    const QString reason = transfer ? transfer->failure() : QString();
+    stopTransfer();
+    if (ended)
+        return;
+    if (!success) {
+        fail(tr("After its restart the parameters of the device could not be read."), reason);
+        return;
+    }
+    readAfterRestart = true;
+    if (settled)
+        loadTemporaryParameter();
+}
+
+bool CUpdateProcess::sameDefinition(const ReadValue &read, const CItem *item)
+{
+    return read.type == item->type() && read.decimalFactor == item->decimalFactor()
+           && read.precision == item->precision() && read.min == item->min() && read.max == item->max()
+           && read.unit == item->unit(Untranslated) && read.textList == item->textList()
+           && read.specialValueText == item->specialValueText(Untranslated) && read.bits == bitLayout(item);
+}
+
+bool CUpdateProcess::restoreByMeaning(const ReadValue &read, CItem *item)
+{
+    const auto readType = static_cast<CItem::ENUM_DATA_TYPES>(read.type);
+    const QVariant before = CItem::valueFromByteArray(read.bytes, readType);
+    QByteArray bytes = read.bytes;
+    switch (item->type()) {
+    case CItem::TYPE_LIST16_T:
+    case CItem::TYPE_LIST32_T: {
+        // An entry by its text; a number the old list did not name has no meaning to keep.
+        const QStringList entries = read.textList.split(QLatin1Char(','));
+        bool ok = false;
+        const qint64 index = before.toLongLong(&ok);
+        if (!ok || index < 0 || index >= entries.size())
+            return false;
+        const int now = item->textList().split(QLatin1Char(',')).indexOf(entries.at(int(index)));
+        if (now < 0)
+            return false;
+        bytes = coded(item, QVariant(now));
+        break;
+    }
+    case CItem::TYPE_BIT8_T:
+    case CItem::TYPE_BIT16_T:
+    case CItem::TYPE_BIT32_T:
+        if (read.bits != bitLayout(item))
+            return false;
+        break;
+    case CItem::TYPE_TEXT16_T:
+    case CItem::TYPE_TEXT8_T:
+    case CItem::TYPE_DATETIME:
+    case CItem::TYPE_BOOL:
+        break;
+    case CItem::TYPE_PASSWORD:
+        if (!CParameterFile::valueFits(item, before))
+            return false;
+        break;
+    case CItem::TYPE_REAL:
+        // The divider only sets the decimals shown; the number itself is sent.
+        if (read.unit != item->unit(Untranslated) || !CParameterFile::valueFits(item, before))
+            return false;
+        break;
+    default: {
+        // The number with its unit, through the new divider, without rounding.
+        if (read.unit != item->unit(Untranslated))
+            return false;
+        const double number = before.toDouble();
+        double raw = 0.0;
+        const bool hadRange = read.min != 0.0 || read.max != 0.0;
+        if (!read.specialValueText.isEmpty() && hadRange && number == read.min - 1.0) {
+            // The value below the range that stands for the special text ("off").
+            if (item->specialValueText(Untranslated) != read.specialValueText)
+                return false;
+            raw = item->min() - 1.0;
+        } else {
+            raw = number / divisorOf(read.decimalFactor) * divisorOf(item->decimalFactor());
+            const double whole = std::round(raw);
+            if (!std::isfinite(raw) || std::fabs(raw - whole) > 1e-6 * std::max(1.0, std::fabs(raw)))
+                return false;
+            raw = whole;
+        }
+        if (!CParameterFile::valueFits(item, QVariant(raw)))
+            return false;
+        bytes = coded(item, QVariant(raw));
+        break;
+    }
+    }
+    if (bytes.isEmpty())
+        return false;
+    item->setData(bytes);
+    return item->data() == bytes;
+}
+
 void CUpdateProcess::finished()
 {
     ended = true;
@@ -380,6 +615,7 @@ void CUpdateProcess::aborted()
     watchdog->stop();
     stopTransfer();
     disconnect(CDataBackend::instance(), SIGNAL(deviceChecked(bool)), this, SLOT(continueAfterScan()));
+    disconnectRescan();
     // The flasher first: deactivating empties the master's queue under a running flash.
     disconnectFlash();
     CDataBackend *backend = CDataBackend::instance();
@@ -450,11 +686,18 @@ void CUpdateProcess::disconnectFlash()
 void CUpdateProcess::reportSuccess()
 {
     QStringList lines{tr("Firmware update successfull.")};
-    if (parametersRestored)
-        lines << tr("The parameters were written back to the device.");
-    const QString text = (lines + notes).join(QLatin1Char('\n'));
-    emit logMessage(lines.join(QLatin1Char(' ')));
-    emit infoMessage(title(), text);
+    QStringList restored;
+    if (parametersRestored) {
+        restored << (parametersLeftOut ? tr("The other parameters were written back to the device.")
+                                       : tr("The parameters were written back to the device."));
+    }
+    // What could not be written back comes before the rest and makes the message a warning.
+    const QString text = (lines + notes + restored).join(QLatin1Char('\n'));
+    emit logMessage((lines + restored).join(QLatin1Char(' ')));
+    if (parametersLeftOut)
+        emit warningMessage(title(), text);
+    else
+        emit infoMessage(title(), text);
 }
 
 void CUpdateProcess::reportAbort()

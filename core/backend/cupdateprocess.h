@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class CItem;
 class CModbusMaster;
 class CModelTransfer;
 class CTreeModel;
@@ -55,6 +56,8 @@ private slots:
     void flashRequestFailed(const CRequest &request, const QString &text);
     void parameterRead(bool success);
     void parameterWritten(bool success);
+    void parameterReadAfterRestart(bool success);
+    void rescanned(const QStringList &entries);
 
 private:
     void startUpdate();
@@ -64,10 +67,17 @@ private:
     void flash();
     void stopFlash();
     void disconnectFlash();
+    void disconnectRescan();
     // Ends the sequence; its one final message starts with the text and the reason below it.
     void fail(const QString &text, const QString &reason = QString());
     void reportSuccess();
     void reportAbort();
+    // Puts the value read before the flash into the item of the description the device has now.
+    // False when it cannot keep its meaning there; the item is then left as it is.
+    struct ReadValue;
+    bool restoreByMeaning(const ReadValue &read, CItem *item);
+    // The item means by the same bytes what the item they were read from meant.
+    static bool sameDefinition(const ReadValue &read, const CItem *item);
     CModbusMaster *modbusMaster() const;
     bool flashRunning() const;
     static CTreeModel *findModel(const QString &name);
@@ -87,15 +97,34 @@ private:
     bool flashBegun = false;
     bool flashed = false;
     bool parametersRestored = false;
-    // The device's bytes of each parameter as read before the flash, by item name: written
-    // back as they were, also a value the description's list or range does not name. The
-    // caption names one that the updated device has no place for.
+    // Some parameters could not be written back; the final message names them.
+    bool parametersLeftOut = false;
+    // After the restart the write-back waits for both: the device's settling time and the read
+    // of all its parameters, whose values go with the items it does not restore.
+    bool settled = false;
+    bool readAfterRestart = false;
+    // The device's bytes of each parameter as read before the flash, by item name, with what
+    // gave them their meaning. Under an item described as before they go back as they were,
+    // also a value the description's list or range does not name; under a changed one the
+    // value goes back by its meaning. The caption names one that cannot be written back.
     struct ReadValue
     {
         QByteArray bytes;
         QString caption;
+        QString valueText;
+        int type = 0;
+        double decimalFactor = 1.0;
+        double precision = 0.0;
+        double min = 0.0;
+        double max = 0.0;
+        QString unit;
+        QString textList;
+        QString specialValueText;
+        QString bits;
     };
     QHash<QString, ReadValue> readValues;
+    // The description the parameters were read with.
+    QString readDescriptionFile;
     // The device runs its bootloader for the flash: from then on its old firmware is not to be
     // relied on until the flash has completed.
     bool bootloaderStarted = false;

@@ -1,5 +1,7 @@
 #include "cdatabackend.h"
 #include "cflasher.h"
+#include "cfunctionalfeature.h"
+#include "citem.h"
 #include "cglobals.h"
 #include "cmodbusmaster.h"
 #include "cparameterfile.h"
@@ -33,13 +35,16 @@ const QStringList changedParameters{"--set", "4096=1350", "--set", "4100=1250", 
 class DeviceRig
 {
 public:
-    DeviceRig(bool serial, const QString &dir) : m_dir(dir), m_device(serial, dir) {}
+    DeviceRig(bool serial, const QString &dir, const QString &description = QStringLiteral(KELVARA_DESCRIPTION))
+        : m_dir(dir), m_description(description), m_device(serial, dir)
+    {
+    }
     ~DeviceRig() { stop(); }
 
     bool start(const QStringList &options)
     {
         const QStringList files{"--dump", dumpPath(), "--dump-at-bootloader", dumpBeforePath(), "--image", imagePath()};
-        return m_device.start(KELVARA_DESCRIPTION, files + options, 200) && BackendRig::connect(m_device);
+        return m_device.start(m_description, files + options, 200) && BackendRig::connect(m_device);
     }
     bool activate(int blocks = PARAMETER_BLOCKS) { return BackendRig::activate(blocks); }
     void stop()
@@ -60,13 +65,14 @@ private:
     QString imagePath() const { return m_dir + "/flashed.bin"; }
 
     QString m_dir;
+    QString m_description;
     SimulatedDevice m_device;
 };
 
-QString makeFirmware(const QString &path, int size = 700)
+QString makeFirmware(const QString &path, int size = 700, const QString &device = QStringLiteral("462001"))
 {
     const int rc = TestEnv::run(TestEnv::python(), {TestEnv::sourcePath("tests/data/make_firmware.py"), path,
-                                                    "--device", "462001", "--size", QString::number(size)});
+                                                    "--device", device, "--size", QString::number(size)});
     return rc == 0 ? path : QString();
 }
 
@@ -84,9 +90,49 @@ bool anyContains(const QSignalSpy &spy, int argument, const QString &text)
     return false;
 }
 
+// The small device whose firmware brings a new parameter version; only 1.05 and 1.06 are installed.
+QString updateDescription(const QString &version)
+{
+    return QStringLiteral(KELVARA_UPDATE_DESCRIPTIONS "/Update_P%1.xml").arg(version);
+}
+
+// Before the flash, as the 1.05 description places them: a switching delay of 5.0 s, the
+// output signal "4 - 20 mA", a hysteresis above its maximum, a holding time, a scaling end of
+// 600.0 degrees, the sensor "Thermoelement J", a filter time and a correction of -1.5 K.
+const QStringList updateParameters{"--set", "4096=50",   "--set", "4097=1500", "--set", "4098=120",
+                                   "--set", "4099=3",    "--set", "4100=6000", "--set", "4112=3",
+                                   "--set", "4113=25",   "--set", "4114=65521"};
+
 CFlasher *flasher()
 {
     return CDataBackend::instance()->findChild<CFlasher *>();
+}
+
+// The registers as the "Parameter" model shows them, by address.
+QMap<QString, int> shownRegisters()
+{
+    QMap<QString, int> shown;
+    auto *parameter = CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_Parameter);
+    if (!parameter)
+        return shown;
+    for (const CItem *block : parameter->itemsWithFeatures({CFunctionalFeature::Feature_Attribute_Addr_RD})) {
+        const uint address = block->feature(CFunctionalFeature::Feature_Attribute_Addr_RD).toUInt();
+        const QByteArray bytes = parameter->modbusData(block->objectName());
+        for (int i = 0; i + 1 < bytes.size(); i += 2)
+            shown.insert(QString::number(address + uint(i / 2)), (uchar(bytes.at(i)) << 8) | uchar(bytes.at(i + 1)));
+    }
+    return shown;
+}
+
+// The registers the model shows that the device holds otherwise.
+QStringList differences(const QMap<QString, int> &shown, const QJsonObject &registers)
+{
+    QStringList differ;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (registers.value(it.key()).toInt() != it.value())
+            differ << QStringLiteral("%1: %2 shown, %3 held").arg(it.key()).arg(it.value()).arg(registers.value(it.key()).toInt());
+    }
+    return differ;
 }
 
 } // namespace
@@ -121,7 +167,8 @@ private slots:
         QTest::newRow("pty") << true << QStringList();
         QTest::newRow("tcp") << false << QStringList();
         // Slow enough that the steps before the first block take longer than the first
-        // watchdog time.
+        // watchdog time, and that its parameters take longer to read after the restart than
+        // the device takes to settle.
         QTest::newRow("pty, slow device") << true << QStringList{"--delay-ms", "600"};
     }
     void keepsParameters()
@@ -165,9 +212,13 @@ private slots:
         QVERIFY(namedInLog);
         QVERIFY(temporaryFiles().isEmpty());
         QVERIFY(CDataBackend::instance()->isDeviceActive());
+        const QMap<QString, int> shown = shownRegisters();
 
         rig.stop();
         QCOMPARE(rig.image(), TestEnv::readFile(firmware));
+        // The page shows what went back, not what the device held before the write-back.
+        const QStringList differ = differences(shown, rig.dump().value("registers").toObject());
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
         const QJsonObject before = rig.dumpBefore().value("registers").toObject();
         const QJsonObject after = rig.dump().value("registers").toObject();
         QCOMPARE(before.value("4100").toInt(), 1250);
@@ -175,6 +226,97 @@ private slots:
         QCOMPARE(before.value("4144").toInt(), 5);
         QCOMPARE(before.value("4097").toInt(), 1500);
         QCOMPARE(after, before);
+    }
+
+    // The new firmware brings parameter version 1.06: each value goes back by its meaning (the
+    // delay through the new divider, the signal by its text), an item described as before bit
+    // for bit, the data set version stays the new firmware's; a value the new range or list
+    // has no place for and the removed and retyped parameters are named and not written.
+    void newParameterVersion()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"), 700, "471001");
+        QVERIFY(!firmware.isEmpty());
+        DeviceRig rig(false, dir.path(), updateDescription("105"));
+        QVERIFY2(rig.start(updateParameters + QStringList{"--description-after-flash", updateDescription("106")}),
+                 qPrintable(rig.errorString()));
+        QVERIFY(rig.activate(2));
+        QCOMPARE(CDataBackend::instance()->currentDescription().paraVersion, QStringLiteral("1.05"));
+
+        CUpdateProcess process;
+        QSignalSpy info(&process, SIGNAL(infoMessage(QString,QString)));
+        QSignalSpy warning(&process, SIGNAL(warningMessage(QString,QString)));
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QCOMPARE(process.start(firmware, false, true), 0);
+        QVERIFY2(error.isEmpty(), qPrintable(error.isEmpty() ? QString() : error.at(0).at(1).toString()));
+        QCOMPARE(info.count(), 0);
+        QCOMPARE(warning.count(), 1);
+        QCOMPARE(CDataBackend::instance()->currentDescription().paraVersion, QStringLiteral("1.06"));
+        const QStringList lines = warning.at(0).at(1).toString().split('\n');
+        QCOMPARE(lines, (QStringList{"Firmware update successfull.", "Parameter version has changed! (<1.06> != <1.05>)",
+                                     lines.value(2), "The other parameters were written back to the device."}));
+        const QString prefix = "These parameters could not be written back: ";
+        QVERIFY2(lines.value(2).startsWith(prefix), qPrintable(lines.value(2)));
+        QStringList named = lines.value(2).mid(prefix.size()).split(", ");
+        named.sort();
+        QCOMPARE(named, (QStringList{"Analogausgang - Skalierungsende (600,0\u00a0°C)", "Fühlertyp (Thermoelement J)",
+                                     "Messwertkorrektur", "Relais - Haltezeit"}));
+        QVERIFY(temporaryFiles().isEmpty());
+        // The page shows the data set version of the new firmware beside its parameter version.
+        auto *parameter = CDataBackend::instance()->findChild<CTreeModel *>(CGlobals::ModelName_Parameter);
+        QVERIFY(parameter);
+        auto *dataSet = parameter->findChild<CItem *>("Analogausgang_Datensatzversion");
+        QVERIFY(dataSet);
+        QCOMPARE(dataSet->toValueString(), QStringLiteral("1.06"));
+        const QMap<QString, int> shown = shownRegisters();
+
+        rig.stop();
+        const QJsonObject after = rig.dump().value("registers").toObject();
+        const QStringList differ = differences(shown, after);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
+        const QList<QPair<const char *, int>> expected{
+            {"4096", 5},    // 5 s, now in whole seconds
+            {"4097", 1500}, // described as before: as it was, above its maximum
+            {"4098", 0},    // "4 - 20 mA", now the first entry
+            {"4099", 2000}, // 600.0 is above the new maximum: the new firmware's value
+            {"4100", 106},  // the data set version of the new firmware
+            {"4101", 7},    // added: the new firmware's value
+            {"4112", 0},    // "Thermoelement J" is gone: the new firmware's value
+            {"4113", 25},   // described as before
+            {"4114", 0},    // retyped: the new firmware's value
+            {"4115", 0}};
+        for (const auto &pair : expected)
+            QVERIFY2(after.value(pair.first).toInt() == pair.second,
+                     qPrintable(QStringLiteral("%1: %2").arg(pair.first).arg(after.value(pair.first).toInt())));
+    }
+
+    // The new firmware's parameter version has no description here: the run ends as soon as
+    // the scan has told so, with that cause, and the parameters stay in their file.
+    void newParameterVersionNotInstalled()
+    {
+        QTemporaryDir dir;
+        const QString firmware = makeFirmware(dir.filePath("fw.bin"), 700, "471001");
+        DeviceRig rig(false, dir.path(), updateDescription("105"));
+        QVERIFY2(rig.start(updateParameters + QStringList{"--description-after-flash", updateDescription("107")}),
+                 qPrintable(rig.errorString()));
+        QVERIFY(rig.activate(2));
+
+        CUpdateProcess process;
+        QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
+        QElapsedTimer clock;
+        connect(CDataBackend::instance(), &CDataBackend::firmwareUpdateFinished, &process, [&] { clock.start(); });
+        QCOMPARE(process.start(firmware, false, true), 1);
+        QVERIFY2(clock.isValid() && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(error.count(), 1);
+        const QString text = error.at(0).at(1).toString();
+        QVERIFY2(text.startsWith("After the update the device reports parameter version 1.07; no device description "
+                                 "of this version is installed.\n"
+                                 "The firmware was flashed, but the parameters were not written back.\n"),
+                 qPrintable(text));
+        QVERIFY(!text.contains("did not answer"));
+        QCOMPARE(temporaryFiles().size(), 1);
+        QVERIFY(text.contains(QDir(QDir::tempPath()).filePath(temporaryFiles().first())));
+        QVERIFY(!CDataBackend::instance()->isDeviceActive());
     }
 
     // A refused write during the write-back fails the run; the saved file stays and is named.
@@ -239,26 +381,38 @@ private slots:
         QCOMPARE(rig.image(), TestEnv::readFile(firmware));
     }
 
-    // The parameters are gone when their copy is to be made, or the copy cannot be read back
-    // after the flash: the run ends with the message that says which.
+    // The parameters are gone when their copy is to be made, the copy cannot be read back
+    // after the flash, or the restarted device refuses to tell its own: the run ends with the
+    // message that says which, and after the flash nothing is written to the device.
     void parameterFailures_data()
     {
-        QTest::addColumn<bool>("beforeFlash");
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QStringList>("deviceOptions");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("no parameter model")
-            << true << QStringList{"Could not find parameter of connected device!", "Nothing was flashed."};
+            << "model" << QStringList()
+            << QStringList{"Could not find parameter of connected device!", "Nothing was flashed."};
         QTest::newRow("copy spoilt during the flash")
-            << false << QStringList{"Could not load temporary parameter!",
-                                    "The firmware was flashed, but the parameters were not written back."};
+            << "copy" << QStringList()
+            << QStringList{"Could not load temporary parameter!",
+                           "The firmware was flashed, but the parameters were not written back."};
+        QTest::newRow("read refused after the restart")
+            << QString() << QStringList{"--refuse-read-after-flash", "4112"}
+            << QStringList{"After its restart the parameters of the device could not be read.\n"
+                           "The device refused a request of model 'Parameter'",
+                           "The firmware was flashed, but the parameters were not written back.",
+                           "The parameters read before the update are kept in:"};
     }
     void parameterFailures()
     {
-        QFETCH(bool, beforeFlash);
+        QFETCH(QString, spoil);
+        QFETCH(QStringList, deviceOptions);
         QFETCH(QStringList, texts);
+        const bool beforeFlash = spoil == "model";
         QTemporaryDir dir;
         const QString firmware = makeFirmware(dir.filePath("fw.bin"));
         DeviceRig rig(false, dir.path());
-        QVERIFY2(rig.start({}), qPrintable(rig.errorString()));
+        QVERIFY2(rig.start(deviceOptions), qPrintable(rig.errorString()));
         QVERIFY(rig.activate());
         CDataBackend *backend = CDataBackend::instance();
         // The model goes while its parameters are read for the copy: under another name it is
@@ -273,7 +427,7 @@ private slots:
         }
         bool spoilt = false;
         connect(backend, &CDataBackend::firmwareUpdateProgress, &context, [&] {
-            if (beforeFlash || spoilt)
+            if (spoil != "copy" || spoilt)
                 return;
             const QStringList files = temporaryFiles();
             spoilt = files.size() == 1 && TestEnv::writeFile(QDir(QDir::tempPath()).filePath(files.first()), "<");
@@ -281,14 +435,18 @@ private slots:
         CUpdateProcess process;
         QSignalSpy error(&process, SIGNAL(errorMessage(QString,QString)));
         QCOMPARE(process.start(firmware, false, true), 1);
-        QCOMPARE(spoilt, !beforeFlash);
+        QCOMPARE(spoilt, spoil == "copy");
         QCOMPARE(error.count(), 1);
         for (const QString &text : texts)
             QVERIFY2(anyContains(error, 1, text), qPrintable(error.first().at(1).toString()));
         QVERIFY(!backend->isDeviceActive());
         QVERIFY(!flasher()->isRunning());
+        QCOMPARE(temporaryFiles().size(), beforeFlash ? 0 : 1);
         rig.stop();
         QCOMPARE(rig.image().isEmpty(), beforeFlash);
+        // No parameter write (function 16): over Modbus TCP its code follows the 7 header bytes.
+        for (const QByteArray &frame : rig.frames())
+            QVERIFY2(frame.split(' ').value(7) != "10", frame.constData());
     }
 
     // The device never answers the parameter read: the watchdog ends the run before any

@@ -21,6 +21,9 @@ REALISTIC = "Morvane_DT4620_P105.xml"
 # Small descriptions for the device activation, each written with its trailer into a folder
 # of the same name.
 ACTIVATION = "activation"
+# Two parameter versions of one small device for the firmware update's write-back, and a
+# third version made from the second, of which no program has a description.
+UPDATE = "update"
 WHITESPACE = b" \t\r\n"
 
 
@@ -287,6 +290,19 @@ def make_activation_fixtures(source_dir, output_dir, realistic):
         write(os.path.join(output_dir, ACTIVATION, name), data)
 
 
+def make_update_fixtures(source_dir, output_dir):
+    folder = os.path.join(source_dir, UPDATE)
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".xml"):
+            with open(os.path.join(folder, name), "rb") as f:
+                write(os.path.join(output_dir, UPDATE, name), with_trailer(f.read()))
+    with open(os.path.join(folder, "Update_P106.xml"), "rb") as f:
+        text = f.read().decode("utf-8")
+    later = replace_once(text, '<value name="Version" Default="106" Divider="100"/>',
+                         '<value name="Version" Default="107" Divider="100"/>')
+    write(os.path.join(output_dir, UPDATE, "Update_P107.xml"), with_trailer(later.encode("utf-8")))
+
+
 def make_fixtures(source_dir, output_dir):
     with open(os.path.join(source_dir, REALISTIC), "rb") as f:
         source = f.read()
@@ -306,6 +322,7 @@ def make_fixtures(source_dir, output_dir):
     for name, data in translation_variants(english).items():
         write(os.path.join(output_dir, "variants", "translations", name), data)
     make_activation_fixtures(source_dir, output_dir, source)
+    make_update_fixtures(source_dir, output_dir)
 
 
 # --- benchmark data -------------------------------------------------------------------

@@ -10,7 +10,8 @@ device keeps an error log (erased by writing 1 to its erase register), an I/O ma
 (a written mapping replaces the whole table) and its time programmes. Fault switches make the device
 silent, slow, answer with a bad CRC or for another unit, or refuse requests; single blocks
 can be refused for writing or left unanswered, registers can start away from their
-defaults, and a flash can reset every register to its default.
+defaults, and a flash can reset every register to its default or bring another parameter version
+(a second description that the device serves after the flash).
 
 The maker's bootloader is simulated too: the go-to-bootloader command (0x57, with the
 build's guard value) switches the device into a bootloader that identifies as "BL-<product
@@ -607,6 +608,8 @@ class Device:
         self.refuse_write = set(args.refuse_write or ())
         self.drop_write = set(args.drop_write or ())
         self.ignore_address = set(args.ignore_address or ())
+        # Reads refused once the new firmware runs (filled when the flash has completed).
+        self.refuse_read = set()
         self.factory = FactoryDefaults(self)
         self.set_words(args.set or ())
         self.bootloader_dumped = False
@@ -614,6 +617,8 @@ class Device:
         self.lock = None
         self.live = LiveValues(description) if args.live_values else None
         self.logger = None
+        # The description the new firmware brings, served once a flash has completed.
+        self.after_flash = None
 
     def set_words(self, assignments):
         for address, value in assignments:
@@ -637,6 +642,18 @@ class Device:
         fresh = RegisterImage()
         self.description.build_image(fresh)
         self.image.words.update(fresh.words)
+
+    def _serve_after_flash(self):
+        # The new firmware's parameter version: its identification and its registers' defaults
+        # in its own layout. Registers neither description holds stay as they were.
+        description = self.after_flash
+        self.after_flash = None
+        fresh = RegisterImage()
+        description.build_image(fresh)
+        self.image.words.update(fresh.words)
+        self.image.mirrors.update(fresh.mirrors)
+        self.image.single_targets.update(fresh.single_targets)
+        self.description = description
 
     def _dump_at_bootloader(self):
         if self.args.dump_at_bootloader and not self.bootloader_dumped:
@@ -673,6 +690,8 @@ class Device:
             return None
         if self.muted and (read_address is not None or write_address is not None):
             return None
+        if write_address is None and read_address in self.refuse_read:
+            return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         if write_address is not None and write_address in self.refuse_write:
             return bytes([fc | 0x80, EXC_DEVICE_FAILURE])
         if write_address is not None and write_address in self.drop_write:
@@ -776,8 +795,12 @@ class Device:
             self.bootloader = False
             if self.args.flash_resets_parameters and self.blocks > 0:
                 self._reset_parameters()
+            if self.after_flash is not None and self.blocks > 0:
+                self._serve_after_flash()
             if self.args.mute_after_flash and self.blocks > 0:
                 self.muted = True
+            if self.args.refuse_read_after_flash and self.blocks > 0:
+                self.refuse_read = set(self.args.refuse_read_after_flash)
             if len(self.flashed) >= 16:
                 self.revision = f"V{self.flashed[15]}.{self.flashed[14]:02d}"
             if self.args.product_after_flash:
@@ -1230,8 +1253,14 @@ def main(argv=None):
                         help="never answer reads or writes at this start address (repeatable)")
     parser.add_argument("--flash-resets-parameters", action="store_true",
                         help="back in the application after a flash, all registers hold their defaults")
+    parser.add_argument("--description-after-flash",
+                        help="back in the application after a flash, serve this description: its "
+                             "identification and its registers' defaults (a new parameter version)")
     parser.add_argument("--mute-after-flash", action="store_true",
                         help="back in the application after a flash, answer no register read or write")
+    parser.add_argument("--refuse-read-after-flash", type=lambda s: int(s, 0), action="append",
+                        help="back in the application after a flash, answer reads at this start address "
+                             "with an exception (repeatable)")
     parser.add_argument("--dump-at-bootloader",
                         help="write the registers as JSON here when the device first enters its bootloader")
     parser.add_argument("--error-log", help="serve this DT4620 error log (hex words) at 0x5000")
@@ -1258,6 +1287,8 @@ def main(argv=None):
         with open(args.settings, encoding="utf-8") as f:
             settings = json.load(f)
     device = Device(args, Description(args.description), settings)
+    if args.description_after_flash:
+        device.after_flash = Description(args.description_after_flash)
     if args.error_log:
         place_error_log(device.image, args.error_log)
     if args.pin_lock is not None:
