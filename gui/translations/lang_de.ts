@@ -177,12 +177,12 @@
         <translation>Parameter schreiben</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="394"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="371"/>
         <source>Reset Device</source>
         <translation>Gerät zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="399"/>
+        <location filename="../../plugins/dt4620/cdt4620backend.cpp" line="376"/>
         <source>Clear Error Log</source>
         <translation>Fehlerspeicher löschen</translation>
     </message>
@@ -2258,53 +2258,53 @@ Was in dieser Sitzung geändert wurde, geht beim Beenden des Programms verloren.
         <translation>Das Modell &apos;%1&apos; hat nichts zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="268"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="236"/>
         <source>The device did not take the whole write (%1 of %2 blocks written).</source>
         <translation>Das Gerät hat den Schreibvorgang nicht vollständig übernommen (%1 von %2 Blöcken geschrieben).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="271"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="239"/>
         <source>Written to the device: %1</source>
         <translation>Ins Gerät geschrieben: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="272"/>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="274"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="240"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="242"/>
         <source>none</source>
         <translation>keine</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="273"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="241"/>
         <source>Not written to the device: %1</source>
         <translation>Nicht ins Gerät geschrieben: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="363"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="331"/>
         <source>The device refused a request of model &apos;%1&apos; (%2 of %3 requests answered).</source>
         <translation>Das Gerät hat eine Anfrage des Modells &apos;%1&apos; abgelehnt (%2 von %3 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="449"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="417"/>
         <source>No answer from the device for %1 of the %2 requests of model &apos;%3&apos;.</source>
         <translation>Keine Antwort des Geräts auf %1 der %2 Anfragen des Modells &apos;%3&apos;.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="470"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="438"/>
         <source>The device plug-in could not write model &apos;%1&apos; completely, or its write was cancelled.</source>
         <translation>Das Geräte-Plug-in konnte das Modell &apos;%1&apos; nicht vollständig schreiben, oder das Schreiben wurde abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="479"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="447"/>
         <source>No answer from the device within %1 ms for model &apos;%2&apos; (%3 of %4 requests answered).</source>
         <translation>Keine Antwort vom Gerät innerhalb von %1 ms für Modell &apos;%2&apos; (%3 von %4 Anfragen beantwortet).</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="490"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="458"/>
         <source>The model was removed before the transfer ended.</source>
         <translation>Das Modell wurde vor dem Ende der Übertragung entfernt.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cmodeltransfer.cpp" line="523"/>
+        <location filename="../../core/backend/cmodeltransfer.cpp" line="491"/>
         <source>Write parameter</source>
         <translation>Parameter schreiben</translation>
     </message>
@@ -3898,115 +3898,135 @@ Einstellbereich max.: %2</translation>
     <name>CUpdateProcess</name>
     <message>
         <location filename="../../core/backend/cdatabackend.cpp" line="1338"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="39"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="43"/>
         <location filename="../main/cmainwidget.cpp" line="961"/>
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="147"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="399"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="189"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="635"/>
         <source>Could not read parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts konnten nicht gelesen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="161"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="298"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="203"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="418"/>
         <source>Could not find parameter of connected device!</source>
         <translation>Die Parameter des verbundenen Geräts wurden nicht gefunden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="191"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="251"/>
         <source>Could not save parameter file &apos;%1&apos;!</source>
         <translation>Parameterdatei &apos;%1&apos; konnte nicht gespeichert werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="452"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="688"/>
         <source>Firmware update successfull.</source>
         <translation>Firmware-Update erfolgreich.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="87"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="114"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="249"/>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="488"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="129"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="156"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="309"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="731"/>
         <source>Firmware update aborted!</source>
         <translation>Firmware-Update abgebrochen!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="246"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="306"/>
         <source>Firmware flashed; the device restarts.</source>
         <translation>Firmware geschrieben; das Gerät startet neu.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="289"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="347"/>
+        <source>After the update the device reports parameter version %1; no device description of this version is installed.</source>
+        <translation>Nach dem Update meldet das Gerät die Parameterversion %1; eine Gerätebeschreibung dieser Version ist nicht installiert.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="352"/>
+        <source>After the update no device description could be used for the device (order number %1, parameter version %2).</source>
+        <translation>Nach dem Update konnte keine Gerätebeschreibung für das Gerät verwendet werden (Bestellnummer %1, Parameterversion %2).</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="409"/>
         <source>Could not load temporary parameter!</source>
         <translation>Die zwischengespeicherten Parameter konnten nicht geladen werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="306"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="426"/>
         <source>Temporary stored parameter do not match to device &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die zwischengespeicherten Parameter passen nicht zum Gerät &apos;%1&apos;! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="314"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="434"/>
         <source>Parameter version has changed! (&lt;%1&gt; != &lt;%2&gt;)</source>
         <translation>Die Parameterversion hat sich geändert! (&lt;%1&gt; != &lt;%2&gt;)</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="343"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="484"/>
         <source>These parameters could not be written back: %1</source>
         <translation>Diese Parameter konnten nicht zurückgeschrieben werden: %1</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="366"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="507"/>
         <source>Could not write parameter back to device!</source>
         <translation>Die Parameter konnten nicht in das Gerät zurückgeschrieben werden!</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="454"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="517"/>
+        <source>After its restart the parameters of the device could not be read.</source>
+        <translation>Nach dem Neustart konnten die Parameter des Geräts nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="691"/>
+        <source>The other parameters were written back to the device.</source>
+        <translation>Die übrigen Parameter wurden in das Gerät zurückgeschrieben.</translation>
+    </message>
+    <message>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="692"/>
         <source>The parameters were written back to the device.</source>
         <translation>Die Parameter wurden in das Gerät zurückgeschrieben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="468"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="711"/>
         <source>The firmware was flashed, but the parameters were not written back.</source>
         <translation>Die Firmware wurde geschrieben, die Parameter wurden aber nicht zurückgeschrieben.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="469"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="712"/>
         <source>The firmware was flashed, but the device did not answer after its restart.</source>
         <translation>Die Firmware wurde geschrieben, das Gerät hat nach dem Neustart aber nicht geantwortet.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="471"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="714"/>
         <source>The firmware was not completely written: the device waits in its bootloader. Start the update again.</source>
         <translation>Die Firmware wurde nicht vollständig geschrieben: Das Gerät wartet in seinem Bootloader. Starten Sie das Update erneut.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="480"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="723"/>
         <source>The parameters read before the update are kept in:
 &apos;%1&apos;</source>
         <translation>Die vor dem Update gelesenen Parameter bleiben erhalten in:
 &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="186"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="246"/>
         <source>The parameters read before the update were saved in &apos;%1&apos;.</source>
         <translation>Die vor dem Update gelesenen Parameter wurden in &apos;%1&apos; gespeichert.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="396"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="632"/>
         <source>The device did not answer within %1 s.</source>
         <translation>Das Gerät hat nicht innerhalb von %1 s geantwortet.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="120"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="162"/>
         <source>The connection to %1 was lost during the update.</source>
         <translation>Die Verbindung zu %1 ging während des Updates verloren.</translation>
     </message>
     <message>
-        <location filename="../../core/backend/cupdateprocess.cpp" line="474"/>
+        <location filename="../../core/backend/cupdateprocess.cpp" line="717"/>
         <source>Nothing was flashed.</source>
         <translation>Es wurde keine Firmware geschrieben.</translation>
     </message>
