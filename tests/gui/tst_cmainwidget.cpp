@@ -20,6 +20,7 @@
 #include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
+#include "treeindex.h"
 
 #include <QAction>
 #include <QDialog>
@@ -95,19 +96,6 @@ private:
     QtMessageHandler previous;
 };
 
-// The value cell of an item on a tree view.
-QModelIndex valueIndex(const QAbstractItemModel *model, const CItem *item, const QModelIndex &parent = QModelIndex())
-{
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (index.internalPointer() == item)
-            return model->index(row, 1, parent);
-        const QModelIndex below = valueIndex(model, item, index);
-        if (below.isValid())
-            return below;
-    }
-    return QModelIndex();
-}
 
 void storeLastDevices(const QList<QStringList> &rows)
 {

@@ -18,6 +18,7 @@
 #include "settingskeys.h"
 #include "simdevice.h"
 #include "testenv.h"
+#include "treeindex.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -163,19 +164,6 @@ private:
     QTimer timer;
 };
 
-// The value cell of an item on a tree view.
-QModelIndex valueIndex(const QAbstractItemModel *model, const QObject *item, const QModelIndex &parent = QModelIndex())
-{
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (index.internalPointer() == item)
-            return model->index(row, 1, parent);
-        const QModelIndex below = valueIndex(model, item, index);
-        if (below.isValid())
-            return below;
-    }
-    return QModelIndex();
-}
 
 // The PDUs of the frames the device received over TCP: the frame without its 7-byte header.
 QStringList pdus(const QList<QByteArray> &frames)
