@@ -30,14 +30,6 @@ QList<CModelTransfer *> &writesUnderWay()
     return writes;
 }
 
-const QStringList &writeAddressNames()
-{
-    static const QStringList names{CFunctionalFeature::Feature_Attribute_Addr_WR,
-                                   CFunctionalFeature::Feature_Attribute_Addr_WRS,
-                                   CFunctionalFeature::Feature_Attribute_Addr_RW};
-    return names;
-}
-
 } // namespace
 
 CModelTransfer::CModelTransfer(CTreeModel *model, Direction direction, QObject *parent)
@@ -204,11 +196,12 @@ CItem *CModelTransfer::blockOf(const CRequest &request) const
 {
     if (!model)
         return nullptr;
-    for (CItem *block : model->itemsWithFeatures(writeAddressNames())) {
-        for (const QString &name : writeAddressNames()) {
-            if (block->hasFeature(name) && block->feature(name).toUInt() == request.writeAddress)
-                return block;
-        }
+    const QList<CItem *> blocks = model->itemsWithFeatures(
+        {CFunctionalFeature::Feature_Attribute_Addr_WR, CFunctionalFeature::Feature_Attribute_Addr_WRS,
+         CFunctionalFeature::Feature_Attribute_Addr_RW});
+    for (CItem *block : blocks) {
+        if (block->writesAt(request.writeAddress))
+            return block;
     }
     return nullptr;
 }

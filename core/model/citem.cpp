@@ -1,5 +1,7 @@
 #include "citem.h"
 
+#include "cfunctionalfeature.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QtEndian>
@@ -1116,6 +1118,16 @@ bool CItem::registerBounds(ENUM_DATA_TYPES type, double *low, double *high)
     default:
         return false;
     }
+}
+
+bool CItem::writesAt(quint16 address) const
+{
+    for (const QString *name : {&CFunctionalFeature::Feature_Attribute_Addr_WR, &CFunctionalFeature::Feature_Attribute_Addr_WRS,
+                                &CFunctionalFeature::Feature_Attribute_Addr_RW}) {
+        if (hasFeature(*name) && feature(*name).toUInt() == address)
+            return true;
+    }
+    return false;
 }
 
 QList<CItem *> CItem::blockValues(const CItem *block)

@@ -164,6 +164,8 @@ public:
     // setValue with the value's origin; setValue itself hands on a value of ORIGIN_READ.
     void setValueFrom(const QVariant &value, ENUM_VALUE_ORIGIN origin);
 
+    // The device writes this block at the address: one of its write-address attributes names it.
+    bool writesAt(quint16 address) const;
     // The values a block of the device carries: members of a bit field go with their field.
     // Found through QObject, so that it also serves a plug-in's copy of the class.
     static QList<CItem *> blockValues(const CItem *block);

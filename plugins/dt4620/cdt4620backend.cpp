@@ -308,19 +308,11 @@ QStringList CDT4620Backend::parameterNames(const QList<CRequest> &requests) cons
     QObject *model = dataBackend() ? dataBackend()->findChild<QObject *>(QStringLiteral("Parameter")) : nullptr;
     if (!model)
         return names;
-    const QStringList addressNames{CFunctionalFeature::Feature_Attribute_Addr_WR,
-                                   CFunctionalFeature::Feature_Attribute_Addr_WRS,
-                                   CFunctionalFeature::Feature_Attribute_Addr_RW};
     const QList<QObject *> objects = model->findChildren<QObject *>(QString(), Qt::FindChildrenRecursively);
     for (const CRequest &request : requests) {
         for (QObject *object : objects) {
             auto *block = dynamic_cast<CItem *>(object);
-            if (!block)
-                continue;
-            bool same = false;
-            for (const QString &name : addressNames)
-                same = same || (block->hasFeature(name) && block->feature(name).toUInt() == request.writeAddress);
-            if (!same)
+            if (!block || !block->writesAt(request.writeAddress))
                 continue;
             names << CItem::groupedCaptions(block);
             break;
